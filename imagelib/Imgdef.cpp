@@ -1,0 +1,76 @@
+#include "Imgdef.h"
+
+#include "Messages.h"
+
+TImageDef::TImageDef() { SetSize(1, 1); }
+
+TImageDef::~TImageDef() {
+    ReleaseBitmap();
+    DeleteDC(MemDC);
+    DeleteObject(Brush);
+    DeleteObject(Pen);
+}
+
+void TImageDef::ReleaseBitmap() {
+    if (!Bitmap) return;
+    SelectObject(MemDC, OldBitmap);
+    DeleteObject(Bitmap);
+    Bitmap = nullptr;
+    Bits = nullptr;
+}
+
+bool TImageDef::MakeBitmap() {
+    if (!MemDC) MemDC = CreateCompatibleDC();
+    Bitmap = CreateDIBSection(BmpInfo, &Bits);
+    if (!Bitmap) {
+        ShowMessage("Image creation failure!");
+        return false;
+    }
+    if (!Bits) {
+        ShowMessage("Image bits");
+        return false;
+    }
+    OldBitmap = SelectObject(MemDC, Bitmap);
+    return true;
+}
+
+bool TImageDef::SetSize(int width, int height) {
+    ReleaseBitmap();
+    Width = width;
+    Height = height;
+    // Computed wide so that an absurd width cannot overflow; CreateDIBSection refuses it.
+    RowBytes = std::int32_t(((std::int64_t(width) * 3 + 3) & ~std::int64_t(3)));
+    BmpInfo = {};
+    BmpInfoHeader& h = BmpInfo.header;
+    h.size = sizeof(BmpInfoHeader);
+    h.width = width;
+    h.height = height;
+    h.planes = 1;
+    h.bitCount = 24;
+    h.compression = BI_RGB;
+    h.sizeImage = std::uint32_t(std::int64_t(RowBytes) * height);
+    return MakeBitmap();
+}
+
+bool TImageDef::Assign(const TImageDef* source) {
+    ReleaseBitmap();
+    Width = source->Width;
+    Height = source->Height;
+    RowBytes = source->RowBytes;
+    BmpInfo = source->BmpInfo;
+    if (!MakeBitmap()) return false;
+    BitBlt(MemDC, 0, 0, Width, Height, source->MemDC, 0, 0, SRCCOPY);
+    return true;
+}
+
+void TImageDef::SetBrush(TColor colour) {
+    RasterBrush* previous = SelectObject(MemDC, CreateSolidBrush(colour));
+    Brush = MemDC->brush;
+    DeleteObject(previous);
+}
+
+void TImageDef::SetPen(TColor colour) {
+    RasterPen* previous = SelectObject(MemDC, CreatePen(colour));
+    Pen = MemDC->pen;
+    DeleteObject(previous);
+}

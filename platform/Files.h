@@ -1,0 +1,29 @@
+#pragma once
+// File and folder helpers, and where the program's own files are.
+
+#include <string>
+#include <vector>
+
+constexpr char PathDelim = '/';
+
+bool FileExists(const std::string& path);
+// A path is an existing folder when its attributes can be read and say it is a directory.
+bool DirectoryExists(const std::string& path);
+bool DeleteFile(const std::string& path);
+// Folder part with its trailing separator ("" when there is none).
+std::string ExtractFilePath(const std::string& path);
+// Folder part without the trailing separator.
+std::string ExtractFileDir(const std::string& path);
+std::string ExtractFileName(const std::string& path);
+// Extension with its dot, as written ("" when there is none).
+std::string ExtractFileExt(const std::string& path);
+std::string IncludeTrailingDelimiter(const std::string& folder);
+// Names (not paths) of the regular files directly in a folder, hidden ones included, unsorted.
+std::vector<std::string> ListFolderFiles(const std::string& folder);
+// Writes the bytes to path, replacing any file of that name; false on any failure.
+bool WriteWholeFile(const std::string& path, const void* data, std::size_t size);
+
+// The folder of the running executable, with a trailing separator.
+std::string ProgramFolder();
+// Tests point the program folder elsewhere; an empty path brings the real one back.
+void SetProgramFolder(const std::string& folder);

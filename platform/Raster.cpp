@@ -1,0 +1,317 @@
+#include "Raster.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <utility>
+#include <vector>
+
+RasterDC* CreateCompatibleDC() { return new RasterDC; }
+
+void DeleteDC(RasterDC* dc) { delete dc; }
+
+RasterBitmap* CreateDIBSection(const BmpInfoBlock& info, std::uint8_t** bits) {
+    if (bits) *bits = nullptr;
+    const BmpInfoHeader& h = info.header;
+    if (h.width <= 0 || h.height <= 0 || h.bitCount != 24) return nullptr;
+    const std::uint64_t rowBytes = (std::uint64_t(h.width) * 3 + 3) & ~std::uint64_t(3);
+    const std::uint64_t total = rowBytes * std::uint64_t(h.height);
+    if (rowBytes > std::uint64_t(std::numeric_limits<std::int32_t>::max()) ||
+        total > std::numeric_limits<std::uint32_t>::max())
+        return nullptr;
+    // calloc hands large blocks out as fresh zero pages, so a new picture is black without a
+    // second pass over its memory.
+    auto* memory = static_cast<std::uint8_t*>(std::calloc(std::size_t(total), 1));
+    if (!memory) return nullptr;
+    auto* bitmap = new RasterBitmap{memory, h.width, h.height, int(rowBytes), std::size_t(total)};
+    if (bits) *bits = memory;
+    return bitmap;
+}
+
+RasterBrush* CreateSolidBrush(TColor colour) { return new RasterBrush{colour}; }
+RasterPen* CreatePen(TColor colour) { return new RasterPen{colour}; }
+
+void DeleteObject(RasterBitmap* bitmap) {
+    if (!bitmap) return;
+    std::free(bitmap->bits);
+    delete bitmap;
+}
+void DeleteObject(RasterBrush* brush) { delete brush; }
+void DeleteObject(RasterPen* pen) { delete pen; }
+
+RasterBitmap* SelectObject(RasterDC* dc, RasterBitmap* bitmap) {
+    return std::exchange(dc->bitmap, bitmap);
+}
+RasterBrush* SelectObject(RasterDC* dc, RasterBrush* brush) {
+    return std::exchange(dc->brush, brush);
+}
+RasterPen* SelectObject(RasterDC* dc, RasterPen* pen) { return std::exchange(dc->pen, pen); }
+
+namespace {
+
+struct Span {
+    int dst; // first target coordinate
+    int src; // matching source coordinate
+    int len; // number of pixels; <= 0 when nothing is left
+};
+
+// Clips one axis of a same-size copy against both surfaces.
+Span ClipAxis(int d, int s, int len, int dstExtent, int srcExtent) {
+    int shift = std::max({0, -d, -s});
+    d += shift;
+    s += shift;
+    len -= shift;
+    len = std::min({len, dstExtent - d, srcExtent - s});
+    return {d, s, len};
+}
+
+} // namespace
+
+bool BitBlt(RasterDC* dst, int x, int y, int w, int h, RasterDC* src, int sx, int sy,
+            RasterOp rop) {
+    if (rop == PATCOPY) return PatBlt(dst, x, y, w, h, PATCOPY);
+    if (!dst || !src || !dst->bitmap || !src->bitmap) return false;
+    const RasterBitmap& to = *dst->bitmap;
+    const RasterBitmap& from = *src->bitmap;
+    const Span cols = ClipAxis(x, sx, w, to.width, from.width);
+    const Span rows = ClipAxis(y, sy, h, to.height, from.height);
+    if (cols.len <= 0 || rows.len <= 0) return true;
+
+    const std::size_t bytes = std::size_t(cols.len) * 3;
+    if (&to == &from && rows.dst > rows.src) {
+        // Overlapping copy downwards on the same picture: walk from the last row up.
+        for (int r = rows.len - 1; r >= 0; --r)
+            std::memmove(RowFromTop(to, rows.dst + r) + cols.dst * 3,
+                         RowFromTop(from, rows.src + r) + cols.src * 3, bytes);
+    } else {
+        for (int r = 0; r < rows.len; ++r)
+            std::memmove(RowFromTop(to, rows.dst + r) + cols.dst * 3,
+                         RowFromTop(from, rows.src + r) + cols.src * 3, bytes);
+    }
+    return true;
+}
+
+StretchMode GetStretchBltMode(const RasterDC* dc) { return dc->stretchMode; }
+
+StretchMode SetStretchBltMode(RasterDC* dc, StretchMode mode) {
+    return std::exchange(dc->stretchMode, mode);
+}
+
+namespace {
+
+// The source pixels, with integer weights, that make one target pixel along one axis.
+struct TapTable {
+    std::vector<int> first;           // index into index/weight of each target's first tap
+    std::vector<int> index;           // source coordinate of each tap
+    std::vector<std::uint32_t> weight; // weight of each tap
+    std::uint32_t total = 0;          // sum of the weights of every target
+};
+
+// Shrinking: each target pixel covers srcLen/dstLen source pixels; a source pixel's weight is
+// the part of it that is covered, in units of 1/dstLen, so whole-number factors are exact.
+// Enlarging: linear interpolation between the two nearest source centres, weights out of 256.
+TapTable MakeTaps(int srcStart, int srcLen, int dstLen, int srcExtent) {
+    TapTable t;
+    t.first.reserve(std::size_t(dstLen) + 1);
+    auto clampIndex = [&](std::int64_t i) {
+        return int(std::clamp<std::int64_t>(i, 0, std::int64_t(srcExtent) - 1));
+    };
+    if (srcLen >= dstLen) {
+        t.total = std::uint32_t(srcLen);
+        for (int d = 0; d < dstLen; ++d) {
+            t.first.push_back(int(t.index.size()));
+            const std::int64_t a = std::int64_t(d) * srcLen;
+            const std::int64_t b = a + srcLen;
+            for (std::int64_t i = a / dstLen; i * dstLen < b; ++i) {
+                const std::int64_t lo = std::max(a, i * dstLen);
+                const std::int64_t hi = std::min(b, (i + 1) * dstLen);
+                t.index.push_back(clampIndex(srcStart + i));
+                t.weight.push_back(std::uint32_t(hi - lo));
+            }
+        }
+    } else {
+        t.total = 256;
+        for (int d = 0; d < dstLen; ++d) {
+            t.first.push_back(int(t.index.size()));
+            // Centre of target pixel d in source coordinates, in 1/256 of a pixel.
+            const std::int64_t centre =
+                ((2 * std::int64_t(d) + 1) * srcLen * 256) / (2 * std::int64_t(dstLen)) - 128;
+            std::int64_t i = centre >> 8; // floor, also for the negative start
+            std::uint32_t frac = std::uint32_t(centre - i * 256);
+            const int lo = int(std::clamp<std::int64_t>(i, 0, srcLen - 1));
+            const int hi = int(std::clamp<std::int64_t>(i + 1, 0, srcLen - 1));
+            t.index.push_back(clampIndex(srcStart + lo));
+            t.weight.push_back(256 - frac);
+            t.index.push_back(clampIndex(srcStart + hi));
+            t.weight.push_back(frac);
+        }
+    }
+    t.first.push_back(int(t.index.size()));
+    return t;
+}
+
+void StretchNearest(const RasterBitmap& to, int x, int y, int w, int h, const RasterBitmap& from,
+                    int sx, int sy, int sw, int sh, int x0, int x1, int y0, int y1) {
+    std::vector<int> srcCol(std::size_t(x1 - x0));
+    for (int dx = x0; dx < x1; ++dx) {
+        const std::int64_t s = sx + ((2 * std::int64_t(dx - x) + 1) * sw) / (2 * std::int64_t(w));
+        srcCol[std::size_t(dx - x0)] = 3 * int(std::clamp<std::int64_t>(s, 0, from.width - 1));
+    }
+    for (int dy = y0; dy < y1; ++dy) {
+        const std::int64_t s = sy + ((2 * std::int64_t(dy - y) + 1) * sh) / (2 * std::int64_t(h));
+        const std::uint8_t* in = RowFromTop(from, int(std::clamp<std::int64_t>(s, 0, from.height - 1)));
+        std::uint8_t* out = RowFromTop(to, dy) + 3 * x0;
+        for (int c : srcCol) {
+            out[0] = in[c];
+            out[1] = in[c + 1];
+            out[2] = in[c + 2];
+            out += 3;
+        }
+    }
+}
+
+void StretchHalftone(const RasterBitmap& to, int x, int y, int w, int h, const RasterBitmap& from,
+                     int sx, int sy, int sw, int sh, int x0, int x1, int y0, int y1) {
+    const TapTable rowsT = MakeTaps(sy, sh, h, from.height);
+    const TapTable colsT = MakeTaps(sx, sw, w, from.width);
+
+    // Only the source columns that some visible target column reads are summed.
+    const int colFrom = colsT.index[std::size_t(colsT.first[std::size_t(x0 - x)])];
+    int colTo = colFrom;
+    for (int i = colsT.first[std::size_t(x0 - x)]; i < colsT.first[std::size_t(x1 - x)]; ++i)
+        colTo = std::max(colTo, colsT.index[std::size_t(i)]);
+    const std::size_t accLen = std::size_t(colTo - colFrom + 1) * 3;
+    std::vector<std::uint32_t> acc(accLen);
+
+    // One exact divisor for every target pixel: the product of the two weight totals.
+    const std::uint64_t divisor = std::uint64_t(rowsT.total) * colsT.total;
+    const std::uint64_t half = divisor / 2;
+    const double inverse = 1.0 / double(divisor);
+
+    for (int dy = y0; dy < y1; ++dy) {
+        // Vertical pass: weighted sum of the covered source rows, one contiguous run each.
+        std::fill(acc.begin(), acc.end(), 0u);
+        std::uint32_t* a = acc.data();
+        const int rEnd = rowsT.first[std::size_t(dy - y + 1)];
+        for (int r = rowsT.first[std::size_t(dy - y)]; r < rEnd; ++r) {
+            const std::uint32_t wgt = rowsT.weight[std::size_t(r)];
+            if (wgt == 0) continue;
+            const std::uint8_t* in = RowFromTop(from, rowsT.index[std::size_t(r)]) + colFrom * 3;
+            for (std::size_t i = 0; i < accLen; ++i) a[i] += std::uint32_t(in[i]) * wgt;
+        }
+        // Horizontal pass over the column sums, then the one rounding division.
+        std::uint8_t* out = RowFromTop(to, dy) + 3 * x0;
+        for (int dx = x0; dx < x1; ++dx) {
+            std::uint64_t b = 0, g = 0, r = 0;
+            const int cEnd = colsT.first[std::size_t(dx - x + 1)];
+            for (int c = colsT.first[std::size_t(dx - x)]; c < cEnd; ++c) {
+                const std::uint64_t wgt = colsT.weight[std::size_t(c)];
+                const std::uint32_t* p = a + std::size_t(colsT.index[std::size_t(c)] - colFrom) * 3;
+                b += wgt * p[0];
+                g += wgt * p[1];
+                r += wgt * p[2];
+            }
+            for (std::uint64_t sum : {b, g, r}) {
+                // Rounded quotient through the reciprocal, corrected to the exact integer one.
+                const std::uint64_t n = sum + half;
+                std::uint64_t q = std::uint64_t(double(n) * inverse);
+                if (q * divisor > n) --q;
+                else if ((q + 1) * divisor <= n) ++q;
+                *out++ = std::uint8_t(std::min<std::uint64_t>(q, 255));
+            }
+        }
+    }
+}
+
+} // namespace
+
+bool StretchBlt(RasterDC* dst, int x, int y, int w, int h, RasterDC* src, int sx, int sy, int sw,
+                int sh, RasterOp rop) {
+    if (rop != SRCCOPY || !dst || !src || !dst->bitmap || !src->bitmap) return false;
+    if (w <= 0 || h <= 0 || sw <= 0 || sh <= 0) return false;
+    if (w == sw && h == sh) return BitBlt(dst, x, y, w, h, src, sx, sy, SRCCOPY);
+
+    const RasterBitmap& to = *dst->bitmap;
+    const int x0 = std::max(x, 0), x1 = int(std::min<std::int64_t>(std::int64_t(x) + w, to.width));
+    const int y0 = std::max(y, 0), y1 = int(std::min<std::int64_t>(std::int64_t(y) + h, to.height));
+    if (x0 >= x1 || y0 >= y1) return true;
+
+    // A stretch within one picture reads from a snapshot so that no written pixel is read back.
+    RasterBitmap snapshot;
+    std::vector<std::uint8_t> copy;
+    const RasterBitmap* from = src->bitmap;
+    if (src->bitmap == dst->bitmap) {
+        copy.assign(from->bits, from->bits + from->byteCount);
+        snapshot = *from;
+        snapshot.bits = copy.data();
+        from = &snapshot;
+    }
+    if (dst->stretchMode == HALFTONE)
+        StretchHalftone(to, x, y, w, h, *from, sx, sy, sw, sh, x0, x1, y0, y1);
+    else
+        StretchNearest(to, x, y, w, h, *from, sx, sy, sw, sh, x0, x1, y0, y1);
+    return true;
+}
+
+bool PatBlt(RasterDC* dc, int x, int y, int w, int h, RasterOp rop) {
+    if (rop != PATCOPY || !dc || !dc->bitmap) return false;
+    const RasterBitmap& b = *dc->bitmap;
+    const TColor c = dc->brush ? dc->brush->colour : 0xFFFFFF; // a fresh surface paints white
+    const int x0 = std::max(x, 0), x1 = int(std::min<std::int64_t>(std::int64_t(x) + w, b.width));
+    const int y0 = std::max(y, 0), y1 = int(std::min<std::int64_t>(std::int64_t(y) + h, b.height));
+    if (x0 >= x1 || y0 >= y1) return true;
+
+    // Build one row of the colour once, then copy it into every row of the rectangle.
+    const std::size_t bytes = std::size_t(x1 - x0) * 3;
+    std::vector<std::uint8_t> line(bytes);
+    for (std::size_t i = 0; i < bytes; i += 3) {
+        line[i] = ColourBlue(c);
+        line[i + 1] = ColourGreen(c);
+        line[i + 2] = ColourRed(c);
+    }
+    for (int r = y0; r < y1; ++r) std::memcpy(RowFromTop(b, r) + x0 * 3, line.data(), bytes);
+    return true;
+}
+
+bool MoveToEx(RasterDC* dc, int x, int y) {
+    if (!dc) return false;
+    dc->penX = x;
+    dc->penY = y;
+    return true;
+}
+
+bool LineTo(RasterDC* dc, int x, int y) {
+    if (!dc) return false;
+    const int x0 = dc->penX, y0 = dc->penY;
+    dc->penX = x;
+    dc->penY = y;
+    if (!dc->bitmap) return false;
+    const RasterBitmap& b = *dc->bitmap;
+    const TColor c = dc->pen ? dc->pen->colour : 0;
+    const std::uint8_t blue = ColourBlue(c), green = ColourGreen(c), red = ColourRed(c);
+
+    // Bresenham from the start point; the end point itself is not drawn.
+    const int dx = std::abs(x - x0), dy = -std::abs(y - y0);
+    const int stepX = x0 < x ? 1 : -1, stepY = y0 < y ? 1 : -1;
+    int err = dx + dy;
+    int px = x0, py = y0;
+    while (px != x || py != y) {
+        if (px >= 0 && py >= 0 && px < b.width && py < b.height) {
+            std::uint8_t* p = RowFromTop(b, py) + px * 3;
+            p[0] = blue;
+            p[1] = green;
+            p[2] = red;
+        }
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            px += stepX;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            py += stepY;
+        }
+    }
+    return true;
+}

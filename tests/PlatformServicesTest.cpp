@@ -1,0 +1,99 @@
+#include "Clock.h"
+#include "Files.h"
+#include "Random.h"
+#include "Shell.h"
+#include "TestDoubles.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <regex>
+#include <sys/stat.h>
+
+TEST(ClockService, SystemTimeStampHasFourteenDigits) {
+    EXPECT_TRUE(std::regex_match(CurrentClock().LocalTimeStamp(), std::regex("[0-9]{14}")));
+    FakeClock fake;
+    fake.ticks = 0xFFFFFFF0u;
+    fake.Advance(0x20);
+    EXPECT_EQ(GetTickCount(), 0x10u) << "ticks wrap like an unsigned 32-bit count";
+}
+
+TEST(RandomService, ReseedsWithinOneSecondRepeatTheSequence) {
+    FakeClock clock;
+    auto draw = [] {
+        std::vector<int> v;
+        for (int i = 0; i < 8; ++i) v.push_back(RandomBelow(1000));
+        return v;
+    };
+    Randomize();
+    const auto first = draw();
+    Randomize();
+    EXPECT_EQ(draw(), first);
+    clock.seconds += 1;
+    Randomize();
+    EXPECT_NE(draw(), first);
+}
+
+TEST(RandomService, ValuesStayBelowTheBoundAndZeroGivesZero) {
+    SetRandomSeed(7);
+    EXPECT_EQ(RandomBelow(0), 0);
+    std::vector<int> seen(5);
+    for (int i = 0; i < 500; ++i) {
+        const int v = RandomBelow(5);
+        ASSERT_GE(v, 0);
+        ASSERT_LT(v, 5);
+        ++seen[std::size_t(v)];
+    }
+    EXPECT_TRUE(std::all_of(seen.begin(), seen.end(), [](int n) { return n > 50; }));
+}
+
+TEST(FileHelpers, PathPieces) {
+    EXPECT_EQ(ExtractFilePath("/a/b/c.jpg"), "/a/b/");
+    EXPECT_EQ(ExtractFileDir("/a/b/c.jpg"), "/a/b");
+    EXPECT_EQ(ExtractFileName("/a/b/c.jpg"), "c.jpg");
+    EXPECT_EQ(ExtractFileExt("/a/b/c.d.JPG"), ".JPG");
+    EXPECT_EQ(ExtractFileExt("/a/b.d/c"), "");
+    EXPECT_EQ(IncludeTrailingDelimiter("/a"), "/a/");
+    EXPECT_EQ(IncludeTrailingDelimiter("/a/"), "/a/");
+}
+
+TEST(FileHelpers, FolderTestAndListing) {
+    TempFolder dir;
+    std::ofstream(dir.File("a.jpg")) << "x";
+    std::ofstream(dir.File(".hidden.png")) << "x";
+    ::mkdir(dir.File("sub").c_str(), 0755);
+    EXPECT_TRUE(DirectoryExists(dir.Path()));
+    EXPECT_FALSE(DirectoryExists(dir.File("a.jpg")));
+    EXPECT_FALSE(DirectoryExists(dir.File("missing")));
+    EXPECT_TRUE(FileExists(dir.File("a.jpg")));
+    EXPECT_FALSE(FileExists(dir.File("sub")));
+    auto names = ListFolderFiles(dir.Path());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{".hidden.png", "a.jpg"}));
+    EXPECT_TRUE(ListFolderFiles(dir.File("missing")).empty());
+    EXPECT_TRUE(DeleteFile(dir.File("a.jpg")));
+    EXPECT_FALSE(FileExists(dir.File("a.jpg")));
+}
+
+TEST(FileHelpers, ProgramFolderEndsWithSeparatorAndCanBeRedirected) {
+    const std::string real = ProgramFolder();
+    ASSERT_FALSE(real.empty());
+    EXPECT_EQ(real.back(), '/');
+    EXPECT_TRUE(DirectoryExists(real));
+    SetProgramFolder("/tmp/elsewhere");
+    EXPECT_EQ(ProgramFolder(), "/tmp/elsewhere/");
+    SetProgramFolder("");
+    EXPECT_EQ(ProgramFolder(), real);
+}
+
+TEST(ShellService, OpenGoesThroughTheInstalledOpener) {
+    std::string opened;
+    SetShellOpener([&](const std::string& target) {
+        opened = target;
+        return true;
+    });
+    EXPECT_TRUE(ShellOpen("/x/help.html"));
+    EXPECT_EQ(opened, "/x/help.html");
+    SetShellOpener({});
+}

@@ -1,0 +1,34 @@
+#include "TestDoubles.h"
+
+#include "Files.h"
+#include "SettingsStore.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+TempFolder::TempFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "veldra-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+    path_ = pattern;
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ec;
+    // Tests may have taken write rights away; give them back so everything can go.
+    for (auto& entry : std::filesystem::recursive_directory_iterator(path_, ec))
+        std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ec);
+    std::filesystem::remove_all(path_, ec);
+}
+
+TempEnvironment::TempEnvironment() {
+    std::filesystem::create_directories(ProgramDir());
+    SettingsStore::SetFilePath(SettingsFile());
+    SetProgramFolder(ProgramDir());
+}
+
+TempEnvironment::~TempEnvironment() {
+    SettingsStore::SetFilePath("");
+    SetProgramFolder("");
+}
