@@ -7,16 +7,16 @@
 
 #pragma pack(push, 1)
 struct TImgOpts {
-    std::uint8_t UseDefFormat;     // 1: Save As proposes DefFormat; 0: the opened picture's
-    char DefFormat[7];             // extension without the dot, zero-terminated
-    std::int32_t JpegQuality;      // 1..100; also JPEG-in-TIFF quality and lossy JPEG-2000 rate
-    std::uint8_t J2kLossless;      // 1: JPEG-2000 written lossless
-    std::uint8_t Reserved13[3];    // alignment, written as 0
-    std::int32_t TiffCompression;  // 1 none, 32946 Deflate, 7 JPEG, 32773 PackBits, 32909 PixarLog
-    std::uint8_t Reserved20;       // kept as stored
+    std::uint8_t UseDefFormat;    // 1: Save As proposes DefFormat; 0: the opened picture's
+    char DefFormat[7];            // extension without the dot, zero-terminated
+    std::int32_t JpegQuality;     // 1..100; also JPEG-in-TIFF quality and lossy JPEG-2000 rate
+    std::uint8_t J2kLossless;     // 1: JPEG-2000 written lossless
+    std::uint8_t Reserved13[3];   // alignment, written as 0
+    std::int32_t TiffCompression; // 1 none, 32946 Deflate, 7 JPEG, 32773 PackBits, 32909 PixarLog
+    std::uint8_t Reserved20;      // kept as stored
     std::uint8_t Reserved21[3];
     char Reserved24[4];
-    std::uint8_t ShowPreview;      // the open dialog's "Preview" box
+    std::uint8_t ShowPreview; // the open dialog's "Preview" box
     std::uint8_t Reserved29[7];
 };
 #pragma pack(pop)

@@ -2,7 +2,9 @@
 
 #include "Messages.h"
 
-TImageDef::TImageDef() { SetSize(1, 1); }
+TImageDef::TImageDef() {
+    SetSize(1, 1);
+}
 
 TImageDef::~TImageDef() {
     ReleaseBitmap();

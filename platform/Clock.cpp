@@ -32,6 +32,10 @@ Clock* current = &systemClock;
 
 } // namespace
 
-Clock& CurrentClock() { return *current; }
+Clock& CurrentClock() {
+    return *current;
+}
 
-void SetClock(Clock* clock) { current = clock ? clock : &systemClock; }
+void SetClock(Clock* clock) {
+    current = clock ? clock : &systemClock;
+}

@@ -21,4 +21,6 @@ Clock& CurrentClock();
 // Installs a clock (not owned); null brings the system clock back.
 void SetClock(Clock* clock);
 
-inline std::uint32_t GetTickCount() { return CurrentClock().TickCount(); }
+inline std::uint32_t GetTickCount() {
+    return CurrentClock().TickCount();
+}

@@ -21,7 +21,9 @@ bool DirectoryExists(const std::string& path) {
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool DeleteFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+bool DeleteFile(const std::string& path) {
+    return ::unlink(path.c_str()) == 0;
+}
 
 std::string ExtractFilePath(const std::string& path) {
     const auto slash = path.rfind(PathDelim);
@@ -50,14 +52,12 @@ std::string IncludeTrailingDelimiter(const std::string& folder) {
     return folder + PathDelim;
 }
 
-std::vector<std::string> ListFolderFiles(const std::string& folder) {
+std::vector<std::string> ListFolderEntries(const std::string& folder) {
     std::vector<std::string> names;
     std::error_code ec;
     fs::directory_iterator it(folder, ec);
-    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-        std::error_code typeError;
-        if (it->is_regular_file(typeError)) names.push_back(it->path().filename().string());
-    }
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec))
+        names.push_back(it->path().filename().string());
     return names;
 }
 

@@ -18,8 +18,9 @@ std::string ExtractFileName(const std::string& path);
 // Extension with its dot, as written ("" when there is none).
 std::string ExtractFileExt(const std::string& path);
 std::string IncludeTrailingDelimiter(const std::string& folder);
-// Names (not paths) of the regular files directly in a folder, hidden ones included, unsorted.
-std::vector<std::string> ListFolderFiles(const std::string& folder);
+// Names (not paths) of every entry directly in a folder, files and sub-folders, hidden ones
+// included, unsorted; empty when the folder cannot be read.
+std::vector<std::string> ListFolderEntries(const std::string& folder);
 // Writes the bytes to path, replacing any file of that name; false on any failure.
 bool WriteWholeFile(const std::string& path, const void* data, std::size_t size);
 

@@ -19,6 +19,10 @@ MessageService* current = &stderrMessages;
 
 } // namespace
 
-MessageService& Messages() { return *current; }
+MessageService& Messages() {
+    return *current;
+}
 
-void SetMessageService(MessageService* service) { current = service ? service : &stderrMessages; }
+void SetMessageService(MessageService* service) {
+    current = service ? service : &stderrMessages;
+}

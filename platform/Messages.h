@@ -17,4 +17,6 @@ MessageService& Messages();
 // Installs a service (not owned); null brings the stderr printer back.
 void SetMessageService(MessageService* service);
 
-inline void ShowMessage(const std::string& text) { Messages().ShowMessage(text); }
+inline void ShowMessage(const std::string& text) {
+    Messages().ShowMessage(text);
+}

@@ -11,9 +11,13 @@ std::mt19937& Generator() {
 }
 } // namespace
 
-void Randomize() { Generator().seed(std::uint32_t(CurrentClock().SecondsSince1970())); }
+void Randomize() {
+    Generator().seed(std::uint32_t(CurrentClock().SecondsSince1970()));
+}
 
-void SetRandomSeed(std::uint32_t seed) { Generator().seed(seed); }
+void SetRandomSeed(std::uint32_t seed) {
+    Generator().seed(seed);
+}
 
 int RandomBelow(int n) {
     const int value = int(Generator()() >> 1);

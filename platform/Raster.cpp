@@ -7,9 +7,19 @@
 #include <utility>
 #include <vector>
 
-RasterDC* CreateCompatibleDC() { return new RasterDC; }
+#include <sys/mman.h>
 
-void DeleteDC(RasterDC* dc) { delete dc; }
+namespace {
+constexpr std::size_t HugePictureBytes = std::size_t(4) << 20;
+}
+
+RasterDC* CreateCompatibleDC() {
+    return new RasterDC;
+}
+
+void DeleteDC(RasterDC* dc) {
+    delete dc;
+}
 
 RasterBitmap* CreateDIBSection(const BmpInfoBlock& info, std::uint8_t** bits) {
     if (bits) *bits = nullptr;
@@ -20,25 +30,47 @@ RasterBitmap* CreateDIBSection(const BmpInfoBlock& info, std::uint8_t** bits) {
     if (rowBytes > std::uint64_t(std::numeric_limits<std::int32_t>::max()) ||
         total > std::numeric_limits<std::uint32_t>::max())
         return nullptr;
-    // calloc hands large blocks out as fresh zero pages, so a new picture is black without a
-    // second pass over its memory.
-    auto* memory = static_cast<std::uint8_t*>(std::calloc(std::size_t(total), 1));
-    if (!memory) return nullptr;
-    auto* bitmap = new RasterBitmap{memory, h.width, h.height, int(rowBytes), std::size_t(total)};
+    // Fresh pages are zero, so a new picture is black without a pass over its memory. Large
+    // pictures ask for huge pages: a 24-megapixel picture then faults a few dozen times on
+    // first touch instead of some eighteen thousand.
+    const std::size_t bytes = std::size_t(total);
+    std::uint8_t* memory = nullptr;
+    const bool mapped = bytes >= HugePictureBytes;
+    if (mapped) {
+        void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED) return nullptr;
+        madvise(p, bytes, MADV_HUGEPAGE);
+        memory = static_cast<std::uint8_t*>(p);
+    } else {
+        memory = static_cast<std::uint8_t*>(std::calloc(bytes, 1));
+        if (!memory) return nullptr;
+    }
+    auto* bitmap = new RasterBitmap{memory, h.width, h.height, int(rowBytes), bytes, mapped};
     if (bits) *bits = memory;
     return bitmap;
 }
 
-RasterBrush* CreateSolidBrush(TColor colour) { return new RasterBrush{colour}; }
-RasterPen* CreatePen(TColor colour) { return new RasterPen{colour}; }
+RasterBrush* CreateSolidBrush(TColor colour) {
+    return new RasterBrush{colour};
+}
+RasterPen* CreatePen(TColor colour) {
+    return new RasterPen{colour};
+}
 
 void DeleteObject(RasterBitmap* bitmap) {
     if (!bitmap) return;
-    std::free(bitmap->bits);
+    if (bitmap->mapped)
+        munmap(bitmap->bits, bitmap->byteCount);
+    else
+        std::free(bitmap->bits);
     delete bitmap;
 }
-void DeleteObject(RasterBrush* brush) { delete brush; }
-void DeleteObject(RasterPen* pen) { delete pen; }
+void DeleteObject(RasterBrush* brush) {
+    delete brush;
+}
+void DeleteObject(RasterPen* pen) {
+    delete pen;
+}
 
 RasterBitmap* SelectObject(RasterDC* dc, RasterBitmap* bitmap) {
     return std::exchange(dc->bitmap, bitmap);
@@ -46,7 +78,9 @@ RasterBitmap* SelectObject(RasterDC* dc, RasterBitmap* bitmap) {
 RasterBrush* SelectObject(RasterDC* dc, RasterBrush* brush) {
     return std::exchange(dc->brush, brush);
 }
-RasterPen* SelectObject(RasterDC* dc, RasterPen* pen) { return std::exchange(dc->pen, pen); }
+RasterPen* SelectObject(RasterDC* dc, RasterPen* pen) {
+    return std::exchange(dc->pen, pen);
+}
 
 namespace {
 
@@ -92,7 +126,9 @@ bool BitBlt(RasterDC* dst, int x, int y, int w, int h, RasterDC* src, int sx, in
     return true;
 }
 
-StretchMode GetStretchBltMode(const RasterDC* dc) { return dc->stretchMode; }
+StretchMode GetStretchBltMode(const RasterDC* dc) {
+    return dc->stretchMode;
+}
 
 StretchMode SetStretchBltMode(RasterDC* dc, StretchMode mode) {
     return std::exchange(dc->stretchMode, mode);
@@ -102,50 +138,51 @@ namespace {
 
 // The source pixels, with integer weights, that make one target pixel along one axis.
 struct TapTable {
-    std::vector<int> first;           // index into index/weight of each target's first tap
-    std::vector<int> index;           // source coordinate of each tap
-    std::vector<std::uint32_t> weight; // weight of each tap
-    std::uint32_t total = 0;          // sum of the weights of every target
+    std::vector<int> first;            // index into index/weight of each target's first tap
+    std::vector<int> index;            // source coordinate of each tap
+    std::vector<std::uint16_t> weight; // weight of each tap, at most 256
+    std::vector<std::uint32_t> total;  // sum of the weights of each target
+    std::uint32_t maxTotal = 0;
 };
 
-// Shrinking: each target pixel covers srcLen/dstLen source pixels; a source pixel's weight is
-// the part of it that is covered, in units of 1/dstLen, so whole-number factors are exact.
-// Enlarging: linear interpolation between the two nearest source centres, weights out of 256.
+// Shrinking: a target pixel covers srcLen/dstLen source pixels; each covered source pixel
+// weighs the part of it that is covered, out of 256, so whole-number factors weigh every pixel
+// 256 and average exactly. Enlarging: linear interpolation between the two nearest source
+// centres, weights out of 256.
 TapTable MakeTaps(int srcStart, int srcLen, int dstLen, int srcExtent) {
     TapTable t;
     t.first.reserve(std::size_t(dstLen) + 1);
+    t.total.reserve(std::size_t(dstLen));
     auto clampIndex = [&](std::int64_t i) {
         return int(std::clamp<std::int64_t>(i, 0, std::int64_t(srcExtent) - 1));
     };
-    if (srcLen >= dstLen) {
-        t.total = std::uint32_t(srcLen);
-        for (int d = 0; d < dstLen; ++d) {
-            t.first.push_back(int(t.index.size()));
+    auto addTap = [&](std::int64_t i, std::uint32_t w) {
+        if (w == 0) return;
+        t.index.push_back(clampIndex(srcStart + i));
+        t.weight.push_back(std::uint16_t(w));
+        t.total.back() += w;
+    };
+    for (int d = 0; d < dstLen; ++d) {
+        t.first.push_back(int(t.index.size()));
+        t.total.push_back(0);
+        if (srcLen >= dstLen) {
             const std::int64_t a = std::int64_t(d) * srcLen;
             const std::int64_t b = a + srcLen;
             for (std::int64_t i = a / dstLen; i * dstLen < b; ++i) {
-                const std::int64_t lo = std::max(a, i * dstLen);
-                const std::int64_t hi = std::min(b, (i + 1) * dstLen);
-                t.index.push_back(clampIndex(srcStart + i));
-                t.weight.push_back(std::uint32_t(hi - lo));
+                const std::int64_t covered =
+                    std::min(b, (i + 1) * dstLen) - std::max(a, i * dstLen);
+                addTap(i, std::uint32_t((covered * 256 + dstLen / 2) / dstLen));
             }
-        }
-    } else {
-        t.total = 256;
-        for (int d = 0; d < dstLen; ++d) {
-            t.first.push_back(int(t.index.size()));
+        } else {
             // Centre of target pixel d in source coordinates, in 1/256 of a pixel.
             const std::int64_t centre =
                 ((2 * std::int64_t(d) + 1) * srcLen * 256) / (2 * std::int64_t(dstLen)) - 128;
-            std::int64_t i = centre >> 8; // floor, also for the negative start
-            std::uint32_t frac = std::uint32_t(centre - i * 256);
-            const int lo = int(std::clamp<std::int64_t>(i, 0, srcLen - 1));
-            const int hi = int(std::clamp<std::int64_t>(i + 1, 0, srcLen - 1));
-            t.index.push_back(clampIndex(srcStart + lo));
-            t.weight.push_back(256 - frac);
-            t.index.push_back(clampIndex(srcStart + hi));
-            t.weight.push_back(frac);
+            const std::int64_t i = centre >> 8; // floor, also for the negative start
+            const std::uint32_t frac = std::uint32_t(centre - i * 256);
+            addTap(std::clamp<std::int64_t>(i, 0, srcLen - 1), 256 - frac);
+            addTap(std::clamp<std::int64_t>(i + 1, 0, srcLen - 1), frac);
         }
+        t.maxTotal = std::max(t.maxTotal, t.total.back());
     }
     t.first.push_back(int(t.index.size()));
     return t;
@@ -160,7 +197,8 @@ void StretchNearest(const RasterBitmap& to, int x, int y, int w, int h, const Ra
     }
     for (int dy = y0; dy < y1; ++dy) {
         const std::int64_t s = sy + ((2 * std::int64_t(dy - y) + 1) * sh) / (2 * std::int64_t(h));
-        const std::uint8_t* in = RowFromTop(from, int(std::clamp<std::int64_t>(s, 0, from.height - 1)));
+        const std::uint8_t* in =
+            RowFromTop(from, int(std::clamp<std::int64_t>(s, 0, from.height - 1)));
         std::uint8_t* out = RowFromTop(to, dy) + 3 * x0;
         for (int c : srcCol) {
             out[0] = in[c];
@@ -171,57 +209,84 @@ void StretchNearest(const RasterBitmap& to, int x, int y, int w, int h, const Ra
     }
 }
 
-void StretchHalftone(const RasterBitmap& to, int x, int y, int w, int h, const RasterBitmap& from,
-                     int sx, int sy, int sw, int sh, int x0, int x1, int y0, int y1) {
-    const TapTable rowsT = MakeTaps(sy, sh, h, from.height);
-    const TapTable colsT = MakeTaps(sx, sw, w, from.width);
+// One source row's contribution to the column sums; cloned for AVX2 where the processor has it.
+__attribute__((target_clones("avx2", "default"))) void
+AccumulateRow(std::uint32_t* a, const std::uint8_t* in, std::size_t n, std::uint16_t wgt,
+              bool first) {
+    if (first)
+        for (std::size_t i = 0; i < n; ++i)
+            a[i] = std::uint16_t(in[i] * wgt);
+    else
+        for (std::size_t i = 0; i < n; ++i)
+            a[i] += std::uint16_t(in[i] * wgt);
+}
 
+// Sum is the integer type that holds a target pixel's weighted sum without overflow.
+template <typename Sum>
+void StretchHalftoneWith(const RasterBitmap& to, int x, int y, const RasterBitmap& from,
+                         const TapTable& rowsT, const TapTable& colsT, int x0, int x1, int y0,
+                         int y1) {
     // Only the source columns that some visible target column reads are summed.
-    const int colFrom = colsT.index[std::size_t(colsT.first[std::size_t(x0 - x)])];
-    int colTo = colFrom;
-    for (int i = colsT.first[std::size_t(x0 - x)]; i < colsT.first[std::size_t(x1 - x)]; ++i)
+    int colFrom = colsT.index[std::size_t(colsT.first[std::size_t(x0 - x)])], colTo = colFrom;
+    for (int i = colsT.first[std::size_t(x0 - x)]; i < colsT.first[std::size_t(x1 - x)]; ++i) {
+        colFrom = std::min(colFrom, colsT.index[std::size_t(i)]);
         colTo = std::max(colTo, colsT.index[std::size_t(i)]);
+    }
     const std::size_t accLen = std::size_t(colTo - colFrom + 1) * 3;
     std::vector<std::uint32_t> acc(accLen);
-
-    // One exact divisor for every target pixel: the product of the two weight totals.
-    const std::uint64_t divisor = std::uint64_t(rowsT.total) * colsT.total;
-    const std::uint64_t half = divisor / 2;
-    const double inverse = 1.0 / double(divisor);
+    std::vector<double> colInverse(std::size_t(x1 - x0));
+    for (int dx = x0; dx < x1; ++dx)
+        colInverse[std::size_t(dx - x0)] = 1.0 / double(colsT.total[std::size_t(dx - x)]);
 
     for (int dy = y0; dy < y1; ++dy) {
         // Vertical pass: weighted sum of the covered source rows, one contiguous run each.
-        std::fill(acc.begin(), acc.end(), 0u);
         std::uint32_t* a = acc.data();
+        const int rFirst = rowsT.first[std::size_t(dy - y)];
         const int rEnd = rowsT.first[std::size_t(dy - y + 1)];
-        for (int r = rowsT.first[std::size_t(dy - y)]; r < rEnd; ++r) {
-            const std::uint32_t wgt = rowsT.weight[std::size_t(r)];
-            if (wgt == 0) continue;
-            const std::uint8_t* in = RowFromTop(from, rowsT.index[std::size_t(r)]) + colFrom * 3;
-            for (std::size_t i = 0; i < accLen; ++i) a[i] += std::uint32_t(in[i]) * wgt;
-        }
-        // Horizontal pass over the column sums, then the one rounding division.
+        for (int r = rFirst; r < rEnd; ++r)
+            AccumulateRow(a, RowFromTop(from, rowsT.index[std::size_t(r)]) + colFrom * 3, accLen,
+                          rowsT.weight[std::size_t(r)], r == rFirst);
+        // Horizontal pass over the column sums, then one exact rounding division per byte.
+        const std::uint64_t rowTotal = rowsT.total[std::size_t(dy - y)];
+        const double rowInverse = 1.0 / double(rowTotal);
         std::uint8_t* out = RowFromTop(to, dy) + 3 * x0;
         for (int dx = x0; dx < x1; ++dx) {
-            std::uint64_t b = 0, g = 0, r = 0;
+            Sum b = 0, g = 0, r = 0;
             const int cEnd = colsT.first[std::size_t(dx - x + 1)];
             for (int c = colsT.first[std::size_t(dx - x)]; c < cEnd; ++c) {
-                const std::uint64_t wgt = colsT.weight[std::size_t(c)];
+                const Sum wgt = colsT.weight[std::size_t(c)];
                 const std::uint32_t* p = a + std::size_t(colsT.index[std::size_t(c)] - colFrom) * 3;
                 b += wgt * p[0];
                 g += wgt * p[1];
                 r += wgt * p[2];
             }
-            for (std::uint64_t sum : {b, g, r}) {
+            const std::uint64_t divisor = rowTotal * colsT.total[std::size_t(dx - x)];
+            const double inverse = rowInverse * colInverse[std::size_t(dx - x0)];
+            for (const Sum sum : {b, g, r}) {
                 // Rounded quotient through the reciprocal, corrected to the exact integer one.
-                const std::uint64_t n = sum + half;
+                const std::uint64_t n = std::uint64_t(sum) + divisor / 2;
                 std::uint64_t q = std::uint64_t(double(n) * inverse);
-                if (q * divisor > n) --q;
-                else if ((q + 1) * divisor <= n) ++q;
+                if (q * divisor > n)
+                    --q;
+                else if ((q + 1) * divisor <= n)
+                    ++q;
                 *out++ = std::uint8_t(std::min<std::uint64_t>(q, 255));
             }
         }
     }
+}
+
+void StretchHalftone(const RasterBitmap& to, int x, int y, int w, int h, const RasterBitmap& from,
+                     int sx, int sy, int sw, int sh, int x0, int x1, int y0, int y1) {
+    const TapTable rowsT = MakeTaps(sy, sh, h, from.height);
+    const TapTable colsT = MakeTaps(sx, sw, w, from.width);
+    // A row sum stays below 2^32 for shrink factors up to 65000; the full sum needs 64 bits
+    // only for extreme factors.
+    const std::uint64_t largest = 255ull * rowsT.maxTotal * colsT.maxTotal;
+    if (largest <= std::numeric_limits<std::uint32_t>::max())
+        StretchHalftoneWith<std::uint32_t>(to, x, y, from, rowsT, colsT, x0, x1, y0, y1);
+    else
+        StretchHalftoneWith<std::uint64_t>(to, x, y, from, rowsT, colsT, x0, x1, y0, y1);
 }
 
 } // namespace
@@ -270,7 +335,8 @@ bool PatBlt(RasterDC* dc, int x, int y, int w, int h, RasterOp rop) {
         line[i + 1] = ColourGreen(c);
         line[i + 2] = ColourRed(c);
     }
-    for (int r = y0; r < y1; ++r) std::memcpy(RowFromTop(b, r) + x0 * 3, line.data(), bytes);
+    for (int r = y0; r < y1; ++r)
+        std::memcpy(RowFromTop(b, r) + x0 * 3, line.data(), bytes);
     return true;
 }
 

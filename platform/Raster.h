@@ -8,9 +8,15 @@
 
 using TColor = std::uint32_t; // 0x00BBGGRR; 0 is black
 
-constexpr std::uint8_t ColourRed(TColor c) { return std::uint8_t(c & 0xFF); }
-constexpr std::uint8_t ColourGreen(TColor c) { return std::uint8_t((c >> 8) & 0xFF); }
-constexpr std::uint8_t ColourBlue(TColor c) { return std::uint8_t((c >> 16) & 0xFF); }
+constexpr std::uint8_t ColourRed(TColor c) {
+    return std::uint8_t(c & 0xFF);
+}
+constexpr std::uint8_t ColourGreen(TColor c) {
+    return std::uint8_t((c >> 8) & 0xFF);
+}
+constexpr std::uint8_t ColourBlue(TColor c) {
+    return std::uint8_t((c >> 16) & 0xFF);
+}
 constexpr TColor MakeColour(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     return TColor(r) | (TColor(g) << 8) | (TColor(b) << 16);
 }
@@ -48,6 +54,7 @@ struct RasterBitmap {
     int height = 0;
     int rowBytes = 0;
     std::size_t byteCount = 0;
+    bool mapped = false; // large pixel memory comes straight from the system, in huge pages
 };
 
 struct RasterBrush {

@@ -50,18 +50,24 @@ bool DecodeHex(const std::string& text, std::vector<std::uint8_t>& out) {
 } // namespace
 
 SettingsStore::SettingsStore() = default;
-SettingsStore::~SettingsStore() { CloseKey(); }
+SettingsStore::~SettingsStore() {
+    CloseKey();
+}
 
 std::string SettingsStore::FilePath() {
     if (!filePathOverride.empty()) return filePathOverride;
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
     std::string base;
-    if (xdg && *xdg == '/') base = xdg;
-    else base = QDir::homePath().toStdString() + "/.config";
+    if (xdg && *xdg == '/')
+        base = xdg;
+    else
+        base = QDir::homePath().toStdString() + "/.config";
     return base + "/VELDRA/veldra.ini";
 }
 
-void SettingsStore::SetFilePath(const std::string& path) { filePathOverride = path; }
+void SettingsStore::SetFilePath(const std::string& path) {
+    filePathOverride = path;
+}
 
 bool SettingsStore::OpenKey(const std::string& key, bool canCreate) {
     CloseKey();
@@ -108,11 +114,16 @@ SettingsStore::DataType SettingsStore::GetDataType(const std::string& name) cons
 
 int SettingsStore::GetDataSize(const std::string& name) const {
     switch (GetDataType(name)) {
-    case DataType::None: return -1;
-    case DataType::String: return int(Raw(name).size() - StringTag.size());
-    case DataType::Integer: return 4;
-    case DataType::Binary: return int((Raw(name).size() - BinaryTag.size()) / 2);
-    case DataType::Unknown: break;
+    case DataType::None:
+        return -1;
+    case DataType::String:
+        return int(Raw(name).size() - StringTag.size());
+    case DataType::Integer:
+        return 4;
+    case DataType::Binary:
+        return int((Raw(name).size() - BinaryTag.size()) / 2);
+    case DataType::Unknown:
+        break;
     }
     return int(Raw(name).size());
 }

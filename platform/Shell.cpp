@@ -14,4 +14,6 @@ bool ShellOpen(const std::string& target) {
     return QDesktopServices::openUrl(url);
 }
 
-void SetShellOpener(std::function<bool(const std::string&)> fn) { opener = std::move(fn); }
+void SetShellOpener(std::function<bool(const std::string&)> fn) {
+    opener = std::move(fn);
+}

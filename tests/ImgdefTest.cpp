@@ -43,8 +43,8 @@ TEST(Imgdef, RowBytesAndHeaderForATableOfWidths) {
 
 TEST(Imgdef, ImpossibleSizesFailWithTheCreationMessage) {
     const int max = std::numeric_limits<int>::max();
-    const std::pair<int, int> sizes[] = {{0, 10}, {10, 0}, {-5, 3}, {3, -1}, {max, 2},
-                                         {70000, 70000}};
+    const std::pair<int, int> sizes[] = {{0, 10}, {10, 0},  {-5, 3},
+                                         {3, -1}, {max, 2}, {70000, 70000}};
     for (auto [w, h] : sizes) {
         RecordingMessages messages;
         TImageDef pic;
@@ -63,7 +63,8 @@ TEST(Imgdef, SetSizeAlwaysGivesAFreshBlackPicture) {
     auto pic = MakePicture(5, 4, [](int, int) { return Bgr{9, 9, 9}; });
     ASSERT_TRUE(pic->SetSize(5, 4));
     for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 5; ++x) EXPECT_EQ(PixelAt(*pic, x, y), (Bgr{0, 0, 0}));
+        for (int x = 0; x < 5; ++x)
+            EXPECT_EQ(PixelAt(*pic, x, y), (Bgr{0, 0, 0}));
 }
 
 TEST(Imgdef, BrushAndPenSurviveResizing) {

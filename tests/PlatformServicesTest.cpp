@@ -23,7 +23,8 @@ TEST(RandomService, ReseedsWithinOneSecondRepeatTheSequence) {
     FakeClock clock;
     auto draw = [] {
         std::vector<int> v;
-        for (int i = 0; i < 8; ++i) v.push_back(RandomBelow(1000));
+        for (int i = 0; i < 8; ++i)
+            v.push_back(RandomBelow(1000));
         return v;
     };
     Randomize();
@@ -68,10 +69,10 @@ TEST(FileHelpers, FolderTestAndListing) {
     EXPECT_FALSE(DirectoryExists(dir.File("missing")));
     EXPECT_TRUE(FileExists(dir.File("a.jpg")));
     EXPECT_FALSE(FileExists(dir.File("sub")));
-    auto names = ListFolderFiles(dir.Path());
+    auto names = ListFolderEntries(dir.Path());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{".hidden.png", "a.jpg"}));
-    EXPECT_TRUE(ListFolderFiles(dir.File("missing")).empty());
+    EXPECT_EQ(names, (std::vector<std::string>{".hidden.png", "a.jpg", "sub"}));
+    EXPECT_TRUE(ListFolderEntries(dir.File("missing")).empty());
     EXPECT_TRUE(DeleteFile(dir.File("a.jpg")));
     EXPECT_FALSE(FileExists(dir.File("a.jpg")));
 }

@@ -1,5 +1,5 @@
-#include "PictureTools.h"
 #include "Raster.h"
+#include "PictureTools.h"
 #include "TestDoubles.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +8,9 @@
 
 namespace {
 
-Bgr Coded(int x, int y) { return {std::uint8_t(x), std::uint8_t(y), std::uint8_t(x * 7 + y)}; }
+Bgr Coded(int x, int y) {
+    return {std::uint8_t(x), std::uint8_t(y), std::uint8_t(x * 7 + y)};
+}
 
 struct CopyCase {
     const char* name;
@@ -19,10 +21,14 @@ struct CopyCase {
 // target lie inside their surfaces, otherwise untouched.
 TEST(RasterCopy, ClipsEachPixelAgainstBothSurfaces) {
     const CopyCase cases[] = {
-        {"inside", 2, 3, 4, 4, 1, 1},           {"target right edge", 7, 0, 6, 3, 0, 0},
-        {"target negative", -3, -2, 6, 6, 0, 0}, {"source negative", 1, 1, 5, 5, -2, -3},
-        {"source right edge", 0, 0, 8, 8, 6, 5}, {"wholly outside", 20, 0, 4, 4, 0, 0},
-        {"both negative", -1, 2, 4, 4, 3, -1},  {"zero size", 1, 1, 0, 3, 0, 0},
+        {"inside", 2, 3, 4, 4, 1, 1},
+        {"target right edge", 7, 0, 6, 3, 0, 0},
+        {"target negative", -3, -2, 6, 6, 0, 0},
+        {"source negative", 1, 1, 5, 5, -2, -3},
+        {"source right edge", 0, 0, 8, 8, 6, 5},
+        {"wholly outside", 20, 0, 4, 4, 0, 0},
+        {"both negative", -1, 2, 4, 4, 3, -1},
+        {"zero size", 1, 1, 0, 3, 0, 0},
     };
     for (const CopyCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -68,8 +74,8 @@ TEST(RasterLine, StopsBeforeItsEndPoint) {
     struct LineCase {
         int x0, y0, x1, y1, pixels;
     };
-    const LineCase cases[] = {{0, 0, 5, 0, 5}, {4, 4, 0, 0, 4}, {1, 0, 1, 6, 6}, {0, 5, 7, 1, 7},
-                              {3, 3, 3, 3, 0}};
+    const LineCase cases[] = {
+        {0, 0, 5, 0, 5}, {4, 4, 0, 0, 4}, {1, 0, 1, 6, 6}, {0, 5, 7, 1, 7}, {3, 3, 3, 3, 0}};
     for (const LineCase& c : cases) {
         TImageDef pic;
         pic.SetSize(8, 8);
@@ -78,7 +84,8 @@ TEST(RasterLine, StopsBeforeItsEndPoint) {
         LineTo(pic.MemDC, c.x1, c.y1);
         int lit = 0;
         for (int y = 0; y < 8; ++y)
-            for (int x = 0; x < 8; ++x) lit += PixelAt(pic, x, y).r == 255;
+            for (int x = 0; x < 8; ++x)
+                lit += PixelAt(pic, x, y).r == 255;
         EXPECT_EQ(lit, c.pixels);
         EXPECT_EQ(PixelAt(pic, c.x1, c.y1).r, 0) << "end point drawn";
         if (c.pixels) {
@@ -95,7 +102,8 @@ TEST(RasterLine, OutsideThePictureDrawsOnlyTheVisiblePart) {
     pic.SetPen(MakeColour(0, 255, 0));
     MoveToEx(pic.MemDC, -10, 1);
     LineTo(pic.MemDC, 10, 1);
-    for (int x = 0; x < 4; ++x) EXPECT_EQ(PixelAt(pic, x, 1).g, 255);
+    for (int x = 0; x < 4; ++x)
+        EXPECT_EQ(PixelAt(pic, x, 1).g, 255);
 }
 
 // The exact area average of the source over the target pixel's footprint.
@@ -169,7 +177,9 @@ TEST(RasterHalftone, EnlargingIsSmoothAndKeepsFlatAreas) {
 }
 
 TEST(RasterHalftone, ClipsTheTargetAndReadsOnlyTheSourceRectangle) {
-    auto src = MakePicture(8, 8, [](int x, int) { return x < 4 ? Bgr{10, 10, 10} : Bgr{90, 90, 90}; });
+    auto src = MakePicture(8, 8, [](int x, int) {
+        return x < 4 ? Bgr{10, 10, 10} : Bgr{90, 90, 90};
+    });
     TImageDef dst;
     dst.SetSize(4, 4);
     dst.SetBrush(MakeColour(1, 2, 3));

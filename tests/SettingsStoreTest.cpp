@@ -61,9 +61,11 @@ TEST(SettingsStore, WrongTypesAndUnreadableValuesGiveTheirMessages) {
     store.CloseKey();
 
     // A hand-edited file: an untyped value and a damaged number.
-    std::ofstream(env.SettingsFile()) << "[software]\nVELDRA\\ShowOuts=1\nVELDRA\\ChopOn=dword:zz\n";
+    std::ofstream(env.SettingsFile())
+        << "[software]\nVELDRA\\ShowOuts=1\nVELDRA\\ChopOn=dword:zz\n";
     ASSERT_TRUE(store.OpenKey(Key, false));
-    EXPECT_EQ(MessageOf([&] { store.ReadInteger("ShowOuts"); }), "Invalid data type for 'ShowOuts'");
+    EXPECT_EQ(MessageOf([&] { store.ReadInteger("ShowOuts"); }),
+              "Invalid data type for 'ShowOuts'");
     EXPECT_EQ(MessageOf([&] { store.ReadInteger("ChopOn"); }), "Failed to get data for 'ChopOn'");
 }
 

@@ -7,7 +7,8 @@ std::unique_ptr<TImageDef> MakePicture(int width, int height,
     auto img = std::make_unique<TImageDef>();
     img->SetSize(width, height);
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) SetPixel(*img, x, y, fn(x, y));
+        for (int x = 0; x < width; ++x)
+            SetPixel(*img, x, y, fn(x, y));
     return img;
 }
 
