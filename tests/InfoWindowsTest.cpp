@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QFontMetrics>
+#include <QKeySequence>
 #include <QLabel>
 #include <QTest>
 #include <QTextBlock>
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -223,6 +225,10 @@ struct CloseCase {
     bool closes;
 };
 
+void PrintTo(const CloseCase& c, std::ostream* out) {
+    *out << c.window << (c.focus ? " " : "") << (c.focus ? c.focus : "");
+}
+
 class InfoWindowClosing : public testing::TestWithParam<CloseCase> {};
 
 std::unique_ptr<TInfoWindow> MakeWindow(const char* which, bool& showStart) {
@@ -257,7 +263,14 @@ INSTANTIATE_TEST_SUITE_P(Keys, InfoWindowClosing,
                                          CloseCase{"about", nullptr, Qt::Key_Return, true},
                                          CloseCase{"about", nullptr, Qt::Key_Enter, true},
                                          CloseCase{"about", nullptr, Qt::Key_Escape, false},
-                                         CloseCase{"about", nullptr, Qt::Key_Space, false}));
+                                         CloseCase{"about", nullptr, Qt::Key_Space, false}),
+                         [](const testing::TestParamInfo<CloseCase>& info) {
+                             const CloseCase& c = info.param;
+                             const QString key =
+                                 QKeySequence(c.key).toString().remove(QLatin1Char(' '));
+                             return std::string(c.window) + "_" + (c.focus ? c.focus : "window") +
+                                    "_" + key.toStdString();
+                         });
 
 TEST(InfoWindowButtons, FlatButtonClosesWithOk) {
     bool showStart = true;

@@ -4,6 +4,9 @@
 #include <QImageReader>
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 namespace {
 
 struct PictureCase {
@@ -11,6 +14,10 @@ struct PictureCase {
     const char* format;
     int width, height;
 };
+
+void PrintTo(const PictureCase& c, std::ostream* out) {
+    *out << c.path;
+}
 
 class ResourcePicture : public testing::TestWithParam<PictureCase> {};
 
@@ -28,7 +35,10 @@ TEST_P(ResourcePicture, DecodesWithItsFormatAndSize) {
 INSTANTIATE_TEST_SUITE_P(Pictures, ResourcePicture,
                          testing::Values(PictureCase{TitleResource, "jpeg", 1024, 768},
                                          PictureCase{SealResource, "jpeg", 31, 82},
-                                         PictureCase{LogoResource, "bmp", 56, 149}));
+                                         PictureCase{LogoResource, "bmp", 56, 149}),
+                         [](const testing::TestParamInfo<PictureCase>& info) {
+                             return std::string(info.param.path + 2); // past ":/"
+                         });
 
 TEST(ResourcePictures, LogoHasEightBitsPerPixelOnABlackGround) {
     InitVeldraResources();
