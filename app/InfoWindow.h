@@ -1,0 +1,56 @@
+#pragma once
+// What the two small information windows (quick start and About) have in common: a black
+// fixed-size tool window without a close box, centred on the screen, that closes with the result
+// OK when Enter is released, and builders for their gold and grey controls.
+
+#include <QColor>
+#include <QDialog>
+#include <QFont>
+#include <QString>
+
+class QFrame;
+class QLabel;
+class QToolButton;
+class TLinkLabel;
+
+inline const QColor InfoGold{249, 207, 120};
+inline const QColor InfoLightGrey{170, 170, 170};
+inline const QColor InfoGrey{128, 128, 128};
+
+// The product's home page: its address as shown, and the page opened by clicking it.
+inline constexpr char VeldraWebSiteName[] = "www.veldra.example.org";
+inline constexpr char VeldraWebSiteUrl[] = "https://www.veldra.example.org/";
+
+// The windows' 11-pixel sans-serif font. DejaVu Sans is narrowed to the widths of the classic
+// dialog font the layout was drawn for, so every text fits the box it was given.
+QFont InfoFont(bool bold = false, bool underline = false);
+
+// Opens Includes/help.html beside the program with the desktop's default program. Whether the
+// file exists, and whether the desktop managed, is not looked at.
+void OpenHelpFile();
+
+class TInfoWindow : public QDialog {
+    Q_OBJECT
+public:
+    // Closes the window with the result OK.
+    void OKDone();
+
+protected:
+    TInfoWindow(QWidget* owner, const QString& caption, QSize clientSize);
+
+    // Releasing Enter (either key) closes the window; other keys do nothing.
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+    // The builders place each control at its fixed place inside parent and name it.
+    QFrame* AddPanel(const QRect& place);
+    QLabel* AddLabel(QWidget* parent, const char* name, const QRect& place, const QString& text,
+                     const QColor& colour, bool bold = false, Qt::Alignment align = Qt::AlignLeft);
+    // The logo picture, stretched to place.
+    QLabel* AddLogo(QWidget* parent, const QRect& place);
+    // Gold underlined text with the hint "Click to visit out site!".
+    TLinkLabel* AddLink(QWidget* parent, const char* name, const QRect& place, const QString& text);
+    // A flat button with a bold underlined gold caption that closes the window.
+    QToolButton* AddDoneButton(QWidget* parent, const char* name, const QRect& place,
+                               const QString& caption);
+};

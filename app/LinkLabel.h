@@ -1,0 +1,17 @@
+#pragma once
+// A line of text that works as a link: a pointing hand over it and a click signal.
+
+#include <QLabel>
+
+class TLinkLabel : public QLabel {
+    Q_OBJECT
+public:
+    TLinkLabel(const QString& text, QWidget* parent);
+
+signals:
+    // The left button was pressed and released over the text.
+    void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};

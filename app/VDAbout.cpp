@@ -1,0 +1,26 @@
+#include "VDAbout.h"
+
+#include "LinkLabel.h"
+#include "Shell.h"
+
+#include <QFrame>
+
+TAboutVeldra::TAboutVeldra(QWidget* owner)
+    : TInfoWindow(owner, QStringLiteral("About VELDRA"), QSize(290, 217)) {
+    QFrame* panel = AddPanel(QRect(8, 8, 274, 172));
+    AddLogo(panel, QRect(10, 10, 56, 149));
+    AddLabel(panel, "AV_Veldra", QRect(85, 24, 166, 13),
+             QStringLiteral("VELDRA Tessival Duvuzizov"), InfoGold, true, Qt::AlignHCenter);
+    AddLabel(panel, "AV_Version", QRect(140, 39, 53, 13), QStringLiteral("Version 1.8"),
+             InfoLightGrey, false, Qt::AlignHCenter);
+    AddLabel(panel, "AV_WebLabel", QRect(74, 131, 47, 13), QStringLiteral("Web Site:"),
+             InfoLightGrey);
+    TLinkLabel* site = AddLink(panel, "AV_Website", QRect(126, 130, 141, 17),
+                               QString::fromLatin1(VeldraWebSiteName));
+    connect(site, &TLinkLabel::clicked, this, &TAboutVeldra::WebsiteClick);
+    AddDoneButton(this, "AV_OK", QRect(124, 188, 50, 22), QStringLiteral("Done"));
+}
+
+void TAboutVeldra::WebsiteClick() {
+    ShellOpen(VeldraWebSiteUrl);
+}

@@ -1,0 +1,13 @@
+#pragma once
+// The About window: the logo, the program's name and version, and its web site.
+
+#include "InfoWindow.h"
+
+class TAboutVeldra : public TInfoWindow {
+    Q_OBJECT
+public:
+    explicit TAboutVeldra(QWidget* owner);
+
+private:
+    void WebsiteClick();
+};

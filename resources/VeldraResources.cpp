@@ -1,0 +1,8 @@
+#include "VeldraResources.h"
+
+#include <QtGlobal>
+
+// Q_INIT_RESOURCE must be used outside any namespace.
+void InitVeldraResources() {
+    Q_INIT_RESOURCE(resources);
+}
