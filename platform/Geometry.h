@@ -1,5 +1,5 @@
 #pragma once
-// Rectangle in pixels: left, top, right, bottom; width = right - left, height = bottom - top.
+// Rectangles in pixels of a surface or client area: right and bottom lie just outside.
 
 #include <cstdint>
 
@@ -9,7 +9,7 @@ struct TRect {
     std::int32_t right = 0;
     std::int32_t bottom = 0;
 
-    std::int32_t Width() const { return right - left; }
-    std::int32_t Height() const { return bottom - top; }
+    constexpr std::int32_t Width() const { return right - left; }
+    constexpr std::int32_t Height() const { return bottom - top; }
     bool operator==(const TRect&) const = default;
 };

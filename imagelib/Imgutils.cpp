@@ -1,0 +1,235 @@
+#include "Imgutils.h"
+
+#include "BmpFile.h"
+#include "Files.h"
+#include "JasperFormats.h"
+#include "JpegFile.h"
+#include "Messages.h"
+#include "PngFile.h"
+#include "SettingsStore.h"
+#include "TgaFile.h"
+#include "TiffFile.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+struct ExtensionRow {
+    const char* extension;
+    TImageUtils::Format code;
+};
+
+const ExtensionRow ExtensionTable[] = {
+    {".jpg", TImageUtils::Jpeg},  {".jpeg", TImageUtils::Jpeg}, {".tif", TImageUtils::Tiff},
+    {".tiff", TImageUtils::Tiff}, {".bmp", TImageUtils::Bmp},   {".png", TImageUtils::Png},
+    {".ppm", TImageUtils::Ppm},   {".tga", TImageUtils::Targa}, {".j2k", TImageUtils::Jp2},
+    {".jp2", TImageUtils::Jp2},   {".jpc", TImageUtils::Jpc},   {".ras", TImageUtils::SunRaster},
+};
+
+const char* const ImgOptsName = "ImgOpts";
+const char* const SaveDirName = "SaveDir";
+const char* const SavePrfxName = "SavePrfx";
+
+// The area is wider than the picture's shape: span the full height, else the full width.
+// Both ratios and the scaled side are single-precision numbers, which decides the rounding.
+TRect FittedRect(int w, int h, int areaWidth, int areaHeight, bool centre) {
+    const float pictureRatio = float(double(w) / h);
+    const float areaRatio = float(double(areaWidth) / areaHeight);
+    if (pictureRatio >= areaRatio) {
+        const float scaled = float(areaWidth / double(pictureRatio));
+        const int newHeight = int(double(scaled) + 0.5);
+        const int d = centre ? (areaHeight - newHeight) / 2 : 0;
+        return {0, d, areaWidth, newHeight + d};
+    }
+    const float scaled = float(areaHeight * double(pictureRatio));
+    const int newWidth = int(double(scaled) + 0.5);
+    const int d = centre ? (areaWidth - newWidth) / 2 : 0;
+    return {d, 0, newWidth + d, areaHeight};
+}
+
+void FillMargins(RasterDC* dc, const TRect& rect, int areaWidth, int areaHeight) {
+    if (rect.left > 0) PatBlt(dc, 0, 0, rect.left, areaHeight);
+    if (rect.top > 0) PatBlt(dc, 0, 0, areaWidth, rect.top);
+    if (rect.right < areaWidth) PatBlt(dc, rect.right, 0, areaWidth - rect.right, areaHeight);
+    if (rect.bottom < areaHeight) PatBlt(dc, 0, rect.bottom, areaWidth, areaHeight - rect.bottom);
+}
+
+} // namespace
+
+bool ImageSizeAllowed(std::int64_t width, std::int64_t height) {
+    if (width < 1 || height < 1 || width > MaxImageSide || height > MaxImageSide) return false;
+    const std::int64_t rowBytes = (width * 3 + 3) & ~std::int64_t(3);
+    return rowBytes * height <= MaxImageBytes;
+}
+
+bool CheckImageSize(std::int64_t width, std::int64_t height) {
+    if (ImageSizeAllowed(width, height)) return true;
+    ShowMessage("Image creation failure!");
+    return false;
+}
+
+bool SizeNewImage(TImageDef* image, std::int64_t width, std::int64_t height) {
+    return CheckImageSize(width, height) && image->SetSize(int(width), int(height));
+}
+
+TImageUtils::TImageUtils(const std::string& appName)
+    : AppName(appName.empty() ? "Morvane\\Quillet" : appName) {
+    std::string names, patterns;
+    for (const ExtensionRow& row : ExtensionTable) {
+        Extensions.push_back(row.extension);
+        FormatCodes.push_back(row.code);
+        if (!names.empty()) names += ',', patterns += ';';
+        names += row.extension;
+        patterns += std::string("*") + row.extension;
+    }
+    FileFilter = "Image Files (" + names + ")|" + patterns;
+    SilenceTiffLibrary();
+    LoadOptions();
+}
+
+std::string TImageUtils::SettingsKey() const {
+    // A backslash in the name separates nested keys, as in the registry.
+    std::string key = "software/" + AppName;
+    std::replace(key.begin(), key.end(), '\\', '/');
+    return key;
+}
+
+void TImageUtils::LoadOptions() {
+    const std::string images = ProgramFolder() + "Images";
+    SaveDir = DirectoryExists(images) ? images : ExtractFileDir(ProgramFolder());
+    SavePrfx = "Vyl";
+    bool optionsRead = false;
+    SettingsStore store;
+    try {
+        if (store.OpenKey(SettingsKey(), true)) {
+            if (store.ValueExists(ImgOptsName)) {
+                TImgOpts stored{};
+                optionsRead =
+                    store.ReadBinaryData(ImgOptsName, &stored, sizeof stored) == sizeof stored;
+                if (optionsRead) Options = stored;
+            }
+            if (store.ValueExists(SaveDirName)) SaveDir = store.ReadString(SaveDirName);
+            if (store.ValueExists(SavePrfxName)) SavePrfx = store.ReadString(SavePrfxName);
+            store.CloseKey();
+        }
+    } catch (const RegistryError& e) {
+        ShowMessage(e.what());
+    }
+    if (!optionsRead) Options = DefaultImgOpts();
+    // Whoever reads DefFormat as text must find its terminator inside the field.
+    Options.DefFormat[sizeof Options.DefFormat - 1] = '\0';
+}
+
+void TImageUtils::SaveOptions() {
+    SettingsStore store;
+    try {
+        if (!store.OpenKey(SettingsKey(), true)) return;
+        store.WriteBinaryData(ImgOptsName, &Options, sizeof Options);
+        store.WriteString(SaveDirName, SaveDir);
+        store.WriteString(SavePrfxName, SavePrfx);
+        store.CloseKey();
+    } catch (const RegistryError& e) {
+        ShowMessage(e.what());
+    }
+}
+
+TImageUtils::Format TImageUtils::FormatOf(const std::string& fileName) const {
+    std::string ext = ExtractFileExt(fileName);
+    for (char& c : ext)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    const auto found = std::find(Extensions.begin(), Extensions.end(), ext);
+    if (found == Extensions.end()) return NoFormat;
+    return Format(FormatCodes[std::size_t(found - Extensions.begin())]);
+}
+
+bool TImageUtils::LoadImageFile(const std::string& fileName, TImageDef*& image, int& scaleDenom,
+                                int maxWidth, int maxHeight) {
+    delete image;
+    image = nullptr;
+    scaleDenom = 0;
+    if (!FileExists(fileName)) return false;
+    image = new TImageDef;
+    const Format code = FormatOf(fileName);
+    switch (code) {
+    case Bmp:
+        return ReadBmpFile(fileName, image);
+    case Jpeg:
+        return ReadJpegFile(fileName, image, maxWidth, maxHeight, scaleDenom);
+    case Tiff:
+        return ReadTiffFile(fileName, image);
+    case Png:
+        return ReadPngFile(fileName, image);
+    case Ppm:
+    case Jp2:
+    case Jpc:
+    case SunRaster:
+        return LoadJasPer(fileName, image, code);
+    case Targa:
+        return ReadTgaFile(fileName, image);
+    case NoFormat:
+        break;
+    }
+    return false;
+}
+
+bool TImageUtils::SaveImageFile(const std::string& fileName, TImageDef* image) {
+    // A picture whose sizing failed has no pixels to write.
+    if (!image || !image->Bits) return false;
+    const Format code = FormatOf(fileName);
+    switch (code) {
+    case Bmp:
+        return WriteBmpFile(fileName, image);
+    case Jpeg:
+        return WriteJpegFile(fileName, image, Options.JpegQuality);
+    case Tiff:
+        return WriteTiffFile(fileName, image, Options);
+    case Png:
+        return WritePngFile(fileName, image);
+    case Ppm:
+    case Jp2:
+    case Jpc:
+    case SunRaster:
+        return SaveJasPer(fileName, image, code, Options);
+    case Targa:
+        return WriteTgaFile(fileName, image);
+    case NoFormat:
+        break;
+    }
+    return false;
+}
+
+void TImageUtils::PaintImageDC(RasterDC* dc, TImageDef* image, TRect& rect, bool centre, bool fit,
+                               bool stretch, bool fill) {
+    const int areaWidth = rect.Width(), areaHeight = rect.Height();
+    if (!image) {
+        if (fill) PatBlt(dc, 0, 0, areaWidth, areaHeight);
+        return;
+    }
+    const int w = image->Width, h = image->Height;
+    if (w == 0 || h == 0) return;
+    if (stretch) {
+        SetStretchBltMode(dc, HALFTONE);
+        StretchBlt(dc, 0, 0, areaWidth, areaHeight, image->MemDC, 0, 0, w, h);
+        return;
+    }
+    if (fit && (w != areaWidth || h != areaHeight)) {
+        // An empty area has no shape to fit into.
+        if (areaWidth <= 0 || areaHeight <= 0) return;
+        rect = FittedRect(w, h, areaWidth, areaHeight, centre);
+        SetStretchBltMode(dc, HALFTONE);
+        StretchBlt(dc, rect.left, rect.top, rect.Width(), rect.Height(), image->MemDC, 0, 0, w, h);
+    } else {
+        const int x = centre ? std::max(0, (areaWidth - w) / 2) : 0;
+        const int y = centre ? std::max(0, (areaHeight - h) / 2) : 0;
+        rect = {x, y, x + w, y + h};
+        BitBlt(dc, x, y, w, h, image->MemDC, 0, 0, SRCCOPY);
+    }
+    if (fill) FillMargins(dc, rect, areaWidth, areaHeight);
+}
+
+void TImageUtils::PaintImage(TCanvas* canvas, TImageDef* image, TRect& rect, bool centre, bool fit,
+                             bool stretch, bool fill) {
+    canvas->WithBrush(
+        [&](RasterDC* dc) { PaintImageDC(dc, image, rect, centre, fit, stretch, fill); });
+}

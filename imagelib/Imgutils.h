@@ -1,0 +1,93 @@
+#pragma once
+// TImageUtils: the front of the image library. A host makes one (the main window with the
+// application name "VELDRA"). It knows the twelve extensions the library reads and writes and
+// the format code of each, builds the file-dialog filter from them, keeps the image options in
+// the settings store, sends every load and save to the codec the extension selects, and paints
+// pictures into rectangles at natural size, fitted or stretched.
+//
+// Contract: loads and saves return false and never throw; a codec that finds a problem shows
+// its message itself. Options, SaveDir and SavePrfx are read by the constructor and written
+// only by SaveOptions.
+
+#include "Canvas.h"
+#include "Geometry.h"
+#include "ImgOpts.h"
+#include "Imgdef.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The largest picture any reader makes: at most MaxImageSide pixels a side and at most
+// MaxImageBytes of pixel memory. Readers check the size a file declares before sizing, so a
+// hostile header cannot make the program reserve absurd amounts of memory.
+constexpr int MaxImageSide = 30000;
+constexpr std::int64_t MaxImageBytes = std::int64_t(1) << 30;
+
+// True when a picture of this size is within the limits (both sides at least 1).
+bool ImageSizeAllowed(std::int64_t width, std::int64_t height);
+// Like ImageSizeAllowed, but a refused size shows "Image creation failure!", the message of a
+// sizing the system cannot satisfy.
+bool CheckImageSize(std::int64_t width, std::int64_t height);
+// The readers' way to size their new picture: CheckImageSize, then SetSize.
+bool SizeNewImage(TImageDef* image, std::int64_t width, std::int64_t height);
+
+class TImageUtils {
+public:
+    // Format codes of the extension table.
+    enum Format : int {
+        NoFormat = 0,
+        Bmp = 1,
+        Jpeg = 2,
+        Tiff = 3,
+        Png = 4,
+        Ppm = 5,
+        Targa = 6,
+        Jp2 = 7,
+        Jpc = 8,
+        SunRaster = 9,
+    };
+
+    // An empty appName becomes "Morvane\Quillet". Silences the TIFF library and loads the options.
+    explicit TImageUtils(const std::string& appName);
+    TImageUtils(const TImageUtils&) = delete;
+    TImageUtils& operator=(const TImageUtils&) = delete;
+
+    // Reads "ImgOpts", "SaveDir" and "SavePrfx" from the key "software/" + AppName. A settings
+    // error is shown with ShowMessage; a key that cannot be opened gives the defaults silently.
+    void LoadOptions();
+    // Writes the three values back; errors are shown, an unopenable key does nothing.
+    void SaveOptions();
+
+    // Loads a picture file into a new picture, releasing what image held. maxWidth and
+    // maxHeight are a preview box (0, 0 for a full-size load) that only JPEG uses, reporting
+    // its reduction in scaleDenom (otherwise 0). A missing file leaves image null; an unknown
+    // extension or a failed read leaves the new picture, 1 x 1 or as far as the reader got.
+    bool LoadImageFile(const std::string& fileName, TImageDef*& image, int& scaleDenom,
+                       int maxWidth, int maxHeight);
+    // Writes the picture in the format of the extension with the current Options.
+    bool SaveImageFile(const std::string& fileName, TImageDef* image);
+
+    // Format code of the file name's extension, case ignored; NoFormat when unknown.
+    Format FormatOf(const std::string& fileName) const;
+
+    // Draw image into the area rect (top-left (0, 0)): stretched over it, fitted with its aspect
+    // kept, or at natural size, centred or not; fill paints the uncovered margins with the
+    // current brush of the target. On return rect is where the picture landed (unchanged when
+    // stretched or when nothing was drawn). PaintImage draws with the canvas's brush.
+    static void PaintImageDC(RasterDC* dc, TImageDef* image, TRect& rect, bool centre, bool fit,
+                             bool stretch, bool fill);
+    static void PaintImage(TCanvas* canvas, TImageDef* image, TRect& rect, bool centre, bool fit,
+                           bool stretch, bool fill);
+
+    std::string AppName;
+    std::vector<std::string> Extensions; // lower case with the dot, in table order
+    std::vector<int> FormatCodes;        // the code of each entry of Extensions
+    std::string FileFilter;
+    TImgOpts Options = DefaultImgOpts();
+    std::string SaveDir;
+    std::string SavePrfx;
+
+private:
+    std::string SettingsKey() const;
+};

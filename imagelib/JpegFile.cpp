@@ -1,0 +1,153 @@
+#include "JpegFile.h"
+
+#include "Imgutils.h"
+#include "Messages.h"
+
+#include <csetjmp>
+#include <cstdio>
+
+#include <jpeglib.h>
+
+namespace {
+
+// The library's standard error manager with a way back: its fatal-error exit jumps to the
+// recovery point of the adapter that is running, which then releases what it holds.
+struct ErrorManager {
+    jpeg_error_mgr pub;
+    std::jmp_buf recovery;
+};
+
+[[noreturn]] void JumpToRecovery(j_common_ptr cinfo) {
+    (*cinfo->err->output_message)(cinfo);
+    std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->recovery, 1);
+}
+
+void DiscardMessage(j_common_ptr) {}
+
+void ShowLibraryMessage(j_common_ptr cinfo) {
+    char text[JMSG_LENGTH_MAX];
+    (*cinfo->err->format_message)(cinfo, text);
+    Messages().ShowError("JPEG Library Error", text);
+}
+
+// The smallest reduction that keeps the limiting side of the picture at least as large as the
+// box; which side limits is decided on single-precision ratios.
+int PreviewDenominator(JDIMENSION width, JDIMENSION height, int maxWidth, int maxHeight) {
+    const float boxRatio = float(double(maxWidth) / maxHeight);
+    const float pictureRatio = float(double(width) / height);
+    const bool widthLimits = pictureRatio >= boxRatio;
+    const long long limit = widthLimits ? maxWidth : maxHeight;
+    const long long dimension = widthLimits ? width : height;
+    for (int denominator : {8, 4, 2})
+        if (limit <= dimension / denominator) return denominator;
+    return 1;
+}
+
+// CMYK samples to B, G, R. Adobe writes the samples inverted (255 means no ink); with that
+// convention each channel is simply colour x black / 255.
+void CmykRowToBgr(const JSAMPLE* in, std::uint8_t* out, JDIMENSION width, bool inverted) {
+    const unsigned flip = inverted ? 0 : 0xFF;
+    for (JDIMENSION x = 0; x < width; ++x, in += 4, out += 3) {
+        const unsigned c = in[0] ^ flip, m = in[1] ^ flip, y = in[2] ^ flip, k = in[3] ^ flip;
+        out[0] = std::uint8_t((y * k + 127) / 255);
+        out[1] = std::uint8_t((m * k + 127) / 255);
+        out[2] = std::uint8_t((c * k + 127) / 255);
+    }
+}
+
+} // namespace
+
+bool ReadJpegFile(const std::string& fileName, TImageDef* image, int maxWidth, int maxHeight,
+                  int& scaleDenom) {
+    std::FILE* file = std::fopen(fileName.c_str(), "rb");
+    if (!file) return false;
+
+    jpeg_decompress_struct cinfo{};
+    ErrorManager errors;
+    cinfo.err = jpeg_std_error(&errors.pub);
+    errors.pub.error_exit = JumpToRecovery;
+    errors.pub.output_message = DiscardMessage;
+    if (setjmp(errors.recovery)) {
+        jpeg_destroy_decompress(&cinfo);
+        std::fclose(file);
+        return false;
+    }
+    jpeg_create_decompress(&cinfo);
+    jpeg_stdio_src(&cinfo, file);
+    jpeg_read_header(&cinfo, TRUE);
+
+    if (maxWidth != 0 && maxHeight != 0) {
+        scaleDenom = PreviewDenominator(cinfo.image_width, cinfo.image_height, maxWidth, maxHeight);
+        cinfo.scale_num = 1;
+        cinfo.scale_denom = unsigned(scaleDenom);
+    }
+    // Four-component files come out as CMYK and are converted row by row; everything else the
+    // library delivers directly in the picture's byte order, greyscale as three equal bytes.
+    const bool fourComponents =
+        cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+    cinfo.out_color_space = fourComponents ? JCS_CMYK : JCS_EXT_BGR;
+    jpeg_calc_output_dimensions(&cinfo);
+
+    // The full size counts even for a preview: a file that cannot be opened whole is refused.
+    if (!CheckImageSize(cinfo.image_width, cinfo.image_height) ||
+        !image->SetSize(int(cinfo.output_width), int(cinfo.output_height))) {
+        jpeg_destroy_decompress(&cinfo);
+        std::fclose(file);
+        return false;
+    }
+
+    JSAMPARRAY cmykRow = nullptr;
+    if (fourComponents)
+        cmykRow = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
+                                             cinfo.output_width * 4, 1);
+    const bool inverted = cinfo.saw_Adobe_marker;
+
+    jpeg_start_decompress(&cinfo);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW row = image->Row(int(cinfo.output_scanline));
+        if (cmykRow) {
+            jpeg_read_scanlines(&cinfo, cmykRow, 1);
+            CmykRowToBgr(cmykRow[0], row, cinfo.output_width, inverted);
+        } else {
+            jpeg_read_scanlines(&cinfo, &row, 1);
+        }
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    std::fclose(file);
+    return true;
+}
+
+bool WriteJpegFile(const std::string& fileName, TImageDef* image, int quality) {
+    std::FILE* file = std::fopen(fileName.c_str(), "wb");
+    if (!file) return false;
+
+    jpeg_compress_struct cinfo{};
+    ErrorManager errors;
+    cinfo.err = jpeg_std_error(&errors.pub);
+    errors.pub.error_exit = JumpToRecovery;
+    errors.pub.output_message = ShowLibraryMessage;
+    if (setjmp(errors.recovery)) {
+        jpeg_destroy_compress(&cinfo);
+        std::fclose(file);
+        return false;
+    }
+    jpeg_create_compress(&cinfo);
+    jpeg_stdio_dest(&cinfo, file);
+    cinfo.image_width = JDIMENSION(image->Width);
+    cinfo.image_height = JDIMENSION(image->Height);
+    // The library reads the picture's B, G, R rows itself; the file is the same as from RGB rows.
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_EXT_BGR;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, quality, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW row = image->Row(int(cinfo.next_scanline));
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    // The last bytes reach the disk only on closing; a failure there is a failed save.
+    return std::fclose(file) == 0;
+}

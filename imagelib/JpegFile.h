@@ -1,0 +1,19 @@
+#pragma once
+// JPEG reading and writing over the libjpeg62 interface.
+
+#include "Imgdef.h"
+
+#include <string>
+
+// Reads a JPEG file into image (the loader's new 1 x 1 picture), silently: any library error
+// gives false. With a preview box (maxWidth and maxHeight both non-zero) the file is decoded at
+// 1/2, 1/4 or 1/8 of its size, as small as possible while the limiting side stays at least as
+// large as the box, and scaleDenom receives the reduction (1, 2, 4 or 8); otherwise scaleDenom
+// is left alone. Greyscale arrives as equal blue, green and red; CMYK and YCCK files, also the
+// inverted CMYK that Adobe writes, are converted to RGB.
+bool ReadJpegFile(const std::string& fileName, TImageDef* image, int maxWidth, int maxHeight,
+                  int& scaleDenom);
+
+// Writes a baseline JPEG with the library's defaults and the given quality (1..100). A fatal
+// library error is shown in an error box titled "JPEG Library Error" before false is returned.
+bool WriteJpegFile(const std::string& fileName, TImageDef* image, int quality);

@@ -1,0 +1,17 @@
+#pragma once
+// Truevision Targa reading and writing.
+
+#include "Imgdef.h"
+
+#include <string>
+
+// Reads a Targa file into image (the loader's new 1 x 1 picture): colour-mapped (type 1) and
+// true-colour (type 2) pictures of 15, 16, 24 or 32 bits, plain or run-length encoded (types 9
+// and 10), stored bottom row or top row first. Refused files (damaged, cut-off header, colour
+// map or run count, greyscale) are reported in an error box titled "JPEG Library Error".
+// Pixel bytes missing at the end of the file read as 255; colour-map indexes beyond the map
+// read as black.
+bool ReadTgaFile(const std::string& fileName, TImageDef* image);
+
+// Writes an uncompressed 24-bit Targa file, top row first.
+bool WriteTgaFile(const std::string& fileName, TImageDef* image);
