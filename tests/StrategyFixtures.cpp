@@ -2,6 +2,14 @@
 
 #include <cmath>
 
+std::unique_ptr<TImageDef> ApplyTo(CTStrategy& strategy, const TImageDef& source) {
+    auto target = std::make_unique<TImageDef>();
+    target->SetSize(source.Width, source.Height);
+    const TRect client{0, 0, source.Width, source.Height};
+    strategy.Apply(source, *target, client, client);
+    return target;
+}
+
 std::unique_ptr<TImageDef> StandardPicture() {
     return MakePicture(88, 60, [](int x, int y) -> Bgr {
         if (x < StandardRect.left || x >= StandardRect.right) return {0, 0, 0};

@@ -21,6 +21,10 @@ inline std::unique_ptr<TImageDef> FilledPicture(int width, int height, Bgr colou
     return MakePicture(width, height, [colour](int, int) { return colour; });
 }
 
+// The result of strategy on source, drawn into a new target of the source's size, with the
+// whole picture as picture rectangle and client rectangle.
+std::unique_ptr<TImageDef> ApplyTo(CTStrategy& strategy, const TImageDef& source);
+
 // The standard input: 88 × 60 with the picture in StandardRect and black margins beside it,
 // as right after opening a picture narrower than the window.
 constexpr TRect StandardRect{6, 0, 82, 60};
