@@ -1,0 +1,12 @@
+#pragma once
+
+#include "CTStrategy.h"
+
+// Strategy 5: a column wave, then a row wave; the wave turns at fixed positions of a
+// 352 × 240 design scaled to the target. Gaps keep the unshifted picture.
+class Distort : public CTStrategy {
+public:
+    using CTStrategy::CTStrategy;
+    void Apply(const TImageDef& source, TImageDef& target, const TRect& pictureRect,
+               const TRect& clientRect) override;
+};

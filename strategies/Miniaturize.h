@@ -1,0 +1,12 @@
+#pragma once
+
+#include "CTStrategy.h"
+
+// Strategy 11: shrinks the picture's non-black box to about 90 % and lays it, centred, over a
+// copy of the picture, which forms a frame around it.
+class Miniaturize : public CTStrategy {
+public:
+    using CTStrategy::CTStrategy;
+    void Apply(const TImageDef& source, TImageDef& target, const TRect& pictureRect,
+               const TRect& clientRect) override;
+};

@@ -1,0 +1,8 @@
+#include "Reproduce.h"
+
+#include "TileGrid.h"
+
+void Reproduce::Apply(const TImageDef& source, TImageDef& target, const TRect& pictureRect,
+                      const TRect&) {
+    DrawTileGrid(source, target, pictureRect, 7, 3, TilePlaces::OneForAll, Outlines);
+}

@@ -1,0 +1,8 @@
+#include "Serialization.h"
+
+#include "TileGrid.h"
+
+void Serialization::Apply(const TImageDef& source, TImageDef& target, const TRect& pictureRect,
+                          const TRect&) {
+    DrawTileGrid(source, target, pictureRect, 4, 4, TilePlaces::EachTile, Outlines);
+}

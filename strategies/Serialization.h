@@ -1,0 +1,11 @@
+#pragma once
+
+#include "CTStrategy.h"
+
+// Strategy 1: a 4 × 4 grid of tiles, each cut from the picture at its own random place.
+class Serialization : public CTStrategy {
+public:
+    using CTStrategy::CTStrategy;
+    void Apply(const TImageDef& source, TImageDef& target, const TRect& pictureRect,
+               const TRect& clientRect) override;
+};

@@ -1,0 +1,8 @@
+#include "Transfer.h"
+
+#include "TileGrid.h"
+
+void Transfer::Apply(const TImageDef& source, TImageDef& target, const TRect& pictureRect,
+                     const TRect&) {
+    DrawTileGrid(source, target, pictureRect, 31, 11, TilePlaces::EachTile, Outlines);
+}
