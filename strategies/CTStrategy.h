@@ -8,7 +8,7 @@
 
 #include "Imgdef.h"
 #include "PictureLoader.h"
-#include "TRect.h"
+#include "Geometry.h"
 
 #include <cstdint>
 #include <memory>

@@ -2,7 +2,7 @@
 // The grid drawing shared by the tiling strategies.
 
 #include "Imgdef.h"
-#include "TRect.h"
+#include "Geometry.h"
 
 enum class TilePlaces {
     EachTile,  // a new random place for every tile
