@@ -12,13 +12,13 @@ constexpr int ShortenedAtStepNo = 10;
 
 // The blend of frame k is out = trunc(T * t + F * u + 0.5) for the bytes T (ending picture)
 // and F (starting picture), with t = k / 20 and u = 1 - t each rounded to single precision.
-// Multiplied by 20 that is n + 20 * e, where n = k * T + (20 - k) * F + 10 is an integer and
-// e = T * (t - k/20) + F * (u - (20-k)/20) is the rounding's tiny share (|20 e| < 1). So the
-// result is n / 20 in integers, except that when n is a multiple of 20 and e is negative the
-// blend lies just below that whole number: out = (n - (e < 0)) / 20 covers both. The
-// weights' rounding errors are whole multiples of 2^-28 (every weight of the fade is 0 or at
-// least 1/20), and scaled by 20 * 2^28 they are small integers, so the whole blend runs in
-// 16-bit integer arithmetic.
+// Times 20 that is n + 20 e, where n = k T + (20 - k) F + 10 is a whole number and
+// e = T (t - k/20) + F (u - (20-k)/20) is the share of the rounding, far below 1/20. So
+// out = n / 20 in integers, except that a multiple of 20 with a negative e lies just below
+// that whole number: out = (n - (e < 0)) / 20 covers both, and never exceeds 255. Every
+// weight of the fade is 0 or at least 1/20, so its rounding error is a whole multiple of
+// 2^-28; scaled by 20 * 2^28 the errors are integers of at most 128, and the whole blend runs
+// in 16-bit integers, which the compiler vectorises.
 struct FadeWeights {
     int to;       // k
     int from;     // 20 - k
@@ -53,6 +53,7 @@ bool SoftFade::Step(TImageDef* target, TRect) {
     ++FrameNo;
     if (!target || !target->Bits || !FromBits || !ToBits) return false;
 
+    // A step after the last one draws the last frame again.
     const FadeWeights w = WeightsOf(std::min(FrameNo, FadeFrames));
     const std::int16_t toWeight = std::int16_t(w.to), fromWeight = std::int16_t(w.from);
     const std::int16_t toSlip = std::int16_t(w.toSlip), fromSlip = std::int16_t(-w.fromSlip);

@@ -111,11 +111,11 @@ TEST(HorzScroll, ThePictureSlidesWithItsMirrorImageBehindIt) {
     EXPECT_EQ(PixelAt(*screen, 249, 1), Coded(248, 1));
 }
 
-// Every frame over more than one wrap, for pictures narrower than, as wide as and wider than
-// the screen, against the per-pixel rule.
+// Every frame over more than one wrap, for pictures narrower than, as wide as, wider than and
+// more than twice as wide as the screen, against the per-pixel rule.
 TEST(HorzScroll, EveryFrameFollowsTheStripRule) {
     for (int id : {int(ScrollLeftId), int(ScrollRightId)})
-        for (int fromWidth : {240, 250, 263}) {
+        for (int fromWidth : {240, 250, 263, 600}) {
             SCOPED_TRACE("id " + std::to_string(id) + " width " + std::to_string(fromWidth));
             auto from = MakePicture(fromWidth, 2, Coded);
             auto screen = Screen(250, 3);
@@ -132,7 +132,7 @@ TEST(HorzScroll, EveryFrameFollowsTheStripRule) {
 
 TEST(VertScroll, UpwardsAndDownwardsFollowTheStripRule) {
     for (int id : {int(ScrollUpId), int(ScrollDownId)})
-        for (int fromHeight : {190, 200, 211}) {
+        for (int fromHeight : {190, 200, 211, 450}) {
             SCOPED_TRACE("id " + std::to_string(id) + " height " + std::to_string(fromHeight));
             auto from = MakePicture(2, fromHeight, Coded);
             auto screen = Screen(3, 200);
