@@ -1,0 +1,38 @@
+#pragma once
+// HorzScroll: an endless horizontal strip of the picture and its mirror image sliding across
+// the target, one 250th of the target width per tick: leftwards for ScrollLeftId (9000),
+// rightwards for any other id (ScrollRightId, 9009). Without the random form it never ends;
+// with it, it travels 100 pixels to almost half the client width and stops.
+
+#include "VDTransition.h"
+
+#include <vector>
+
+class HorzScroll : public VDTransition {
+public:
+    using VDTransition::VDTransition;
+
+    // Only fromImage is used; rect is the client rectangle, whose width sizes the random form.
+    void Start(const TImageDef* fromImage, const TImageDef* toImage, TRect rect,
+               int autoStepNo) override;
+    bool Step(TImageDef* target, TRect clientRect) override;
+
+    // Column of the mirror seam, 0 <= SeamPos < target width after each step.
+    std::int32_t SeamPos = 0;
+    // Whether the mirror image lies left of the seam.
+    bool Mirrored = false;
+    // +1 or -1; the seam moves by -Dir times the shift per tick.
+    std::int32_t Dir = -1;
+    // Steps after which the scroll ends; 0 = never.
+    std::int32_t MaxSteps = 0;
+
+private:
+    void MakeMirror();
+    std::uint8_t* MirrorRow(int y) {
+        return mirrorBits_.data() + std::ptrdiff_t(FromHeight - 1 - y) * FromRowBytes;
+    }
+
+    // FromCopy with every row reversed, laid out like it, so that the mirrored part of a row is
+    // a plain copy too.
+    std::vector<std::uint8_t> mirrorBits_;
+};

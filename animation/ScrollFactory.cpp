@@ -1,0 +1,32 @@
+#include "ScrollFactory.h"
+
+#include "HorzScroll.h"
+#include "VertScroll.h"
+
+int ScrollIdFor(char dir) {
+    switch (dir) {
+    case 'L':
+        return ScrollLeftId;
+    case 'R':
+        return ScrollRightId;
+    case 'U':
+        return ScrollUpId;
+    case 'D':
+        return ScrollDownId;
+    default:
+        return 0;
+    }
+}
+
+std::unique_ptr<VDTransition> MakeScroll(int id, bool randomize) {
+    switch (id) {
+    case ScrollLeftId:
+    case ScrollRightId:
+        return std::make_unique<HorzScroll>(id, randomize);
+    case ScrollUpId:
+    case ScrollDownId:
+        return std::make_unique<VertScroll>(id, randomize);
+    default:
+        return nullptr;
+    }
+}

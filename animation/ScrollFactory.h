@@ -1,0 +1,12 @@
+#pragma once
+// The mirror scrolls by direction and by id, for the arrow keys and automatic mode.
+
+#include "VDTransition.h"
+
+#include <memory>
+
+// ScrollLeftId, ScrollRightId, ScrollUpId or ScrollDownId for 'L', 'R', 'U', 'D'; 0 otherwise.
+int ScrollIdFor(char dir);
+
+// A HorzScroll or VertScroll built with id and randomize; null for an id that is no scroll's.
+std::unique_ptr<VDTransition> MakeScroll(int id, bool randomize);

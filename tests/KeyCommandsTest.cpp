@@ -1,0 +1,139 @@
+#include "DigitEntry.h"
+#include "KeyTable.h"
+#include "SpaceTap.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+KeyEvent Press(KeyCode code, bool ctrl = false, bool shift = false, bool keypad = false) {
+    return {code, ctrl, shift, keypad};
+}
+
+KeyAction Command(KeyCommand command) {
+    return {command, ' ', 0};
+}
+
+TEST(KeyTable, MapsEachKeyToItsCommand) {
+    struct Case {
+        const char* name;
+        KeyEvent event;
+        KeyAction expected;
+    };
+    const Case cases[] = {
+        {"Space", Press(KeyCode::Space), Command(KeyCommand::SpaceTap)},
+        {"Pause", Press(KeyCode::Pause), Command(KeyCommand::PauseSwitch)},
+        {"P", Press(KeyCode::P), Command(KeyCommand::PauseSwitch)},
+        {"F4", Press(KeyCode::F4), Command(KeyCommand::Close)},
+        {"F5", Press(KeyCode::F5), Command(KeyCommand::RevertImage)},
+        {"F9", Press(KeyCode::F9), Command(KeyCommand::SlidesSaved)},
+        {"Esc", Press(KeyCode::Escape), Command(KeyCommand::FullScrMode)},
+        {"Left", Press(KeyCode::Left), {KeyCommand::StartScroll, 'L', 0}},
+        {"Up", Press(KeyCode::Up), {KeyCommand::StartScroll, 'U', 0}},
+        {"Right", Press(KeyCode::Right), {KeyCommand::StartScroll, 'R', 0}},
+        {"Down", Press(KeyCode::Down), {KeyCommand::StartScroll, 'D', 0}},
+        {"keypad arrow", Press(KeyCode::Left, false, false, true), {KeyCommand::StartScroll, 'L'}},
+        {"minus", Press(KeyCode::Minus), Command(KeyCommand::MinimApp)},
+        {"minus with Ctrl", Press(KeyCode::Minus, true, true), Command(KeyCommand::MinimApp)},
+        {"keypad minus", Press(KeyCode::Minus, false, false, true), Command(KeyCommand::None)},
+        {"A", Press(KeyCode::A), Command(KeyCommand::AutoModeToggle)},
+        {"Ctrl+A", Press(KeyCode::A, true), Command(KeyCommand::AutoModeToggle)},
+        {"L", Press(KeyCode::L), Command(KeyCommand::OutlinesToggle)},
+        {"O", Press(KeyCode::O), Command(KeyCommand::OpenImage)},
+        {"Shift+O", Press(KeyCode::O, false, true), Command(KeyCommand::OpenImage)},
+        {"Ctrl+O", Press(KeyCode::O, true), Command(KeyCommand::OpenImageTrans)},
+        {"Ctrl+Shift+O", Press(KeyCode::O, true, true), Command(KeyCommand::OpenImageTrans)},
+        {"Q", Press(KeyCode::Q), Command(KeyCommand::QuickModeToggle)},
+        {"R", Press(KeyCode::R), Command(KeyCommand::RunStrategy)},
+        {"Shift+R", Press(KeyCode::R, false, true), Command(KeyCommand::RunStrategy)},
+        {"S", Press(KeyCode::S), Command(KeyCommand::ImageSave)},
+        {"T", Press(KeyCode::T), Command(KeyCommand::UseTransToggle)},
+        {"U", Press(KeyCode::U), Command(KeyCommand::UndoAction)},
+        {"Ctrl+8", Press(KeyCode::Digit8, true), Command(KeyCommand::SealSwitch)},
+        {"8", Press(KeyCode::Digit8), {KeyCommand::StrategyDigit, ' ', 8}},
+        {"Shift+8", Press(KeyCode::Digit8, false, true), {KeyCommand::StrategyDigit, ' ', 8}},
+        {"Ctrl+keypad 8",
+         Press(KeyCode::Digit8, true, false, true),
+         {KeyCommand::StrategyDigit, ' ', 8}},
+        {"Ctrl+7", Press(KeyCode::Digit7, true), {KeyCommand::StrategyDigit, ' ', 7}},
+        {"0", Press(KeyCode::Digit0), {KeyCommand::StrategyDigit, ' ', 0}},
+        {"keypad 1",
+         Press(KeyCode::Digit1, false, false, true),
+         {KeyCommand::StrategyDigit, ' ', 1}},
+        {"9", Press(KeyCode::Digit9), {KeyCommand::StrategyDigit, ' ', 9}},
+        {"other key", Press(KeyCode::Other, true), Command(KeyCommand::None)},
+    };
+    for (const Case& c : cases) {
+        const KeyAction action = KeyCommandFor(c.event);
+        EXPECT_EQ(action, c.expected) << c.name << ": command " << int(action.Command) << " dir '"
+                                      << action.ScrollDir << "' digit " << action.Digit;
+    }
+}
+
+TEST(DigitEntry, TwoDigitsWithinTwoSecondsMakeAStrategyNumber) {
+    DigitEntry entry;
+    EXPECT_EQ(entry.Enter(1, 10'000), std::nullopt);
+    EXPECT_EQ(entry.FirstDigit, 1);
+    EXPECT_EQ(entry.FirstDigitTick, 10'000u);
+    EXPECT_EQ(entry.Enter(3, 12'000), 13) << "2000 ms is still in time";
+    EXPECT_EQ(entry.FirstDigit, 0);
+    EXPECT_EQ(entry.FirstDigitTick, 0u);
+
+    EXPECT_EQ(entry.Enter(9, 12'001), std::nullopt) << "after a number comes a first digit";
+    EXPECT_EQ(entry.Enter(9, 12'500), 99) << "numbers are not limited to the strategies";
+    EXPECT_EQ(entry.Enter(0, 20'000), std::nullopt);
+    EXPECT_EQ(entry.Enter(4, 20'010), 4);
+}
+
+TEST(DigitEntry, AFirstDigitLeftAloneIsReplacedByTheNext) {
+    DigitEntry entry;
+    EXPECT_EQ(entry.Enter(1, 5'000), std::nullopt);
+    EXPECT_EQ(entry.Enter(3, 7'001), std::nullopt);
+    EXPECT_EQ(entry.FirstDigit, 3);
+    EXPECT_EQ(entry.FirstDigitTick, 7'001u);
+    EXPECT_EQ(entry.Enter(2, 8'000), 32);
+}
+
+TEST(DigitEntry, AgesAcrossTheWrapOfTheTickCount) {
+    DigitEntry entry;
+    EXPECT_EQ(entry.Enter(1, 0xFFFF'FC00u), std::nullopt);
+    EXPECT_EQ(entry.Enter(2, 0x0000'0100u), 12) << "1280 ms later";
+    // Right after the wrap an empty entry still takes a first digit.
+    EXPECT_EQ(entry.Enter(5, 0x0000'0300u), std::nullopt);
+    EXPECT_EQ(entry.FirstDigit, 5);
+}
+
+TEST(SpaceTap, ASingleTapHoldsTicksForTwoSeconds) {
+    SpaceTap space;
+    EXPECT_FALSE(space.Holds(500));
+    EXPECT_EQ(space.Tap(1'000), SpaceTapResult::HoldStarted);
+    EXPECT_TRUE(space.Holds(1'050));
+    EXPECT_TRUE(space.Holds(3'000)) << "2000 ms is still held";
+    EXPECT_TRUE(space.SpaceOnce);
+    EXPECT_FALSE(space.Holds(3'001));
+    EXPECT_FALSE(space.SpaceOnce) << "the first tick after the hold clears the tap";
+    EXPECT_EQ(space.Tap(3'500), SpaceTapResult::HoldStarted);
+}
+
+TEST(SpaceTap, ASecondTapStopsEverythingOnlyWithinOneSecond) {
+    struct Case {
+        std::uint32_t first, second;
+        SpaceTapResult expected;
+    };
+    const Case cases[] = {
+        {1'000, 1'000, SpaceTapResult::StopAll},
+        {1'000, 2'000, SpaceTapResult::StopAll},
+        {1'000, 2'001, SpaceTapResult::HoldEnded},
+        {1'000, 2'900, SpaceTapResult::HoldEnded},
+        {0xFFFF'FF00u, 0x0000'0200u, SpaceTapResult::StopAll}, // 768 ms across the wrap
+    };
+    for (const Case& c : cases) {
+        SpaceTap space;
+        space.Tap(c.first);
+        EXPECT_EQ(space.Tap(c.second), c.expected) << c.first << " then " << c.second;
+        EXPECT_FALSE(space.SpaceOnce);
+        EXPECT_FALSE(space.Holds(c.second + 1));
+    }
+}
+
+} // namespace
