@@ -1,5 +1,5 @@
 #include "BmpFile.h"
-#include "Files.h"
+#include "FileBytes.h"
 #include "JpegFile.h"
 #include "PictureTools.h"
 #include "TestDoubles.h"
@@ -8,18 +8,9 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace {
-
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
 
 void Put16(Bytes& b, std::size_t at, std::uint32_t v) {
     b[at] = std::uint8_t(v);
@@ -97,7 +88,7 @@ struct Loaded {
 
 Loaded Load(const TempFolder& folder, const Bytes& bytes) {
     const std::string path = folder.File("case.bmp");
-    EXPECT_TRUE(WriteWholeFile(path, bytes.data(), bytes.size()));
+    EXPECT_TRUE(WriteFileBytes(path, bytes));
     RecordingMessages messages;
     auto picture = std::make_unique<TImageDef>();
     const bool ok = ReadBmpFile(path, picture.get());
@@ -109,7 +100,7 @@ TEST(BmpFile, WrittenFileIsHeaderThenRowsAsInMemory) {
     const auto source = Colourful(3, 5);
     const std::string path = folder.File("a.bmp");
     ASSERT_TRUE(WriteBmpFile(path, source.get()));
-    const Bytes bytes = ReadBytes(path);
+    const Bytes bytes = ReadFileBytes(path);
     ASSERT_EQ(bytes.size(), 14u + 40 + 12 * 5);
     EXPECT_EQ(bytes[0], 'B');
     EXPECT_EQ(bytes[1], 'M');
@@ -133,7 +124,7 @@ TEST(BmpFile, RoundTripThroughEitherReaderIsExact) {
         EXPECT_EQ(FirstDifference(general, *source), "") << width;
 
         // The same file with a header the general reader refuses goes through the fallback.
-        Bytes bytes = ReadBytes(path);
+        Bytes bytes = ReadFileBytes(path);
         Put16(bytes, 26, 0); // planes
         const Loaded fallback = Load(folder, bytes);
         ASSERT_TRUE(fallback.ok) << width;
@@ -259,7 +250,7 @@ TEST(BmpFile, RefusedFilesGiveTheirMessages) {
     const Case cases[] = {
         {"five bytes", Bytes{'B', 'M', 1, 2, 3}, "Not a Bitmap File!", 1},
         {"empty", Bytes{}, "Not a Bitmap File!", 1},
-        {"JPEG data", ReadBytes(folder.File("photo.jpg")), "Not a Bitmap File!", 1},
+        {"JPEG data", ReadFileBytes(folder.File("photo.jpg")), "Not a Bitmap File!", 1},
         {"8-bit palette the general reader refuses",
          BitmapFile(refusedByGeneral({40, 6, 4, 8}), Bytes(1024), Bytes(32)),
          "Unsupported Bitmap File!", 1},

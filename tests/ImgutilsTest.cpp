@@ -1,6 +1,5 @@
 #include "Imgutils.h"
 #include "BmpFile.h"
-#include "Files.h"
 #include "JpegFile.h"
 #include "PictureTools.h"
 #include "SettingsStore.h"

@@ -1,6 +1,6 @@
 #include "JpegFile.h"
 #include "BmpFile.h"
-#include "Files.h"
+#include "FileBytes.h"
 #include "PictureTools.h"
 #include "TestDoubles.h"
 
@@ -8,25 +8,12 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <vector>
 
 #include <jpeglib.h>
 
 namespace {
-
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteBytes(const std::string& path, const Bytes& bytes) {
-    ASSERT_TRUE(WriteWholeFile(path, bytes.data(), bytes.size()));
-}
 
 std::unique_ptr<TImageDef> SmoothPicture(int width, int height) {
     return MakePicture(width, height, [](int x, int y) {
@@ -99,7 +86,7 @@ TEST(JpegFile, WrittenFileIsABaselineJfif) {
     TempFolder folder;
     const auto source = SmoothPicture(16, 8);
     ASSERT_TRUE(WriteJpegFile(folder.File("a.jpg"), source.get(), 92));
-    const Bytes bytes = ReadBytes(folder.File("a.jpg"));
+    const Bytes bytes = ReadFileBytes(folder.File("a.jpg"));
     ASSERT_GT(bytes.size(), 20u);
     EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 4), (Bytes{0xFF, 0xD8, 0xFF, 0xE0}));
     EXPECT_EQ(std::string(bytes.begin() + 6, bytes.begin() + 10), "JFIF");
@@ -216,7 +203,7 @@ TEST(JpegFile, DamagedAndForeignFilesFailSilently) {
     TempFolder folder;
     const auto source = SmoothPicture(64, 48);
     ASSERT_TRUE(WriteJpegFile(folder.File("good.jpg"), source.get(), 92));
-    const Bytes good = ReadBytes(folder.File("good.jpg"));
+    const Bytes good = ReadFileBytes(folder.File("good.jpg"));
     ASSERT_TRUE(WriteBmpFile(folder.File("bitmap.bmp"), source.get()));
 
     struct Case {
@@ -233,14 +220,14 @@ TEST(JpegFile, DamagedAndForeignFilesFailSilently) {
         {"PNG data",
          Bytes{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R'}, false,
          1, ""},
-        {"bitmap data", ReadBytes(folder.File("bitmap.bmp")), false, 1, ""},
+        {"bitmap data", ReadFileBytes(folder.File("bitmap.bmp")), false, 1, ""},
         {"huge declared size", WithFrameSize(good, 40000, 40000), false, 1,
          "Image creation failure!"},
         {"zero width", WithFrameSize(good, 0, 48), false, 1, ""},
     };
     for (const Case& c : cases) {
         const std::string path = folder.File("case.jpg");
-        WriteBytes(path, c.bytes);
+        ASSERT_TRUE(WriteFileBytes(path, c.bytes));
         RecordingMessages messages;
         TImageDef loaded;
         int scaleDenom = 0;
@@ -255,6 +242,38 @@ TEST(JpegFile, DamagedAndForeignFilesFailSilently) {
     TImageDef loaded;
     int scaleDenom = 0;
     EXPECT_FALSE(ReadJpegFile(folder.File("missing.jpg"), &loaded, 0, 0, scaleDenom));
+}
+
+// Greyscale progressive files: the library's simple progression, and a hostile script that
+// refines every coefficient bit by bit, one scan each.
+TEST(JpegFile, ProgressiveFilesLoadUnlessTheyHoldAbsurdlyManyScans) {
+    TempFolder folder;
+    auto grey = [](std::uint8_t* p, int x, int y) { p[0] = std::uint8_t(x * 3 + y); };
+    WriteLibraryJpeg(folder.File("simple.jpg"), 48, 32, 1, JCS_GRAYSCALE, grey,
+                     [](jpeg_compress_struct& c) { jpeg_simple_progression(&c); });
+
+    std::vector<jpeg_scan_info> script;
+    script.push_back({1, {0}, 0, 0, 0, 0});
+    for (int k = 1; k < 64; ++k) {
+        script.push_back({1, {0}, k, k, 0, 10});
+        for (int bit = 10; bit > 0; --bit)
+            script.push_back({1, {0}, k, k, bit, bit - 1});
+    }
+    ASSERT_GT(script.size(), 600u);
+    WriteLibraryJpeg(folder.File("many.jpg"), 48, 32, 1, JCS_GRAYSCALE, grey,
+                     [&](jpeg_compress_struct& c) {
+                         c.scan_info = script.data();
+                         c.num_scans = int(script.size());
+                     });
+
+    RecordingMessages messages;
+    TImageDef loaded;
+    int scaleDenom = 0;
+    ASSERT_TRUE(ReadJpegFile(folder.File("simple.jpg"), &loaded, 0, 0, scaleDenom));
+    EXPECT_NEAR(PixelAt(loaded, 10, 10).g, 40, 4);
+    EXPECT_FALSE(ReadJpegFile(folder.File("many.jpg"), &loaded, 0, 0, scaleDenom));
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_TRUE(messages.errors.empty());
 }
 
 TEST(JpegFile, WriteFailuresReachTheUserInTheLibraryErrorBox) {

@@ -1,23 +1,14 @@
 #include "TgaFile.h"
-#include "Files.h"
+#include "FileBytes.h"
 #include "PictureTools.h"
 #include "TestDoubles.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace {
-
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
 
 struct Header {
     std::uint8_t idLength = 0;
@@ -67,7 +58,7 @@ struct Loaded {
 
 Loaded Load(const TempFolder& folder, const Bytes& bytes) {
     const std::string path = folder.File("case.tga");
-    EXPECT_TRUE(WriteWholeFile(path, bytes.data(), bytes.size()));
+    EXPECT_TRUE(WriteFileBytes(path, bytes));
     RecordingMessages messages;
     auto picture = std::make_unique<TImageDef>();
     const bool ok = ReadTgaFile(path, picture.get());
@@ -88,7 +79,7 @@ TEST(TgaFile, WrittenFileIsHeaderThenTopRowFirst) {
     Bytes expected = TargaFile({.width = 3, .height = 2});
     for (int y = 0; y < 2; ++y)
         expected.insert(expected.end(), source->Row(y), source->Row(y) + 9);
-    EXPECT_EQ(ReadBytes(path), expected);
+    EXPECT_EQ(ReadFileBytes(path), expected);
 
     for (int width : {1, 2, 5, 17}) {
         const auto picture = Colourful(width, 3);
