@@ -4,6 +4,7 @@
 #include "LittleEndian.h"
 #include "Messages.h"
 
+#include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QString>
@@ -24,18 +25,60 @@ constexpr std::size_t FileHeaderSize = 14;
 constexpr std::uint16_t BmSignature = 0x4D42; // "BM"
 
 // Byte offsets in the information header (40 bytes) and in the old core header (12 bytes).
-enum InfoHeader { InfoWidth = 4, InfoHeight = 8, InfoBitCount = 14 };
+enum InfoHeader {
+    InfoWidth = 4,
+    InfoHeight = 8,
+    InfoBitCount = 14,
+    InfoCompression = 16,
+    InfoImageSize = 20
+};
 enum CoreHeader { CoreWidth = 4, CoreHeight = 6, CoreBitCount = 10 };
 constexpr std::size_t InfoHeaderSize = 40;
 constexpr std::size_t CoreHeaderSize = 12;
 
 enum class PlatformResult { Loaded, Refused, NotRead };
 
+constexpr std::uint32_t BiRgb = 0, BiBitfields = 3;
+
+// True when the file ends before the pixel data its headers declare: uncompressed rows of
+// width x bit count padded to 4 bytes, or the image size of compressed data. The general
+// reader would hand such a file out as complete, missing rows and all.
+bool PixelDataCutShort(QFile& file) {
+    const QByteArray head = file.peek(qint64(FileHeaderSize + InfoHeaderSize));
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(head.constData());
+    const std::uint8_t* info = bytes + FileHeaderSize;
+    std::int64_t width = 0, height = 0, bitCount = 0;
+    std::uint32_t compression = BiRgb, imageSize = 0;
+    if (head.size() >= qint64(FileHeaderSize + CoreHeaderSize) && GetLE32(info) == CoreHeaderSize) {
+        width = GetLE16(info + CoreWidth);
+        height = GetLE16(info + CoreHeight);
+        bitCount = GetLE16(info + CoreBitCount);
+    } else if (head.size() == qint64(FileHeaderSize + InfoHeaderSize)) {
+        width = std::int32_t(GetLE32(info + InfoWidth));
+        height = std::abs(std::int64_t(std::int32_t(GetLE32(info + InfoHeight))));
+        bitCount = GetLE16(info + InfoBitCount);
+        compression = GetLE32(info + InfoCompression);
+        imageSize = GetLE32(info + InfoImageSize);
+    } else {
+        return false;
+    }
+    // Absurd sizes are left to the size check, which refuses them.
+    if (width > MaxImageSide || height > MaxImageSide || bitCount > 32) return false;
+    std::int64_t declared = imageSize;
+    if (compression == BiRgb || compression == BiBitfields)
+        declared = (width * bitCount + 31) / 32 * 4 * height;
+    return GetLE32(bytes + PixelOffset) + declared > file.size();
+}
+
 // Room for the largest picture the library makes, as the 32-bit image Qt decodes into first.
 constexpr int QtAllocationLimitMB = int(MaxImageBytes / 3 * 4 / (1 << 20)) + 1;
 
 PlatformResult ReadWithGeneralReader(const std::string& fileName, TImageDef* image) {
-    QImageReader reader(QString::fromStdString(fileName), "bmp");
+    // Opened here so that a missing file goes quietly to the fallback's own check.
+    QFile file(QString::fromStdString(fileName));
+    if (!file.open(QIODevice::ReadOnly)) return PlatformResult::NotRead;
+    if (PixelDataCutShort(file)) return PlatformResult::NotRead;
+    QImageReader reader(&file, "bmp");
     reader.setAutoDetectImageFormat(false);
     reader.setAllocationLimit(QtAllocationLimitMB);
     const QSize size = reader.size();
@@ -43,9 +86,7 @@ PlatformResult ReadWithGeneralReader(const std::string& fileName, TImageDef* ima
         return PlatformResult::Refused;
     const QImage decoded = reader.read();
     if (decoded.isNull()) return PlatformResult::NotRead;
-    // Through RGB32 so that any alpha is dropped rather than blended onto black.
-    const QImage bgr =
-        decoded.convertToFormat(QImage::Format_RGB32).convertToFormat(QImage::Format_BGR888);
+    const QImage bgr = decoded.convertToFormat(QImage::Format_BGR888);
     if (bgr.isNull()) return PlatformResult::NotRead;
     if (!SizeNewImage(image, bgr.width(), bgr.height())) return PlatformResult::Refused;
     const std::size_t rowBytes = std::size_t(image->Width) * 3;

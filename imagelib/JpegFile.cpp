@@ -24,6 +24,15 @@ struct ErrorManager {
 
 void DiscardMessage(j_common_ptr) {}
 
+// A progressive file may hold any number of scans, and one made of thousands of tiny scans
+// keeps the decoder busy for minutes. Real files have about a dozen; more than this is refused.
+constexpr int MaxScans = 500;
+
+void LimitScans(j_common_ptr cinfo) {
+    if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > MaxScans)
+        std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->recovery, 1);
+}
+
 void ShowLibraryMessage(j_common_ptr cinfo) {
     char text[JMSG_LENGTH_MAX];
     (*cinfo->err->format_message)(cinfo, text);
@@ -67,12 +76,15 @@ bool ReadJpegFile(const std::string& fileName, TImageDef* image, int maxWidth, i
     cinfo.err = jpeg_std_error(&errors.pub);
     errors.pub.error_exit = JumpToRecovery;
     errors.pub.output_message = DiscardMessage;
+    jpeg_progress_mgr progress{};
+    progress.progress_monitor = LimitScans;
     if (setjmp(errors.recovery)) {
         jpeg_destroy_decompress(&cinfo);
         std::fclose(file);
         return false;
     }
     jpeg_create_decompress(&cinfo);
+    cinfo.progress = &progress;
     jpeg_stdio_src(&cinfo, file);
     jpeg_read_header(&cinfo, TRUE);
 
