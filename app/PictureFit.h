@@ -1,0 +1,14 @@
+#pragma once
+// Where the paint handler places a picture inside the client area: a picture larger than the
+// area in either direction is scaled down with its proportions kept and centred; any other is
+// copied 1:1, centred, and cut at the right and bottom when it does not fit.
+
+#include "Geometry.h"
+
+struct PicturePlacement {
+    TRect rect;       // where the picture lies inside the client area
+    bool scaled;      // stretch the whole picture onto rect; otherwise copy copyW x copyH
+    int copyW, copyH; // part of the picture copied 1:1 from its top-left corner
+};
+
+PicturePlacement PlacePicture(int clientW, int clientH, int pictureW, int pictureH);

@@ -1,0 +1,127 @@
+// Picture display: the client-sized WorkImage, rebuilt from ShownImage only when asked to or
+// when the client size changed; full-screen mode and minimising.
+
+#include "VDWind.h"
+
+#include "Clock.h"
+#include "Imgdef.h"
+#include "Imgutils.h"
+#include "PictureFit.h"
+#include "VeldraCanvas.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QMenuBar>
+#include <QPainter>
+#include <QResizeEvent>
+
+#include <cmath>
+
+namespace {
+constexpr std::uint32_t FullScreenNoticeMs = 3500;
+}
+
+int TVeldraWind::ClientWidth() const {
+    return int(std::lround(Canvas->width() * Canvas->devicePixelRatioF()));
+}
+
+int TVeldraWind::ClientHeight() const {
+    return int(std::lround(Canvas->height() * Canvas->devicePixelRatioF()));
+}
+
+void TVeldraWind::FormPaint(QObject*) {
+    if (!TitleTimer) RebuildWorkImage();
+    Canvas->repaint();
+}
+
+void TVeldraWind::PaintClient(QPainter& painter) {
+    const int cw = ClientWidth(), ch = ClientHeight();
+    if (cw <= 0 || ch <= 0) return;
+    if (TitleTimer) {
+        // The title picture at its natural size, centred on black; WorkImage stays untouched.
+        TImageDef canvas;
+        if (!canvas.SetSize(cw, ch)) return;
+        canvas.SetBrush(0);
+        TRect area{0, 0, cw, ch};
+        ImgUtils->PaintImageDC(canvas.MemDC, OrigImage, area, true, false, false, true);
+        Canvas->Present(canvas, painter);
+        return;
+    }
+    RebuildWorkImage();
+    if (WorkImage) Canvas->Present(*WorkImage, painter);
+}
+
+void TVeldraWind::RebuildWorkImage() {
+    const int cw = ClientWidth(), ch = ClientHeight();
+    // A minimised or not yet laid out window has no client area to compose.
+    if (cw <= 0 || ch <= 0) return;
+    if (!WorkImage) {
+        WorkImage = new TImageDef;
+        WorkImage->SetBrush(0);
+    }
+    if (!NeedRepaint && WorkImage->Width == cw && WorkImage->Height == ch) return;
+    NeedRepaint = false;
+    if (WorkImage->Width != cw || WorkImage->Height != ch) {
+        if (!WorkImage->SetSize(cw, ch)) return;
+    }
+    RasterDC* dc = WorkImage->MemDC;
+    if (!ShownImage) {
+        PatBlt(dc, 0, 0, cw, ch, PATCOPY);
+        WorkRect = {0, 0, cw, ch};
+        return;
+    }
+    const PicturePlacement place = PlacePicture(cw, ch, ShownImage->Width, ShownImage->Height);
+    const TRect& r = place.rect;
+    if (place.scaled) {
+        if (GetStretchBltMode(dc) != HALFTONE) SetStretchBltMode(dc, HALFTONE);
+        StretchBlt(dc, r.left, r.top, r.Width(), r.Height(), ShownImage->MemDC, 0, 0,
+                   ShownImage->Width, ShownImage->Height, SRCCOPY);
+    } else {
+        BitBlt(dc, r.left, r.top, place.copyW, place.copyH, ShownImage->MemDC, 0, 0, SRCCOPY);
+    }
+    if (r.left > 0) PatBlt(dc, 0, 0, r.left, ch, PATCOPY);
+    if (r.top > 0) PatBlt(dc, 0, 0, cw, r.top, PATCOPY);
+    if (r.right < cw) PatBlt(dc, r.right, 0, cw - r.right, ch, PATCOPY);
+    if (r.bottom < ch) PatBlt(dc, 0, r.bottom, cw, ch - r.bottom, PATCOPY);
+    WorkRect = r;
+}
+
+void TVeldraWind::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    FormResize(this);
+}
+
+void TVeldraWind::FormResize(QObject*) {
+    StopAll();
+    NeedRepaint = true;
+    Canvas->update();
+}
+
+void TVeldraWind::FullScrMode(QObject* sender) {
+    StopAll();
+    FullScreen = !FullScreen;
+    SetFramed(!FullScreen);
+    NeedRepaint = true;
+    FormPaint(sender);
+}
+
+void TVeldraWind::ShowFullScreenNotice(const TImageDef& picture) {
+    if (FullScreen) return;
+    const float ratio = float(double(picture.Width) / double(picture.Height));
+    if (ratio < 1.3332f || ratio > 1.3334f) return;
+    FullScrMode(nullptr);
+    FullScrMsg->move((Canvas->width() - FullScrMsg->width()) / 2,
+                     (Canvas->height() - FullScrMsg->height()) / 2);
+    FullScrMsg->show();
+    FullScrMsg->raise();
+    FullScrMsg->repaint();
+    QApplication::processEvents();
+    // The window does not respond during the notice: the thread sleeps, it does not spin.
+    CurrentClock().Sleep(FullScreenNoticeMs);
+    FullScrMsg->hide();
+}
+
+void TVeldraWind::MinimApp(QObject*) {
+    StopAll();
+    setWindowState(windowState() | Qt::WindowMinimized);
+}

@@ -1,0 +1,226 @@
+// Opening, reverting, undo and saving, with the seal stamped into saved copies.
+
+#include "VDWind.h"
+
+#include "Clock.h"
+#include "Files.h"
+#include "ImgDlgs.h"
+#include "Imgdef.h"
+#include "Imgutils.h"
+
+#include <QFile>
+#include <QTimer>
+
+namespace {
+
+const char* const Caption = "VELDRA Tessival Duvuzizov";
+constexpr int SealMargin = 30;
+
+int TagOf(QObject* sender) {
+    return sender ? sender->property("Tag").toInt() : 0;
+}
+
+// Writes a resource into the program's Includes folder so it can be read like any picture.
+std::string ResourceToIncludes(const char* resource, const char* fileName) {
+    const std::string includes = ProgramFolder() + "Includes";
+    const std::string path = includes + PathDelim + fileName;
+    if (DirectoryExists(includes)) {
+        QFile stream(QString::fromLatin1(resource));
+        if (stream.open(QIODevice::ReadOnly)) {
+            const QByteArray bytes = stream.readAll();
+            WriteWholeFile(path, bytes.constData(), std::size_t(bytes.size()));
+        }
+    }
+    return path;
+}
+
+} // namespace
+
+void TVeldraWind::ReadImage(const std::string& fileName, TImageDef*& slot) {
+    int scaleDenom = 0;
+    ImgUtils->LoadImageFile(fileName, slot, scaleDenom, 0, 0);
+}
+
+std::string TVeldraWind::ExtractTitleFile() {
+    return ResourceToIncludes(":/VDTITLE", "Title.jpg");
+}
+
+void TVeldraWind::SetPictureCaption() {
+    setWindowTitle(QString::fromUtf8(Caption) + QStringLiteral(" - ") +
+                   QString::fromStdString(ExtractFileName(ImageFileName)));
+}
+
+void TVeldraWind::StopAll() {
+    VD_Timer->stop();
+    TransRunning = false;
+    ScrollDir = ' ';
+    CurTransition.reset();
+    Paused = false;
+    if (AutoMode) AutoModeToggle(nullptr);
+    if (QuickMode) QuickModeToggle();
+    if (SlideShowOn) SlidesSaved(nullptr);
+}
+
+void TVeldraWind::OpenImage(QObject* sender) {
+    StopAll();
+    const int variant = TagOf(sender);
+    TOpenImgDlg dialog(this, ImgUtils);
+    dialog.SetInitialDir(OpenDir);
+    dialog.SetFileName(ImageFileName);
+    if (!dialog.Execute()) return;
+
+    ImageFileName = dialog.FileName();
+    ReadImage(ImageFileName, OrigImage);
+    if (!OrigImage) {
+        setWindowTitle(QString::fromUtf8(Caption));
+        return;
+    }
+    OpenDir = ExtractFileDir(ImageFileName);
+    if ((LastSaveDir.empty() || !UseSaveDir) && SourceDir != OpenDir) {
+        SourceDir = OpenDir;
+        ScanImageFolder(SourceDir, ImgUtils->Extensions, SourceList);
+    }
+    ShowFullScreenNotice(*OrigImage);
+    if (!ShownImage) ShownImage = new TImageDef;
+    if (variant == 2) {
+        FadeInOrigImage();
+    } else {
+        ShownImage->Assign(OrigImage);
+        NeedRepaint = true;
+        FormPaint(sender);
+    }
+    SetPictureCaption();
+}
+
+void TVeldraWind::PaintOrigIntoTransImage() {
+    if (!TransImage) TransImage = new TImageDef;
+    TransImage->SetSize(ClientWidth(), ClientHeight());
+    TransImage->SetBrush(0);
+    TRect area{0, 0, TransImage->Width, TransImage->Height};
+    const bool fit = OrigImage->Width > TransImage->Width || OrigImage->Height > TransImage->Height;
+    ImgUtils->PaintImageDC(TransImage->MemDC, OrigImage, area, true, fit, false, true);
+}
+
+void TVeldraWind::RevertImage(QObject*) {
+    if (!OrigImage) return;
+    StopAll();
+    if (!UndoImage) UndoImage = new TImageDef;
+    if (WorkImage) UndoImage->Assign(WorkImage);
+    UndoRect = WorkRect;
+    if (UseTrans) {
+        FadeInOrigImage();
+    } else {
+        ShownImage->Assign(OrigImage);
+        NeedRepaint = true;
+    }
+    SetPictureCaption();
+    FormPaint(nullptr);
+}
+
+void TVeldraWind::UndoAction(QObject*) {
+    if (!UndoImage) return;
+    StopAll();
+    if (!ShownImage) ShownImage = new TImageDef;
+    ShownImage->Assign(UndoImage);
+    delete UndoImage;
+    UndoImage = nullptr;
+    NeedRepaint = true;
+    FormPaint(nullptr);
+    WorkRect = UndoRect;
+}
+
+void TVeldraWind::UseTransToggle(QObject*) {
+    UseTrans = !UseTrans;
+    SetMenuChecks("VD_ViewTrans", "VDPU_ViewTrans", UseTrans);
+}
+
+void TVeldraWind::OutlinesToggle(QObject*) {
+    ShowOutlines = !ShowOutlines;
+    SetMenuChecks("VD_ViewLines", "VDPU_ViewLines", ShowOutlines);
+}
+
+void TVeldraWind::UseSaveToggle(QObject*) {
+    UseSaveDir = !UseSaveDir;
+    SetMenuChecks("VD_FileUseSave", "VDPU_FileUseSave", UseSaveDir);
+    const std::string& folder = UseSaveDir ? LastSaveDir : OpenDir;
+    if (!folder.empty() && folder != SourceDir) {
+        SourceDir = folder;
+        ScanImageFolder(SourceDir, ImgUtils->Extensions, SourceList);
+    }
+}
+
+void TVeldraWind::ImageSave(QObject* sender) {
+    if (!WorkImage) return;
+    if (LastSaveDir.empty() || SaveExt.empty()) {
+        ImageSaveAs(sender);
+        return;
+    }
+    WriteImage(LastSaveDir + PathDelim + "VD" + CurrentClock().LocalTimeStamp() + SaveExt);
+}
+
+void TVeldraWind::ImageSaveAs(QObject*) {
+    if (!WorkImage) return;
+    const bool timerWasOn = VD_Timer->isActive();
+    VD_Timer->stop();
+
+    TSaveImgDlg dialog(this, ImgUtils);
+    std::string ext = ".jpg";
+    if (ImgUtils->Options.UseDefFormat)
+        ext = "." +
+              std::string(ImgUtils->Options.DefFormat,
+                          strnlen(ImgUtils->Options.DefFormat, sizeof ImgUtils->Options.DefFormat));
+    else if (OrigImage)
+        ext = ExtractFileExt(ImageFileName);
+    dialog.SetFileName("VD" + CurrentClock().LocalTimeStamp() + ext);
+    dialog.SetDefaultExt(ext.size() > 1 ? ext.substr(1, 3) : std::string());
+    if (!LastSaveDir.empty())
+        dialog.SetInitialDir(LastSaveDir);
+    else if (OrigImage)
+        dialog.SetInitialDir(ExtractFileDir(ImageFileName));
+    if (dialog.Execute()) {
+        WriteImage(dialog.FileName());
+        SaveExt = ExtractFileExt(dialog.FileName());
+    }
+    if (timerWasOn) VD_Timer->start();
+}
+
+bool TVeldraWind::WriteImage(const std::string& name) {
+    std::unique_ptr<TImageDef> copy;
+    TImageDef* picture = WorkImage;
+    if (ChopOn) {
+        copy = std::make_unique<TImageDef>();
+        copy->Assign(WorkImage);
+        if (!ChopImage) LoadChopImage();
+        if (ChopImage)
+            BitBlt(copy->MemDC, copy->Width - ChopImage->Width - SealMargin,
+                   copy->Height - ChopImage->Height - SealMargin, ChopImage->Width,
+                   ChopImage->Height, ChopImage->MemDC, 0, 0, SRCCOPY);
+        picture = copy.get();
+    }
+    if (!ImgUtils->SaveImageFile(name, picture)) return false;
+
+    const std::string dir = ExtractFileDir(name);
+    if (dir != LastSaveDir) {
+        LastSaveDir = dir;
+        if (UseSaveDir) {
+            if (SourceDir != LastSaveDir) {
+                SourceDir = LastSaveDir;
+                ScanImageFolder(SourceDir, ImgUtils->Extensions, SourceList);
+            } else {
+                AddToSourceList(name);
+            }
+        }
+    } else if (UseSaveDir) {
+        AddToSourceList(name);
+    }
+    SavedList->push_back(name);
+    return true;
+}
+
+void TVeldraWind::LoadChopImage() {
+    const std::string path = ResourceToIncludes(":/VDCHOP", "ChopImg.jpg");
+    if (FileExists(path)) {
+        ReadImage(path, ChopImage);
+        DeleteFile(path);
+    }
+}

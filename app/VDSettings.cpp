@@ -1,0 +1,69 @@
+// The six settings that outlive a run: read once at start, written at close when changed.
+
+#include "VDWind.h"
+
+#include "Files.h"
+#include "Messages.h"
+#include "SettingsStore.h"
+
+namespace {
+const std::string SettingsKey = "software/VELDRA";
+}
+
+void TVeldraWind::LoadSettings() {
+    RegOpenDir.clear();
+    RegUseTrans = false;
+    RegShowOuts = true;
+    RegUseSaveDir = false;
+    RegChopOn = true;
+    RegShowStart = true;
+
+    SettingsStore store;
+    // A settings file that cannot be opened leaves the defaults for the run, silently.
+    if (store.OpenKey(SettingsKey, true)) {
+        try {
+            auto readSwitch = [&store](const char* name, bool& field) {
+                if (store.ValueExists(name)) field = store.ReadInteger(name) != 0;
+            };
+            if (store.ValueExists("OpenDir")) RegOpenDir = store.ReadString("OpenDir");
+            readSwitch("UseTrans", RegUseTrans);
+            readSwitch("ShowOuts", RegShowOuts);
+            readSwitch("UseSaveDir", RegUseSaveDir);
+            readSwitch("ChopOn", RegChopOn);
+            readSwitch("ShowStart", RegShowStart);
+        } catch (const RegistryError& e) {
+            ShowMessage(e.what());
+        }
+        store.CloseKey();
+    }
+
+    OpenDir = !RegOpenDir.empty() && DirectoryExists(RegOpenDir) ? RegOpenDir
+                                                                 : ExtractFileDir(ProgramFolder());
+    UseTrans = RegUseTrans;
+    SetMenuChecks("VD_ViewTrans", "VDPU_ViewTrans", UseTrans);
+    ShowOutlines = RegShowOuts;
+    SetMenuChecks("VD_ViewLines", "VDPU_ViewLines", ShowOutlines);
+    UseSaveDir = RegUseSaveDir;
+    SetMenuChecks("VD_FileUseSave", "VDPU_FileUseSave", UseSaveDir);
+    ChopOn = RegChopOn;
+    ShowStart = RegShowStart;
+}
+
+void TVeldraWind::SaveSettings() {
+    if (OpenDir == RegOpenDir && UseTrans == RegUseTrans && ShowOutlines == RegShowOuts &&
+        UseSaveDir == RegUseSaveDir && ChopOn == RegChopOn && ShowStart == RegShowStart)
+        return;
+    SettingsStore store;
+    if (!store.OpenKey(SettingsKey, true)) return;
+    try {
+        if (!OpenDir.empty()) store.WriteString("OpenDir", OpenDir);
+        store.WriteInteger("UseTrans", UseTrans ? 1 : 0);
+        store.WriteInteger("ShowOuts", ShowOutlines ? 1 : 0);
+        store.WriteInteger("UseSaveDir", UseSaveDir ? 1 : 0);
+        store.WriteInteger("ChopOn", ChopOn ? 1 : 0);
+        store.WriteInteger("ShowStart", ShowStart ? 1 : 0);
+    } catch (const RegistryError& e) {
+        ShowMessage(e.what());
+    }
+    store.CloseKey();
+}

@@ -1,0 +1,197 @@
+#include "VDWind.h"
+
+#include "Files.h"
+#include "Imgdef.h"
+#include "Imgutils.h"
+#include "VeldraCanvas.h"
+#include "VeldraResources.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+
+namespace {
+
+const char* const Caption = "VELDRA Tessival Duvuzizov";
+constexpr int TitleShowMs = 4000;
+constexpr int NoTitleShowMs = 200;
+
+// Stands for the application's message hook: hands key and mouse presses to the window first.
+class AppEventsFilter final : public QObject {
+public:
+    explicit AppEventsFilter(TVeldraWind* window) : QObject(window), window_(window) {}
+    bool eventFilter(QObject*, QEvent* event) override { return window_->AppEventsMessage(event); }
+
+private:
+    TVeldraWind* window_;
+};
+
+QFont NoticeFont() {
+    QFont font(QStringLiteral("Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(13);
+    font.setBold(true);
+    return font;
+}
+
+} // namespace
+
+TVeldraWind::TVeldraWind(QWidget* owner) : QMainWindow(owner) {
+    InitVeldraResources();
+    // The form and its components.
+    setObjectName(QStringLiteral("VeldraWind"));
+    setWindowTitle(QString::fromUtf8(Caption));
+    setPalette(QPalette(Qt::black));
+    setAutoFillBackground(true);
+    resize(696, 480);
+    move(172, 152);
+    Canvas = new VeldraCanvas(this);
+    setCentralWidget(Canvas);
+
+    FullScrMsg = new QFrame(Canvas);
+    FullScrMsg->setObjectName(QStringLiteral("FullScrMsg"));
+    FullScrMsg->setFixedSize(222, 74);
+    FullScrMsg->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    FullScrMsg->setLineWidth(2);
+    FullScrMsg->setStyleSheet(QStringLiteral("QFrame#FullScrMsg { background: black; }"
+                                             "QLabel { color: rgb(249, 207, 120); }"));
+    FullScrMsg->setFont(NoticeFont());
+    FSM_a = new QLabel(QStringLiteral("Right Mouse Button for Menu"), FullScrMsg);
+    FSM_a->setObjectName(QStringLiteral("FSM_a"));
+    FSM_a->move(12, 16);
+    FSM_b = new QLabel(QStringLiteral("Opening Full Screen Image..."), FullScrMsg);
+    FSM_b->setObjectName(QStringLiteral("FSM_b"));
+    FSM_b->move(11, 42);
+    FullScrMsg->hide();
+
+    VD_Menu = menuBar();
+    VD_Menu->setObjectName(QStringLiteral("VD_Menu"));
+    VD_PopUpMenu = new QMenu(this);
+    VD_PopUpMenu->setObjectName(QStringLiteral("VD_PopUpMenu"));
+    BuildMenus();
+
+    VD_Timer = new QTimer(this);
+    VD_Timer->setObjectName(QStringLiteral("VD_Timer"));
+    VD_Timer->setInterval(50);
+    connect(VD_Timer, &QTimer::timeout, this, [this] { TimerAction(VD_Timer); });
+
+    VD_AppEvents = new AppEventsFilter(this);
+    VD_AppEvents->setObjectName(QStringLiteral("VD_AppEvents"));
+    qApp->installEventFilter(VD_AppEvents);
+
+    // The run's state.
+    ImgUtils = new TImageUtils("VELDRA");
+    NeedRepaint = true;
+    ChopOn = true;
+    ShowStart = true;
+    SlideRandom = true;
+    ScrollDir = ' ';
+    SavedList = std::make_unique<TStringList>();
+    StencilList = std::make_unique<TStringList>();
+    ScanImageFolder(ProgramFolder() + "Stencils", ImgUtils->Extensions, StencilList);
+    StencilCache = std::make_unique<StencilPictures>();
+    LoadSettings();
+
+    // The title display covers the whole screen without frame or menu.
+    SetFramed(false);
+    FirstShow = true;
+    TitleTimer = nullptr;
+}
+
+TVeldraWind::~TVeldraWind() {
+    // Everything was released by VeldraTidy when the window closed; a window destroyed without
+    // closing (tests, a failed start) releases what is left here.
+    if (ImgUtils) VeldraTidy();
+    qApp->removeEventFilter(VD_AppEvents);
+}
+
+void TVeldraWind::SetFramed(bool framed) {
+    // Full screen is the window system's own frameless state; framed is maximised with menus.
+    const Qt::WindowStates others = windowState() & ~(Qt::WindowFullScreen | Qt::WindowMaximized);
+    if (framed) {
+        VD_Menu->show();
+        setWindowState(others | Qt::WindowMaximized);
+    } else {
+        VD_Menu->hide();
+        setWindowState(others | Qt::WindowFullScreen);
+    }
+}
+
+void TVeldraWind::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    FormShow(this);
+}
+
+void TVeldraWind::FormShow(QObject*) {
+    if (!FirstShow) return;
+    const std::string titleFile = ExtractTitleFile();
+    auto startTitleTimer = [this](int ms) {
+        TitleTimer = new QTimer(this);
+        TitleTimer->setObjectName(QStringLiteral("TitleTimer"));
+        TitleTimer->setSingleShot(true);
+        TitleTimer->setInterval(ms);
+        connect(TitleTimer, &QTimer::timeout, this, [this] { EndTitle(TitleTimer); });
+        TitleTimer->start();
+    };
+    if (FileExists(titleFile)) {
+        ReadImage(titleFile, OrigImage);
+        if (OrigImage) startTitleTimer(TitleShowMs);
+        DeleteFile(titleFile);
+    }
+    FirstShow = false;
+    if (!TitleTimer) startTitleTimer(NoTitleShowMs);
+    Canvas->update();
+}
+
+void TVeldraWind::EndTitle(QObject*) {
+    if (TitleTimer) {
+        TitleTimer->stop();
+        delete TitleTimer;
+        TitleTimer = nullptr;
+    }
+    delete OrigImage;
+    OrigImage = nullptr;
+    SetFramed(true);
+    Canvas->update();
+    if (ShowStart) ShowQuickStart(this);
+}
+
+void TVeldraWind::VeldraExit(QObject*) {
+    close();
+}
+
+void TVeldraWind::closeEvent(QCloseEvent* event) {
+    VeldraTidy();
+    event->accept();
+    // Being the main window, its closing ends the application.
+    deleteLater();
+}
+
+void TVeldraWind::VeldraTidy() {
+    if (!ImgUtils) return;
+    SaveSettings();
+    VD_Timer->stop();
+    if (TitleTimer) {
+        TitleTimer->stop();
+        delete TitleTimer;
+        TitleTimer = nullptr;
+    }
+    for (TImageDef** slot :
+         {&OrigImage, &WorkImage, &ShownImage, &UndoImage, &TransImage, &ChopImage}) {
+        delete *slot;
+        *slot = nullptr;
+    }
+    CurStrategy.reset();
+    CurTransition.reset();
+    SavedList.reset();
+    SourceList.reset();
+    StencilList.reset();
+    StencilCache.reset();
+    delete ImgUtils;
+    ImgUtils = nullptr;
+    setWindowState(windowState() | Qt::WindowMinimized);
+}

@@ -1,0 +1,188 @@
+#pragma once
+// TVeldraWind: the main window. It owns everything that lives for a run: the image library
+// front, every picture buffer, the folder lists, the settings, the current strategy or
+// animation, and the timers. Every command is a method that runs on the one UI thread.
+// Commands are kept in files by concern (VDWind.cpp start-up and closing, VDDisplay.cpp
+// painting and full screen, VDSettings.cpp the stored settings, VDEvents.cpp keys and mouse).
+
+#include "CTStrategy.h"
+#include "DigitEntry.h"
+#include "Geometry.h"
+#include "SpaceTap.h"
+#include "VDTransition.h"
+
+#include <QMainWindow>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QEvent;
+class QKeyEvent;
+class QContextMenuEvent;
+class QPainter;
+class QFrame;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QTimer;
+class TImageDef;
+class TImageUtils;
+class VeldraCanvas;
+
+using TStringList = std::vector<std::string>;
+
+class TVeldraWind : public QMainWindow {
+    Q_OBJECT
+    friend class VeldraCanvas;
+    friend class VeldraWindowTest; // tests look at the run's state
+
+public:
+    explicit TVeldraWind(QWidget* owner = nullptr);
+    ~TVeldraWind() override;
+
+    // Event handlers and commands, under the names the menus and the form refer to.
+    void FormShow(QObject* sender);
+    void FormPaint(QObject* sender);
+    void FormResize(QObject* sender);
+    void EndTitle(QObject* sender);
+    void VeldraExit(QObject* sender);
+    void VeldraTidy();
+    void FullScrMode(QObject* sender);
+    void MinimApp(QObject* sender);
+    void OpenImage(QObject* sender);
+    void RevertImage(QObject* sender);
+    void UndoAction(QObject* sender);
+    void UseTransToggle(QObject* sender);
+    void OutlinesToggle(QObject* sender);
+    void UseSaveToggle(QObject* sender);
+    void ImageSave(QObject* sender);
+    void ImageSaveAs(QObject* sender);
+    void FileMenuSets(QObject* sender);
+    void ViewMenuSets(QObject* sender);
+    void ShowQuickStart(QObject* sender);
+    void HelpHTML(QObject* sender);
+    void AboutVD(QObject* sender);
+    void DoCTStrat(QObject* sender);
+    void SlidesSaved(QObject* sender);
+    void AutoModeToggle(QObject* sender);
+    void QuickModeToggle();
+    void TimerAction(QObject* sender);
+
+    // The application-wide filter standing for the message hook: sees key and mouse presses
+    // before anything else. Returns true when the event was handled.
+    bool AppEventsMessage(QEvent* event);
+
+    // Client-area size in device pixels: the size of WorkImage.
+    int ClientWidth() const;
+    int ClientHeight() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void BuildMenus();
+    void LoadSettings();
+    void SaveSettings();
+    void ReadImage(const std::string& fileName, TImageDef*& slot);
+    bool WriteImage(const std::string& name);
+    void LoadChopImage();
+    void StopAll();
+    void ScanImageFolder(const std::string& folder, const TStringList& extensions,
+                         std::unique_ptr<TStringList>& list);
+    // Adds a path to SourceList, keeping it sorted and free of duplicates.
+    void AddToSourceList(const std::string& path);
+    void RunStrategy(bool automatic);
+    void SetShownImage(TImageDef* picture);
+    void PickSourcePicture(TImageDef*& pic, TRect& rect);
+    void AutoStep();
+    void NextSlide();
+    TRect ClientRect() const;
+    void StartTransition(bool commitLastFrame);
+    void StartScroll(char direction);
+
+    void RebuildWorkImage();
+    void PaintClient(QPainter& painter);
+    void SetFramed(bool framed);
+    // The notice shown while a 4:3 picture is opened in a framed window: full screen first.
+    void ShowFullScreenNotice(const TImageDef& picture);
+    void CarryOutKey(const QKeyEvent& key);
+    void SpaceBarTap();
+    void PauseSwitch();
+    void SealSwitch();
+    void SetMenuChecks(const char* mainItem, const char* popupItem, bool checked);
+    void SetMenuEnabled(const char* mainItem, const char* popupItem, bool enabled);
+    // Writes the title picture into Includes/ and returns where it went.
+    std::string ExtractTitleFile();
+    void SetPictureCaption();
+    // Draws OrigImage fitted on black into a client-sized TransImage.
+    void PaintOrigIntoTransImage();
+    // Fades from what the window shows to the opened picture.
+    void FadeInOrigImage();
+
+    // Fields of the run, in declaration order.
+    TImageUtils* ImgUtils = nullptr;
+    std::string ImageFileName;
+    TImageDef* OrigImage = nullptr;
+    TImageDef* WorkImage = nullptr;
+    TRect WorkRect;
+    TImageDef* ShownImage = nullptr;
+    TImageDef* UndoImage = nullptr;
+    TRect UndoRect;
+    TImageDef* TransImage = nullptr;
+    TImageDef* ChopImage = nullptr;
+    bool FirstShow = false;
+    QTimer* TitleTimer = nullptr;
+    std::string RegOpenDir;
+    bool RegUseTrans = false, RegShowOuts = false, RegUseSaveDir = false, RegChopOn = false,
+         RegShowStart = false;
+    std::string OpenDir;
+    std::string LastSaveDir;
+    std::string SaveExt;
+    std::unique_ptr<TStringList> SavedList;
+    bool UseSaveDir = false;
+    std::string SourceDir;
+    std::unique_ptr<TStringList> SourceList;
+    bool NeedRepaint = false;
+    bool FullScreen = false;
+    bool ShowOutlines = false;
+    bool ChopOn = false;
+    bool ShowStart = false;
+    std::unique_ptr<CTStrategy> CurStrategy;
+    int StrategyNo = 0;
+    DigitEntry Digits; // FirstDigit and FirstDigitTick of a typed strategy number
+    std::unique_ptr<VDTransition> CurTransition;
+    bool UseTrans = false;
+    bool TransRunning = false;
+    bool CommitTransImage = false;
+    char ScrollDir = ' ';
+    std::unique_ptr<TStringList> StencilList;
+    std::unique_ptr<StencilPictures> StencilCache;
+    bool Paused = false;
+    SpaceTap Space; // SpaceOnce and SpaceTick of the Space bar's tap
+    bool QuickMode = false;
+    int QuickInterval = 0, QuickElapsed = 0;
+    bool AutoMode = false;
+    int AutoStepNo = 0;
+    int AutoInterval = 0, AutoElapsed = 0;
+    bool AutoSavedUseTrans = false;
+    bool SlideShowOn = false;
+    bool SlideRandom = false;
+    int SlideIndex = 0;
+    int SlideInterval = 0;
+    int SlideElapsed = 0;
+
+    // Components of the form.
+    QFrame* FullScrMsg = nullptr;
+    QLabel* FSM_a = nullptr;
+    QLabel* FSM_b = nullptr;
+    QMenuBar* VD_Menu = nullptr;
+    QMenu* VD_PopUpMenu = nullptr;
+    QObject* VD_AppEvents = nullptr;
+    QTimer* VD_Timer = nullptr;
+    VeldraCanvas* Canvas = nullptr;
+};

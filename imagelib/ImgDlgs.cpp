@@ -1,0 +1,308 @@
+#include "ImgDlgs.h"
+
+#include "Imgdef.h"
+#include "Imgutils.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QRadioButton>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+FileDialogAnswerer answerer;
+
+// The library's filter ("description|*.a;*.b") in the form Qt's dialog reads.
+QString QtFilter(const std::string& filter) {
+    const QString text = QString::fromStdString(filter);
+    const auto bar = text.indexOf('|');
+    if (bar < 0) return text;
+    QString patterns = text.mid(bar + 1);
+    patterns.replace(';', ' ');
+    return text.left(bar) + QStringLiteral(" (") + patterns + QLatin1Char(')');
+}
+
+QFrame* MakePanel(QWidget* owner, QFrame::Shadow shadow) {
+    auto* panel = new QFrame(owner);
+    panel->setObjectName(QStringLiteral("ExtImgDlg"));
+    panel->setFrameStyle(QFrame::Panel | shadow);
+    panel->setLineWidth(1);
+    panel->setFixedWidth(165);
+    panel->setMinimumHeight(200);
+    panel->setAutoFillBackground(true);
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::Window, QColor(128, 128, 128));
+    palette.setColor(QPalette::WindowText, Qt::black);
+    panel->setPalette(palette);
+    return panel;
+}
+
+template <typename W> W* Place(W* widget, const char* name, int x, int y, int w, int h) {
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(x, y, w, h);
+    return widget;
+}
+
+void SetColours(QWidget* widget, const QColor& base, const QColor& text) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Base, base);
+    palette.setColor(QPalette::Button, base);
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::ButtonText, text);
+    widget->setPalette(palette);
+}
+
+struct TiffChoice {
+    const char* text;
+    int code;
+};
+constexpr TiffChoice TiffChoices[] = {
+    {"None", 1}, {"Deflate", 32946}, {"JPEG", 7}, {"Packbits", 32773}, {"PixarLog", 32909}};
+
+} // namespace
+
+void SetFileDialogAnswerer(FileDialogAnswerer fn) { answerer = std::move(fn); }
+
+TImageFileDialog::TImageFileDialog(QWidget* owner, TImageUtils* utils_, const QString& title)
+    : QFileDialog(owner), utils(utils_) {
+    setWindowTitle(title);
+    setOption(QFileDialog::DontUseNativeDialog);
+    setNameFilter(QtFilter(utils->FileFilter));
+}
+
+void TImageFileDialog::AttachPanel(QFrame* panel) {
+    if (auto* grid = qobject_cast<QGridLayout*>(layout()))
+        grid->addWidget(panel, 0, grid->columnCount(), grid->rowCount(), 1);
+}
+
+void TImageFileDialog::SetInitialDir(const std::string& folder) {
+    if (!folder.empty()) setDirectory(QString::fromStdString(folder));
+}
+
+void TImageFileDialog::SetFileName(const std::string& name) {
+    if (!name.empty()) selectFile(QString::fromStdString(name));
+}
+
+bool TImageFileDialog::Execute() {
+    DialogShown();
+    bool chosen = false;
+    if (answerer) {
+        const std::optional<std::string> path = answerer(*this);
+        chosen = path.has_value();
+        answer_ = path.value_or(std::string());
+    } else {
+        chosen = exec() == QDialog::Accepted;
+        answer_ = chosen && !selectedFiles().isEmpty() ? selectedFiles().first().toStdString()
+                                                       : std::string();
+    }
+    DialogClosed();
+    return chosen;
+}
+
+std::string TImageFileDialog::FileName() const { return answer_; }
+
+TOpenImgDlg::TOpenImgDlg(QWidget* owner, TImageUtils* utils_)
+    : TImageFileDialog(owner, utils_, QStringLiteral("Open Image File")) {
+    setAcceptMode(QFileDialog::AcceptOpen);
+    setFileMode(QFileDialog::ExistingFile);
+    panel = MakePanel(this, QFrame::Sunken);
+    fileNameLabel = Place(new QLabel(panel), "EI_FileName", 2, 2, 161, 13);
+    fileNameLabel->setAlignment(Qt::AlignCenter);
+    previewBox = Place(new QLabel(panel), "EI_ImgBox", 2, 17, 161, 166);
+    previewBox->setAutoFillBackground(true);
+    previewBox->setPalette(QPalette(Qt::black));
+    previewBox->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    previewCheck = Place(new QCheckBox(QStringLiteral("Preview"), panel), "EI_Preview", 4, 185, 58, 13);
+    previewCheck->setChecked(utils->Options.ShowPreview != 0);
+    dimensionsLabel = Place(new QLabel(panel), "EI_ImgDims", 64, 185, 98, 13);
+    dimensionsLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    AttachPanel(panel);
+    connect(this, &QFileDialog::currentChanged, this, &TOpenImgDlg::SelectionChanged);
+    connect(this, &QFileDialog::directoryEntered, this, [this] { FolderChanged(); });
+}
+
+TOpenImgDlg::~TOpenImgDlg() = default;
+
+void TOpenImgDlg::ClearPreview() { previewBox->setPixmap(QPixmap()); }
+
+void TOpenImgDlg::DialogShown() {
+    fileNameLabel->clear();
+    dimensionsLabel->clear();
+    ClearPreview();
+}
+
+void TOpenImgDlg::SelectionChanged(const QString& path) {
+    dimensionsLabel->clear();
+    const std::string name = path.toStdString();
+    const auto slash = name.rfind('/');
+    const std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
+    if (base.find('.') == std::string::npos || !previewCheck->isChecked()) {
+        fileNameLabel->clear();
+        ClearPreview();
+        return;
+    }
+    fileNameLabel->setText(QString::fromStdString(base));
+    const int boxW = previewBox->width(), boxH = previewBox->height();
+    TImageDef* preview = nullptr;
+    int scale = 0;
+    utils->LoadImageFile(name, preview, scale, boxW, boxH);
+    ClearPreview();
+    if (!preview) return;
+
+    // The preview is fitted and centred on the black box.
+    TImageDef box;
+    if (box.SetSize(boxW, boxH)) {
+        box.SetBrush(0);
+        PatBlt(box.MemDC, 0, 0, boxW, boxH, PATCOPY);
+        TRect area{0, 0, boxW, boxH};
+        utils->PaintImageDC(box.MemDC, preview, area, true, true, false, false);
+        QImage image(boxW, boxH, QImage::Format_RGB888);
+        for (int y = 0; y < boxH; ++y) {
+            const std::uint8_t* in = box.Row(y);
+            std::uint8_t* out = image.scanLine(y);
+            for (int x = 0; x < boxW; ++x, in += 3, out += 3) {
+                out[0] = in[2];
+                out[1] = in[1];
+                out[2] = in[0];
+            }
+        }
+        previewBox->setPixmap(QPixmap::fromImage(image));
+    }
+    const int factor = scale > 1 ? scale : 1;
+    dimensionsLabel->setText(QStringLiteral("%1x%2").arg(preview->Width * factor).arg(preview->Height * factor));
+    delete preview;
+}
+
+void TOpenImgDlg::FolderChanged() {
+    fileNameLabel->clear();
+    dimensionsLabel->clear();
+    ClearPreview();
+}
+
+void TOpenImgDlg::DialogClosed() {
+    const std::uint8_t shown = previewCheck->isChecked() ? 1 : 0;
+    if (shown != utils->Options.ShowPreview) {
+        utils->Options.ShowPreview = shown;
+        utils->SaveOptions();
+    }
+}
+
+TSaveImgDlg::TSaveImgDlg(QWidget* owner, TImageUtils* utils_)
+    : TImageFileDialog(owner, utils_, QStringLiteral("Save Image File")) {
+    setAcceptMode(QFileDialog::AcceptSave);
+    setFileMode(QFileDialog::AnyFile);
+    panel = MakePanel(this, QFrame::Raised);
+    title = Place(new QLabel(QStringLiteral("Image Save Options"), panel), "EI_Title", 2, 2, 161, 16);
+    title->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    title->setAlignment(Qt::AlignCenter);
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    title->setStyleSheet(QStringLiteral("color: navy;"));
+
+    defFmtBox = Place(new QGroupBox(QStringLiteral("Default Image Format"), panel), "EI_DefFmtBox",
+                      8, 30, 149, 62);
+    defFmtBox->setFont(bold);
+    QFont plain = bold;
+    plain.setBold(false);
+    origFmt = Place(new QRadioButton(QStringLiteral("Use Orig Image Format"), defFmtBox),
+                    "EI_OrigFmt", 8, 18, 136, 15);
+    origFmt->setFont(plain);
+    origFmt->setChecked(true);
+    defFmt = Place(new QRadioButton(QStringLiteral("Use Format:"), defFmtBox), "EI_DefFmt", 8, 39,
+                   84, 15);
+    defFmt->setFont(plain);
+    defFormat = Place(new QComboBox(defFmtBox), "EI_DefFormat", 90, 35, 46, 21);
+    defFormat->setFont(plain);
+    SetColours(defFormat, QColor(192, 192, 192), Qt::black);
+
+    jpgQualLab = Place(new QLabel(QStringLiteral("JPEG Quality (1 - 100)"), panel), "EI_JpgQualLab",
+                       10, 106, 110, 13);
+    jpgQuality = Place(new QLineEdit(panel), "EI_JpgQuality", 124, 103, 30, 21);
+    SetColours(jpgQuality, QColor(192, 192, 192), Qt::black);
+    j2kLossless = Place(new QCheckBox(QStringLiteral("Lossless JPEG2000 (j2k/jp2)"), panel),
+                        "EI_J2kLossless", 6, 129, 154, 17);
+    j2kLossless->setChecked(true);
+    tiffCompLab = Place(new QLabel(QStringLiteral("TIFF Compression Type"), panel), "EI_TiffCompLab",
+                        12, 153, 140, 13);
+    tiffCompLab->setAlignment(Qt::AlignCenter);
+    tiffComp = Place(new QComboBox(panel), "EI_TiffComp", 12, 167, 140, 21);
+    SetColours(tiffComp, QColor(192, 192, 192), Qt::black);
+    AttachPanel(panel);
+}
+
+void TSaveImgDlg::SetDefaultExt(const std::string& ext) { setDefaultSuffix(QString::fromStdString(ext)); }
+
+void TSaveImgDlg::DialogShown() {
+    const TImgOpts& o = utils->Options;
+    origFmt->setChecked(o.UseDefFormat == 0);
+    defFmt->setChecked(o.UseDefFormat == 1);
+    defFormat->clear();
+    const std::string current(o.DefFormat, strnlen(o.DefFormat, sizeof o.DefFormat));
+    int selected = -1;
+    for (const std::string& ext : utils->Extensions) {
+        const std::string bare = ext.substr(1, 4);
+        if (bare == current && selected < 0) selected = defFormat->count();
+        defFormat->addItem(QString::fromStdString(bare));
+    }
+    defFormat->setCurrentIndex(selected);
+    jpgQuality->setText(QString::number(o.JpegQuality));
+    j2kLossless->setChecked(o.J2kLossless != 0);
+    tiffComp->clear();
+    int tiffIndex = 0;
+    for (int i = 0; i < int(std::size(TiffChoices)); ++i) {
+        tiffComp->addItem(QString::fromLatin1(TiffChoices[i].text));
+        if (TiffChoices[i].code == o.TiffCompression) tiffIndex = i;
+    }
+    tiffComp->setCurrentIndex(tiffIndex);
+}
+
+void TSaveImgDlg::DialogClosed() {
+    TImgOpts& o = utils->Options;
+    bool changed = false;
+    const std::uint8_t useDef = defFmt->isChecked() ? 1 : 0;
+    if (useDef != o.UseDefFormat) {
+        o.UseDefFormat = useDef;
+        changed = true;
+    }
+    const int index = defFormat->currentIndex();
+    if (index >= 0 && index < int(utils->Extensions.size())) {
+        const std::string chosen = utils->Extensions[std::size_t(index)].substr(1, 4);
+        if (chosen != std::string(o.DefFormat, strnlen(o.DefFormat, sizeof o.DefFormat))) {
+            std::memset(o.DefFormat, 0, sizeof o.DefFormat);
+            const std::string text = defFormat->currentText().toStdString().substr(0, 6);
+            std::memcpy(o.DefFormat, text.data(), text.size());
+            changed = true;
+        }
+    }
+    bool isNumber = false;
+    int quality = jpgQuality->text().trimmed().toInt(&isNumber);
+    if (!isNumber) quality = o.JpegQuality;
+    quality = std::clamp(quality, 1, 100);
+    if (quality != o.JpegQuality) {
+        o.JpegQuality = quality;
+        changed = true;
+    }
+    const std::uint8_t lossless = j2kLossless->isChecked() ? 1 : 0;
+    if (lossless != o.J2kLossless) {
+        o.J2kLossless = lossless;
+        changed = true;
+    }
+    const int tiffIndex = tiffComp->currentIndex();
+    const int code = tiffIndex > 0 && tiffIndex < int(std::size(TiffChoices))
+                         ? TiffChoices[tiffIndex].code
+                         : 1;
+    if (code != o.TiffCompression) {
+        o.TiffCompression = code;
+        changed = true;
+    }
+    if (changed) utils->SaveOptions();
+}

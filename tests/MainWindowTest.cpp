@@ -1,0 +1,305 @@
+// The main window in-process, on Qt's offscreen platform, with the fake clock, recorded message
+// boxes, a temporary settings file and a temporary program folder.
+
+#include "ImgDlgs.h"
+#include "Imgdef.h"
+#include "Imgutils.h"
+#include "PictureFit.h"
+#include "PictureTools.h"
+#include "SettingsStore.h"
+#include "TestDoubles.h"
+#include "VDWind.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+class VeldraWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override { clock.ticks = 5000; }
+
+    // Settings as a previous run left them; ShowStart off keeps the quick-start window away.
+    void StoreSettings(bool showStart, const std::string& openDir = "") {
+        SettingsStore store;
+        ASSERT_TRUE(store.OpenKey("software/VELDRA", true));
+        store.WriteInteger("ShowStart", showStart ? 1 : 0);
+        if (!openDir.empty()) store.WriteString("OpenDir", openDir);
+    }
+
+    std::unique_ptr<TVeldraWind> MakeWindow() {
+        auto w = std::make_unique<TVeldraWind>();
+        w->resize(640, 480);
+        return w;
+    }
+
+    // A shown window whose title display is over.
+    std::unique_ptr<TVeldraWind> ReadyWindow() {
+        StoreSettings(false);
+        auto w = MakeWindow();
+        w->show();
+        w->EndTitle(nullptr);
+        QApplication::processEvents();
+        return w;
+    }
+
+    void SendKey(TVeldraWind& w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QKeyEvent press(QEvent::KeyPress, key, mods);
+        w.AppEventsMessage(&press);
+    }
+
+    static QTimer* TitleTimer(TVeldraWind& w) { return w.TitleTimer; }
+    static TImageDef* Orig(TVeldraWind& w) { return w.OrigImage; }
+    static TImageDef*& Shown(TVeldraWind& w) { return w.ShownImage; }
+    static TImageDef* Work(TVeldraWind& w) { return w.WorkImage; }
+    static const TRect& WorkRect(TVeldraWind& w) { return w.WorkRect; }
+    static bool& NeedRepaint(TVeldraWind& w) { return w.NeedRepaint; }
+    static bool FullScreen(TVeldraWind& w) { return w.FullScreen; }
+    static const std::string& OpenDir(TVeldraWind& w) { return w.OpenDir; }
+    static const TStringList* StencilList(TVeldraWind& w) { return w.StencilList.get(); }
+    static TStringList* SourceList(TVeldraWind& w) { return w.SourceList.get(); }
+    static bool& UseTrans(TVeldraWind& w) { return w.UseTrans; }
+    static bool& ShowOutlines(TVeldraWind& w) { return w.ShowOutlines; }
+    static bool& ShowStart(TVeldraWind& w) { return w.ShowStart; }
+    static void Scan(TVeldraWind& w, const std::string& folder, std::unique_ptr<TStringList>& list) {
+        w.ScanImageFolder(folder, w.ImgUtils->Extensions, list);
+    }
+
+    TempEnvironment env;
+    FakeClock clock;
+    RecordingMessages messages;
+};
+
+namespace {
+
+void MakeIncludes(const TempEnvironment& env) { fs::create_directories(env.ProgramDir() + "Includes"); }
+
+QAction* Item(QWidget& w, const char* name) { return w.findChild<QAction*>(QString::fromLatin1(name)); }
+
+} // namespace
+
+TEST_F(VeldraWindowTest, TitlePictureShowsForFourSecondsAndItsFileIsDeleted) {
+    StoreSettings(false);
+    MakeIncludes(env);
+    auto w = MakeWindow();
+    EXPECT_EQ(w->windowTitle(), "VELDRA Tessival Duvuzizov");
+    w->show();
+    ASSERT_NE(TitleTimer(*w), nullptr);
+    EXPECT_EQ(TitleTimer(*w)->interval(), 4000);
+    ASSERT_NE(Orig(*w), nullptr);
+    EXPECT_EQ(Orig(*w)->Width, 1024);
+    EXPECT_EQ(Orig(*w)->Height, 768);
+    EXPECT_FALSE(fs::exists(env.ProgramDir() + "Includes/Title.jpg"));
+    EXPECT_FALSE(w->menuBar()->isVisible()) << "no menu during the title display";
+
+    // The timer's tick ends the title display.
+    w->EndTitle(TitleTimer(*w));
+    EXPECT_EQ(TitleTimer(*w), nullptr);
+    EXPECT_EQ(Orig(*w), nullptr) << "no picture is open afterwards";
+    EXPECT_TRUE(w->menuBar()->isVisible());
+    // Showing the window again never brings the title back.
+    w->hide();
+    w->show();
+    EXPECT_EQ(TitleTimer(*w), nullptr);
+}
+
+TEST_F(VeldraWindowTest, WithoutIncludesTheTitleIsBlackForTwoHundredMilliseconds) {
+    StoreSettings(false);
+    auto w = MakeWindow();
+    w->show();
+    ASSERT_NE(TitleTimer(*w), nullptr);
+    EXPECT_EQ(TitleTimer(*w)->interval(), 200);
+    EXPECT_EQ(Orig(*w), nullptr);
+}
+
+TEST_F(VeldraWindowTest, ALeftOverTitleFileIsReplacedByTheBuiltInPictureAndDeleted) {
+    StoreSettings(false);
+    MakeIncludes(env);
+    std::ofstream(env.ProgramDir() + "Includes/Title.jpg") << "not a picture";
+    auto w = MakeWindow();
+    w->show();
+    ASSERT_NE(Orig(*w), nullptr);
+    EXPECT_EQ(Orig(*w)->Width, 1024);
+    EXPECT_EQ(TitleTimer(*w)->interval(), 4000);
+    EXPECT_FALSE(fs::exists(env.ProgramDir() + "Includes/Title.jpg"));
+}
+
+TEST_F(VeldraWindowTest, AKeyEndsTheTitleAndIsThenCarriedOut) {
+    StoreSettings(false);
+    MakeIncludes(env);
+    auto w = MakeWindow();
+    w->show();
+    w->activateWindow();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_NE(TitleTimer(*w), nullptr);
+    SendKey(*w, Qt::Key_Escape);
+    EXPECT_EQ(TitleTimer(*w), nullptr);
+    EXPECT_EQ(Orig(*w), nullptr);
+    EXPECT_TRUE(FullScreen(*w)) << "Esc was handled after the title ended";
+}
+
+TEST_F(VeldraWindowTest, ALeftClickEndsTheTitle) {
+    StoreSettings(false);
+    auto w = MakeWindow();
+    w->show();
+    QMouseEvent click(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    EXPECT_FALSE(w->AppEventsMessage(&click)) << "the click is then processed as usual";
+    EXPECT_EQ(TitleTimer(*w), nullptr);
+}
+
+TEST_F(VeldraWindowTest, ClosingReleasesEveryPictureAndStoresTheSettings) {
+    auto w = ReadyWindow();
+    Shown(*w) = MakePicture(50, 40, [](int, int) { return Bgr{1, 2, 3}; }).release();
+    NeedRepaint(*w) = true;
+    w->FormPaint(nullptr);
+    ASSERT_NE(Work(*w), nullptr);
+    w->VeldraTidy();
+    EXPECT_EQ(Work(*w), nullptr);
+    EXPECT_EQ(Shown(*w), nullptr);
+    EXPECT_EQ(StencilList(*w), nullptr);
+    // A tick or paint that arrives after closing finds nothing to touch.
+    w->FormPaint(nullptr);
+    w->TimerAction(nullptr);
+    EXPECT_EQ(Work(*w), nullptr);
+
+    SettingsStore store;
+    ASSERT_TRUE(store.OpenKey("software/VELDRA", false));
+    EXPECT_EQ(store.ReadString("OpenDir"), env.ProgramDir().substr(0, env.ProgramDir().size() - 1));
+    EXPECT_EQ(store.ReadInteger("ShowOuts"), 1);
+}
+
+TEST_F(VeldraWindowTest, PlacementOfPicturesInTheClientArea) {
+    struct Case {
+        int cw, ch, sw, sh;
+        TRect rect;
+        bool scaled;
+    };
+    const Case cases[] = {
+        {1280, 1024, 1024, 768, {128, 128, 1152, 896}, false},
+        {1000, 700, 2000, 1000, {0, 100, 1000, 600}, true},
+        {1000, 700, 800, 1600, {325, 0, 675, 700}, true},
+        {1000, 700, 1200, 300, {0, 200, 1000, 450}, true},
+        {640, 480, 640, 480, {0, 0, 640, 480}, false},
+        {640, 480, 100, 480, {270, 0, 370, 480}, false},
+    };
+    for (const Case& c : cases) {
+        const PicturePlacement p = PlacePicture(c.cw, c.ch, c.sw, c.sh);
+        EXPECT_EQ(p.rect, c.rect) << c.sw << "x" << c.sh << " in " << c.cw << "x" << c.ch;
+        EXPECT_EQ(p.scaled, c.scaled);
+    }
+}
+
+TEST_F(VeldraWindowTest, PaintFitsTheShownPictureOnBlackAndRebuildsOnlyWhenAsked) {
+    auto w = ReadyWindow();
+    const int cw = w->ClientWidth(), ch = w->ClientHeight();
+    ASSERT_GT(cw, 0);
+    w->FormPaint(nullptr);
+    ASSERT_NE(Work(*w), nullptr);
+    EXPECT_EQ(WorkRect(*w), (TRect{0, 0, cw, ch})) << "no picture: the whole client area";
+
+    Shown(*w) = MakePicture(20, 10, [](int, int) { return Bgr{200, 100, 50}; }).release();
+    NeedRepaint(*w) = true;
+    w->FormPaint(nullptr);
+    const TRect r = WorkRect(*w);
+    EXPECT_EQ(r.Width(), 20);
+    EXPECT_EQ(r.Height(), 10);
+    EXPECT_EQ(PixelAt(*Work(*w), r.left, r.top), (Bgr{200, 100, 50}));
+    EXPECT_EQ(PixelAt(*Work(*w), 0, 0), (Bgr{0, 0, 0}));
+
+    // Without NeedRepaint the composed picture is left alone.
+    SetPixel(*Work(*w), 0, 0, {9, 9, 9});
+    w->FormPaint(nullptr);
+    EXPECT_EQ(PixelAt(*Work(*w), 0, 0), (Bgr{9, 9, 9}));
+}
+
+TEST_F(VeldraWindowTest, FirstRunUsesDefaultsAndAnUnchangedRunWritesNothing) {
+    {
+        auto w = MakeWindow();
+        ShowStart(*w) = false; // keep the quick start away; this counts as a change
+        EXPECT_FALSE(UseTrans(*w));
+        EXPECT_TRUE(ShowOutlines(*w));
+        EXPECT_EQ(OpenDir(*w) + "/", env.ProgramDir());
+        EXPECT_TRUE(Item(*w, "VD_ViewLines")->isChecked());
+        EXPECT_FALSE(Item(*w, "VDPU_ViewTrans")->isChecked());
+        w->VeldraTidy();
+    }
+    const auto written = fs::last_write_time(env.SettingsFile());
+    std::string before;
+    std::getline(std::ifstream(env.SettingsFile()), before, '\0');
+    {
+        auto w = MakeWindow();
+        EXPECT_FALSE(ShowStart(*w));
+        w->VeldraTidy();
+    }
+    std::string after;
+    std::getline(std::ifstream(env.SettingsFile()), after, '\0');
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(fs::last_write_time(env.SettingsFile()), written);
+}
+
+TEST_F(VeldraWindowTest, AVanishedOpenFolderFallsBackToTheProgramFolder) {
+    StoreSettings(false, env.Folder().File("gone"));
+    auto w = MakeWindow();
+    EXPECT_EQ(OpenDir(*w) + "/", env.ProgramDir());
+}
+
+TEST_F(VeldraWindowTest, AWrongTypeStopsReadingAndShowsTheMessage) {
+    {
+        SettingsStore store;
+        ASSERT_TRUE(store.OpenKey("software/VELDRA", true));
+        store.WriteInteger("ShowStart", 0);
+        store.WriteString("UseTrans", "yes");
+        store.WriteInteger("ShowOuts", 0);
+    }
+    auto w = MakeWindow();
+    ASSERT_FALSE(messages.shown.empty());
+    EXPECT_EQ(messages.shown.back(), "Invalid data type for 'UseTrans'");
+    EXPECT_TRUE(ShowOutlines(*w)) << "values after the bad one keep their defaults";
+    ShowStart(*w) = false;
+}
+
+TEST_F(VeldraWindowTest, FolderScanSortsFiltersAndIgnoresCase) {
+    auto w = ReadyWindow();
+    const std::string dir = env.Folder().File("pics");
+    fs::create_directories(dir + "/sub.jpg");
+    for (const char* name : {"b.png", "A.JPG", "c.gif", "d.Jpeg", ".hidden.bmp", "noext"})
+        std::ofstream(dir + "/" + name) << "x";
+    std::unique_ptr<TStringList> list;
+    Scan(*w, dir + "/", list);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(*list, (TStringList{dir + "/.hidden.bmp", dir + "/A.JPG", dir + "/b.png",
+                                  dir + "/d.Jpeg", dir + "/sub.jpg"}));
+    fs::remove_all(dir);
+    Scan(*w, dir, list);
+    EXPECT_TRUE(list->empty());
+}
+
+TEST_F(VeldraWindowTest, MenusHoldTheSameItemsAndEnableByState) {
+    auto w = ReadyWindow();
+    for (const char* name : {"VD_FileRevert", "VD_FileSave", "VD_FileSaveAs", "VDPU_FileRevert",
+                             "VDPU_FileSave", "VDPU_FileSaveAs", "VD_ViewUndo", "VD_ViewSldSeq",
+                             "VDPU_ViewSldRnd"}) {
+        ASSERT_NE(Item(*w, name), nullptr) << name;
+        EXPECT_FALSE(Item(*w, name)->isEnabled()) << name;
+    }
+    EXPECT_FALSE(Item(*w, "VD_StratFrag")->isVisible());
+    EXPECT_FALSE(Item(*w, "VDPU_StratFrag")->isVisible());
+    EXPECT_EQ(Item(*w, "VDPU_StratDisquise")->text(), "10 Disguise");
+    EXPECT_EQ(Item(*w, "VD_StratTrnmut")->property("Tag").toInt(), 4);
+    EXPECT_EQ(Item(*w, "VDPU_ViewSldRnd")->shortcut(), QKeySequence(Qt::Key_F10));
+    EXPECT_EQ(Item(*w, "VDPU_Minimize")->text(), "Minimize");
+    EXPECT_FALSE(Item(*w, "VD_FileOpen")->icon().isNull()) << "menu bar items carry glyphs";
+    EXPECT_TRUE(Item(*w, "VDPU_FileOpen")->icon().isNull()) << "the pop-up's carry none";
+
+    w->FileMenuSets(nullptr);
+    EXPECT_FALSE(Item(*w, "VD_FileSave")->isEnabled());
+}
