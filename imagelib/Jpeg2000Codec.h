@@ -7,7 +7,9 @@
 // are scaled to 8 bits (signed ones shifted to start at 0), and components coarser than the
 // first are stretched to its size. A damaged or truncated file, or one of the other container,
 // gives false without a message; a size beyond the picture limits shows
-// "Image creation failure!".
+// "Image creation failure!". The library holds every component as 32-bit samples; since a few
+// bytes may describe a large flat picture, only the picture limits (with MaxDecoderBytes for
+// those planes) bound what a load takes, not the file's length.
 //
 // WriteJpeg2000File writes three 8-bit sRGB components with the reversible wavelet. The option
 // text is empty for lossless coding or "rate=R" to code to the fraction R (0 < R < 1) of the
