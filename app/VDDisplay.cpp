@@ -30,13 +30,14 @@ int TVeldraWind::ClientHeight() const {
 }
 
 void TVeldraWind::FormPaint(QObject*) {
+    if (!ImgUtils) return; // the window has closed
     if (!TitleTimer) RebuildWorkImage();
     Canvas->repaint();
 }
 
 void TVeldraWind::PaintClient(QPainter& painter) {
     const int cw = ClientWidth(), ch = ClientHeight();
-    if (cw <= 0 || ch <= 0) return;
+    if (cw <= 0 || ch <= 0 || !ImgUtils) return;
     if (TitleTimer) {
         // The title picture at its natural size, centred on black; WorkImage stays untouched.
         TImageDef canvas;

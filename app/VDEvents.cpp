@@ -26,27 +26,69 @@ KeyEvent ToKeyEvent(const QKeyEvent& key) {
         return e;
     }
     switch (k) {
-    case Qt::Key_Space: e.Code = KeyCode::Space; break;
-    case Qt::Key_Pause: e.Code = KeyCode::Pause; break;
-    case Qt::Key_Escape: e.Code = KeyCode::Escape; break;
-    case Qt::Key_Left: e.Code = KeyCode::Left; break;
-    case Qt::Key_Up: e.Code = KeyCode::Up; break;
-    case Qt::Key_Right: e.Code = KeyCode::Right; break;
-    case Qt::Key_Down: e.Code = KeyCode::Down; break;
-    case Qt::Key_F4: e.Code = KeyCode::F4; break;
-    case Qt::Key_F5: e.Code = KeyCode::F5; break;
-    case Qt::Key_F9: e.Code = KeyCode::F9; break;
-    case Qt::Key_Minus: e.Code = KeyCode::Minus; break;
-    case Qt::Key_A: e.Code = KeyCode::A; break;
-    case Qt::Key_L: e.Code = KeyCode::L; break;
-    case Qt::Key_O: e.Code = KeyCode::O; break;
-    case Qt::Key_P: e.Code = KeyCode::P; break;
-    case Qt::Key_Q: e.Code = KeyCode::Q; break;
-    case Qt::Key_R: e.Code = KeyCode::R; break;
-    case Qt::Key_S: e.Code = KeyCode::S; break;
-    case Qt::Key_T: e.Code = KeyCode::T; break;
-    case Qt::Key_U: e.Code = KeyCode::U; break;
-    default: e.Code = KeyCode::Other; break;
+    case Qt::Key_Space:
+        e.Code = KeyCode::Space;
+        break;
+    case Qt::Key_Pause:
+        e.Code = KeyCode::Pause;
+        break;
+    case Qt::Key_Escape:
+        e.Code = KeyCode::Escape;
+        break;
+    case Qt::Key_Left:
+        e.Code = KeyCode::Left;
+        break;
+    case Qt::Key_Up:
+        e.Code = KeyCode::Up;
+        break;
+    case Qt::Key_Right:
+        e.Code = KeyCode::Right;
+        break;
+    case Qt::Key_Down:
+        e.Code = KeyCode::Down;
+        break;
+    case Qt::Key_F4:
+        e.Code = KeyCode::F4;
+        break;
+    case Qt::Key_F5:
+        e.Code = KeyCode::F5;
+        break;
+    case Qt::Key_F9:
+        e.Code = KeyCode::F9;
+        break;
+    case Qt::Key_Minus:
+        e.Code = KeyCode::Minus;
+        break;
+    case Qt::Key_A:
+        e.Code = KeyCode::A;
+        break;
+    case Qt::Key_L:
+        e.Code = KeyCode::L;
+        break;
+    case Qt::Key_O:
+        e.Code = KeyCode::O;
+        break;
+    case Qt::Key_P:
+        e.Code = KeyCode::P;
+        break;
+    case Qt::Key_Q:
+        e.Code = KeyCode::Q;
+        break;
+    case Qt::Key_R:
+        e.Code = KeyCode::R;
+        break;
+    case Qt::Key_S:
+        e.Code = KeyCode::S;
+        break;
+    case Qt::Key_T:
+        e.Code = KeyCode::T;
+        break;
+    case Qt::Key_U:
+        e.Code = KeyCode::U;
+        break;
+    default:
+        e.Code = KeyCode::Other;
+        break;
     }
     return e;
 }
@@ -83,27 +125,62 @@ void TVeldraWind::CarryOutKey(const QKeyEvent& key) {
     const KeyAction action = KeyCommandFor(ToKeyEvent(key));
     auto item = [this](const char* name) { return findChild<QAction*>(QString::fromLatin1(name)); };
     switch (action.Command) {
-    case KeyCommand::None: break;
-    case KeyCommand::SpaceTap: SpaceBarTap(); break;
-    case KeyCommand::PauseSwitch: PauseSwitch(); break;
-    case KeyCommand::Close: VeldraExit(this); break;
-    case KeyCommand::RevertImage: RevertImage(this); break;
-    case KeyCommand::SlidesSaved: SlidesSaved(item("VD_ViewSldSeq")); break;
-    case KeyCommand::FullScrMode: FullScrMode(this); break;
-    case KeyCommand::StartScroll: StartScroll(action.ScrollDir); break;
-    case KeyCommand::MinimApp: MinimApp(this); break;
-    case KeyCommand::AutoModeToggle: AutoModeToggle(this); break;
-    case KeyCommand::OutlinesToggle: OutlinesToggle(this); break;
-    case KeyCommand::OpenImage: OpenImage(item("VD_FileOpen")); break;
-    case KeyCommand::OpenImageTrans: OpenImage(item("VD_FileOpenTrans")); break;
-    case KeyCommand::QuickModeToggle: QuickModeToggle(); break;
+    case KeyCommand::None:
+        break;
+    case KeyCommand::SpaceTap:
+        SpaceBarTap();
+        break;
+    case KeyCommand::PauseSwitch:
+        PauseSwitch();
+        break;
+    case KeyCommand::Close:
+        VeldraExit(this);
+        break;
+    case KeyCommand::RevertImage:
+        RevertImage(this);
+        break;
+    case KeyCommand::SlidesSaved:
+        SlidesSaved(item("VD_ViewSldSeq"));
+        break;
+    case KeyCommand::FullScrMode:
+        FullScrMode(this);
+        break;
+    case KeyCommand::StartScroll:
+        StartScroll(action.ScrollDir);
+        break;
+    case KeyCommand::MinimApp:
+        MinimApp(this);
+        break;
+    case KeyCommand::AutoModeToggle:
+        AutoModeToggle(this);
+        break;
+    case KeyCommand::OutlinesToggle:
+        OutlinesToggle(this);
+        break;
+    case KeyCommand::OpenImage:
+        OpenImage(item("VD_FileOpen"));
+        break;
+    case KeyCommand::OpenImageTrans:
+        OpenImage(item("VD_FileOpenTrans"));
+        break;
+    case KeyCommand::QuickModeToggle:
+        QuickModeToggle();
+        break;
     case KeyCommand::RunStrategy:
         if (StrategyNo != 0) RunStrategy(false);
         break;
-    case KeyCommand::ImageSave: ImageSave(this); break;
-    case KeyCommand::UseTransToggle: UseTransToggle(this); break;
-    case KeyCommand::UndoAction: UndoAction(this); break;
-    case KeyCommand::SealSwitch: SealSwitch(); break;
+    case KeyCommand::ImageSave:
+        ImageSave(this);
+        break;
+    case KeyCommand::UseTransToggle:
+        UseTransToggle(this);
+        break;
+    case KeyCommand::UndoAction:
+        UndoAction(this);
+        break;
+    case KeyCommand::SealSwitch:
+        SealSwitch();
+        break;
     case KeyCommand::StrategyDigit:
         if (const auto number = Digits.Enter(action.Digit, GetTickCount())) {
             StrategyNo = *number;

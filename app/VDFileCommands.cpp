@@ -164,13 +164,14 @@ void TVeldraWind::ImageSaveAs(QObject*) {
     VD_Timer->stop();
 
     TSaveImgDlg dialog(this, ImgUtils);
+    const TImgOpts& options = ImgUtils->Options;
     std::string ext = ".jpg";
-    if (ImgUtils->Options.UseDefFormat)
-        ext = "." +
-              std::string(ImgUtils->Options.DefFormat,
-                          strnlen(ImgUtils->Options.DefFormat, sizeof ImgUtils->Options.DefFormat));
-    else if (OrigImage)
+    if (options.UseDefFormat) {
+        ext = ".";
+        ext.append(options.DefFormat, strnlen(options.DefFormat, sizeof options.DefFormat));
+    } else if (OrigImage) {
         ext = ExtractFileExt(ImageFileName);
+    }
     dialog.SetFileName("VD" + CurrentClock().LocalTimeStamp() + ext);
     dialog.SetDefaultExt(ext.size() > 1 ? ext.substr(1, 3) : std::string());
     if (!LastSaveDir.empty())

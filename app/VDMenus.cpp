@@ -399,7 +399,9 @@ void TVeldraWind::ShowQuickStart(QObject*) {
     info.exec();
 }
 
-void TVeldraWind::HelpHTML(QObject*) { OpenHelpFile(); }
+void TVeldraWind::HelpHTML(QObject*) {
+    OpenHelpFile();
+}
 
 void TVeldraWind::AboutVD(QObject*) {
     TAboutVeldra about(this);

@@ -20,7 +20,9 @@ constexpr int OutfixNo = 8;
 constexpr int OffsetNo = 9;
 } // namespace
 
-TRect TVeldraWind::ClientRect() const { return {0, 0, ClientWidth(), ClientHeight()}; }
+TRect TVeldraWind::ClientRect() const {
+    return {0, 0, ClientWidth(), ClientHeight()};
+}
 
 void TVeldraWind::DoCTStrat(QObject* sender) {
     StrategyNo = sender ? sender->property("Tag").toInt() : 0;
@@ -90,7 +92,8 @@ void TVeldraWind::SetShownImage(TImageDef* picture) {
 }
 
 void TVeldraWind::PickSourcePicture(TImageDef*& pic, TRect& rect) {
-    if (!SourceDir.empty() && !SourceList) ScanImageFolder(SourceDir, ImgUtils->Extensions, SourceList);
+    if (!SourceDir.empty() && !SourceList)
+        ScanImageFolder(SourceDir, ImgUtils->Extensions, SourceList);
     bool found = false;
     if (SourceList && !SourceList->empty()) {
         Randomize();

@@ -63,7 +63,7 @@ bool PixelDataCutShort(QFile& file) {
         return false;
     }
     // Absurd sizes are left to the size check, which refuses them.
-    if (width > MaxImageSide || height > MaxImageSide || bitCount > 32) return false;
+    if (width > MaxPictureSide || height > MaxPictureSide || bitCount > 32) return false;
     std::int64_t declared = imageSize;
     if (compression == BiRgb || compression == BiBitfields)
         declared = (width * bitCount + 31) / 32 * 4 * height;
@@ -71,7 +71,7 @@ bool PixelDataCutShort(QFile& file) {
 }
 
 // Room for the largest picture the library makes, as the 32-bit image Qt decodes into first.
-constexpr int QtAllocationLimitMB = int(MaxImageBytes / 3 * 4 / (1 << 20)) + 1;
+constexpr int QtAllocationLimitMB = int(MaxPictureBytes / 3 * 4 / (1 << 20)) + 1;
 
 PlatformResult ReadWithGeneralReader(const std::string& fileName, TImageDef* image) {
     // Opened here so that a missing file goes quietly to the fallback's own check.
@@ -82,7 +82,7 @@ PlatformResult ReadWithGeneralReader(const std::string& fileName, TImageDef* ima
     reader.setAutoDetectImageFormat(false);
     reader.setAllocationLimit(QtAllocationLimitMB);
     const QSize size = reader.size();
-    if (size.isValid() && !CheckImageSize(size.width(), size.height()))
+    if (size.isValid() && !CheckPictureLimits(size.width(), size.height()))
         return PlatformResult::Refused;
     const QImage decoded = reader.read();
     if (decoded.isNull()) return PlatformResult::NotRead;

@@ -69,7 +69,9 @@ constexpr TiffChoice TiffChoices[] = {
 
 } // namespace
 
-void SetFileDialogAnswerer(FileDialogAnswerer fn) { answerer = std::move(fn); }
+void SetFileDialogAnswerer(FileDialogAnswerer fn) {
+    answerer = std::move(fn);
+}
 
 TImageFileDialog::TImageFileDialog(QWidget* owner, TImageUtils* utils_, const QString& title)
     : QFileDialog(owner), utils(utils_) {
@@ -107,7 +109,9 @@ bool TImageFileDialog::Execute() {
     return chosen;
 }
 
-std::string TImageFileDialog::FileName() const { return answer_; }
+std::string TImageFileDialog::FileName() const {
+    return answer_;
+}
 
 TOpenImgDlg::TOpenImgDlg(QWidget* owner, TImageUtils* utils_)
     : TImageFileDialog(owner, utils_, QStringLiteral("Open Image File")) {
@@ -120,7 +124,8 @@ TOpenImgDlg::TOpenImgDlg(QWidget* owner, TImageUtils* utils_)
     previewBox->setAutoFillBackground(true);
     previewBox->setPalette(QPalette(Qt::black));
     previewBox->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    previewCheck = Place(new QCheckBox(QStringLiteral("Preview"), panel), "EI_Preview", 4, 185, 58, 13);
+    previewCheck =
+        Place(new QCheckBox(QStringLiteral("Preview"), panel), "EI_Preview", 4, 185, 58, 13);
     previewCheck->setChecked(utils->Options.ShowPreview != 0);
     dimensionsLabel = Place(new QLabel(panel), "EI_ImgDims", 64, 185, 98, 13);
     dimensionsLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -131,7 +136,9 @@ TOpenImgDlg::TOpenImgDlg(QWidget* owner, TImageUtils* utils_)
 
 TOpenImgDlg::~TOpenImgDlg() = default;
 
-void TOpenImgDlg::ClearPreview() { previewBox->setPixmap(QPixmap()); }
+void TOpenImgDlg::ClearPreview() {
+    previewBox->setPixmap(QPixmap());
+}
 
 void TOpenImgDlg::DialogShown() {
     fileNameLabel->clear();
@@ -177,7 +184,8 @@ void TOpenImgDlg::SelectionChanged(const QString& path) {
         previewBox->setPixmap(QPixmap::fromImage(image));
     }
     const int factor = scale > 1 ? scale : 1;
-    dimensionsLabel->setText(QStringLiteral("%1x%2").arg(preview->Width * factor).arg(preview->Height * factor));
+    dimensionsLabel->setText(
+        QStringLiteral("%1x%2").arg(preview->Width * factor).arg(preview->Height * factor));
     delete preview;
 }
 
@@ -200,7 +208,8 @@ TSaveImgDlg::TSaveImgDlg(QWidget* owner, TImageUtils* utils_)
     setAcceptMode(QFileDialog::AcceptSave);
     setFileMode(QFileDialog::AnyFile);
     panel = MakePanel(this, QFrame::Raised);
-    title = Place(new QLabel(QStringLiteral("Image Save Options"), panel), "EI_Title", 2, 2, 161, 16);
+    title =
+        Place(new QLabel(QStringLiteral("Image Save Options"), panel), "EI_Title", 2, 2, 161, 16);
     title->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     title->setAlignment(Qt::AlignCenter);
     QFont bold = title->font();
@@ -231,15 +240,17 @@ TSaveImgDlg::TSaveImgDlg(QWidget* owner, TImageUtils* utils_)
     j2kLossless = Place(new QCheckBox(QStringLiteral("Lossless JPEG2000 (j2k/jp2)"), panel),
                         "EI_J2kLossless", 6, 129, 154, 17);
     j2kLossless->setChecked(true);
-    tiffCompLab = Place(new QLabel(QStringLiteral("TIFF Compression Type"), panel), "EI_TiffCompLab",
-                        12, 153, 140, 13);
+    tiffCompLab = Place(new QLabel(QStringLiteral("TIFF Compression Type"), panel),
+                        "EI_TiffCompLab", 12, 153, 140, 13);
     tiffCompLab->setAlignment(Qt::AlignCenter);
     tiffComp = Place(new QComboBox(panel), "EI_TiffComp", 12, 167, 140, 21);
     SetColours(tiffComp, QColor(192, 192, 192), Qt::black);
     AttachPanel(panel);
 }
 
-void TSaveImgDlg::SetDefaultExt(const std::string& ext) { setDefaultSuffix(QString::fromStdString(ext)); }
+void TSaveImgDlg::SetDefaultExt(const std::string& ext) {
+    setDefaultSuffix(QString::fromStdString(ext));
+}
 
 void TSaveImgDlg::DialogShown() {
     const TImgOpts& o = utils->Options;
@@ -297,9 +308,8 @@ void TSaveImgDlg::DialogClosed() {
         changed = true;
     }
     const int tiffIndex = tiffComp->currentIndex();
-    const int code = tiffIndex > 0 && tiffIndex < int(std::size(TiffChoices))
-                         ? TiffChoices[tiffIndex].code
-                         : 1;
+    const int code =
+        tiffIndex > 0 && tiffIndex < int(std::size(TiffChoices)) ? TiffChoices[tiffIndex].code : 1;
     if (code != o.TiffCompression) {
         o.TiffCompression = code;
         changed = true;

@@ -57,22 +57,6 @@ void FillMargins(RasterDC* dc, const TRect& rect, int areaWidth, int areaHeight)
 
 } // namespace
 
-bool ImageSizeAllowed(std::int64_t width, std::int64_t height) {
-    if (width < 1 || height < 1 || width > MaxImageSide || height > MaxImageSide) return false;
-    const std::int64_t rowBytes = (width * 3 + 3) & ~std::int64_t(3);
-    return rowBytes * height <= MaxImageBytes;
-}
-
-bool CheckImageSize(std::int64_t width, std::int64_t height) {
-    if (ImageSizeAllowed(width, height)) return true;
-    ShowMessage("Image creation failure!");
-    return false;
-}
-
-bool SizeNewImage(TImageDef* image, std::int64_t width, std::int64_t height) {
-    return CheckImageSize(width, height) && image->SetSize(int(width), int(height));
-}
-
 TImageUtils::TImageUtils(const std::string& appName)
     : AppName(appName.empty() ? "Morvane\\Quillet" : appName) {
     std::string names, patterns;

@@ -13,24 +13,11 @@
 #include "Geometry.h"
 #include "ImgOpts.h"
 #include "Imgdef.h"
+#include "PictureLimits.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
-
-// The largest picture any reader makes: at most MaxImageSide pixels a side and at most
-// MaxImageBytes of pixel memory. Readers check the size a file declares before sizing, so a
-// hostile header cannot make the program reserve absurd amounts of memory.
-constexpr int MaxImageSide = 30000;
-constexpr std::int64_t MaxImageBytes = std::int64_t(1) << 30;
-
-// True when a picture of this size is within the limits (both sides at least 1).
-bool ImageSizeAllowed(std::int64_t width, std::int64_t height);
-// Like ImageSizeAllowed, but a refused size shows "Image creation failure!", the message of a
-// sizing the system cannot satisfy.
-bool CheckImageSize(std::int64_t width, std::int64_t height);
-// The readers' way to size their new picture: CheckImageSize, then SetSize.
-bool SizeNewImage(TImageDef* image, std::int64_t width, std::int64_t height);
 
 class TImageUtils {
 public:

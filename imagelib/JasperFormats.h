@@ -1,10 +1,32 @@
 #pragma once
-// JPEG-2000, PNM and Sun raster reading and writing, by format code.
+// The reader and writer behind format codes 5 (".ppm"), 7 (".j2k", ".jp2"), 8 (".jpc") and
+// 9 (".ras"): they pick the format and hand over to the codec of that format.
+//
+// Reading: code 7 always reads the JP2 file format. Codes 5, 8 and 9 read whatever the file's
+// first bytes show among portable anymap, Sun raster, JP2 and JPEG 2000 code stream, in that
+// order, whatever the extension; a file of none of them gives false. Every failure gives false
+// without a message, except a size beyond the picture limits ("Image creation failure!").
+//
+// Writing: code 7 always writes the JP2 file format (".j2k" too). Codes 5, 8 and 9 write the
+// format the file name's extension names, without regard to case: "pnm", "pgm" or "ppm" a raw
+// pixmap, "ras" a 24-bit Sun raster, "jp2" the JP2 file format, "jpc" a code stream; any other
+// extension gives false without creating a file. The JPEG 2000 formats are coded by
+// JasPerOptionText(options). False when the file cannot be created or written.
 
 #include "ImgOpts.h"
 #include "Imgdef.h"
 
 #include <string>
 
+enum class JasPerFormat { Unknown, Pnm, SunRaster, Jp2, CodeStream };
+
 bool LoadJasPer(const std::string& fileName, TImageDef* image, int code);
 bool SaveJasPer(const std::string& fileName, TImageDef* image, int code, const TImgOpts& options);
+
+// The format the file's first bytes show; Unknown when unreadable or none of the four.
+JasPerFormat DetectJasPerFormat(const std::string& fileName);
+
+// The encoder option text: "" when options.J2kLossless is set or the quality is 100 or more,
+// otherwise the rate quality / 100 with two decimals ("rate=0.92" for 92, "rate=0.05" for 5).
+// A quality below 1 counts as 1.
+std::string JasPerOptionText(const TImgOpts& options);

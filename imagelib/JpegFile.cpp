@@ -101,7 +101,7 @@ bool ReadJpegFile(const std::string& fileName, TImageDef* image, int maxWidth, i
     jpeg_calc_output_dimensions(&cinfo);
 
     // The full size counts even for a preview: a file that cannot be opened whole is refused.
-    if (!CheckImageSize(cinfo.image_width, cinfo.image_height) ||
+    if (!CheckPictureLimits(cinfo.image_width, cinfo.image_height) ||
         !image->SetSize(int(cinfo.output_width), int(cinfo.output_height))) {
         jpeg_destroy_decompress(&cinfo);
         std::fclose(file);

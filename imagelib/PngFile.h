@@ -1,5 +1,14 @@
 #pragma once
-// PNG reading and writing.
+// PNG reading and writing over libpng.
+//
+// ReadPngFile sizes the given picture and fills it: palette, grey, grey-with-alpha, RGB and
+// RGBA pictures of any bit depth, interlaced or not, all become 8-bit RGB (16-bit samples keep
+// their high byte, alpha and transparency are dropped without blending). Library errors give
+// false without a message (libpng prints its own text to stderr); a failure after sizing leaves
+// the rows stored so far. A size beyond the picture limits shows "Image creation failure!".
+//
+// WritePngFile writes an 8-bit RGB, non-interlaced PNG with no chunks besides the required
+// ones; false when the file cannot be written.
 
 #include "Imgdef.h"
 

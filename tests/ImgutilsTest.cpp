@@ -269,7 +269,7 @@ TEST(ImageUtils, SizeLimitsRefuseBeforeAnyAllocation) {
     const std::pair<std::int64_t, std::int64_t> refused[] = {
         {0, 5}, {5, 0}, {-1, 5}, {30001, 1}, {1, 30001}, {30000, 30000}, {65535, 65535}};
     for (auto [w, h] : allowed)
-        EXPECT_TRUE(ImageSizeAllowed(w, h)) << w << "x" << h;
+        EXPECT_TRUE(PictureFitsLimits(w, h)) << w << "x" << h;
     for (auto [w, h] : refused) {
         TImageDef image;
         EXPECT_FALSE(SizeNewImage(&image, w, h)) << w << "x" << h;

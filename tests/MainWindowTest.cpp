@@ -69,7 +69,8 @@ protected:
     static bool& UseTrans(TVeldraWind& w) { return w.UseTrans; }
     static bool& ShowOutlines(TVeldraWind& w) { return w.ShowOutlines; }
     static bool& ShowStart(TVeldraWind& w) { return w.ShowStart; }
-    static void Scan(TVeldraWind& w, const std::string& folder, std::unique_ptr<TStringList>& list) {
+    static void Scan(TVeldraWind& w, const std::string& folder,
+                     std::unique_ptr<TStringList>& list) {
         w.ScanImageFolder(folder, w.ImgUtils->Extensions, list);
     }
 
@@ -80,9 +81,13 @@ protected:
 
 namespace {
 
-void MakeIncludes(const TempEnvironment& env) { fs::create_directories(env.ProgramDir() + "Includes"); }
+void MakeIncludes(const TempEnvironment& env) {
+    fs::create_directories(env.ProgramDir() + "Includes");
+}
 
-QAction* Item(QWidget& w, const char* name) { return w.findChild<QAction*>(QString::fromLatin1(name)); }
+QAction* Item(QWidget& w, const char* name) {
+    return w.findChild<QAction*>(QString::fromLatin1(name));
+}
 
 } // namespace
 
@@ -187,7 +192,7 @@ TEST_F(VeldraWindowTest, PlacementOfPicturesInTheClientArea) {
         {1280, 1024, 1024, 768, {128, 128, 1152, 896}, false},
         {1000, 700, 2000, 1000, {0, 100, 1000, 600}, true},
         {1000, 700, 800, 1600, {325, 0, 675, 700}, true},
-        {1000, 700, 1200, 300, {0, 200, 1000, 450}, true},
+        {1000, 700, 1200, 300, {0, 225, 1000, 475}, true},
         {640, 480, 640, 480, {0, 0, 640, 480}, false},
         {640, 480, 100, 480, {270, 0, 370, 480}, false},
     };
@@ -285,9 +290,9 @@ TEST_F(VeldraWindowTest, FolderScanSortsFiltersAndIgnoresCase) {
 
 TEST_F(VeldraWindowTest, MenusHoldTheSameItemsAndEnableByState) {
     auto w = ReadyWindow();
-    for (const char* name : {"VD_FileRevert", "VD_FileSave", "VD_FileSaveAs", "VDPU_FileRevert",
-                             "VDPU_FileSave", "VDPU_FileSaveAs", "VD_ViewUndo", "VD_ViewSldSeq",
-                             "VDPU_ViewSldRnd"}) {
+    for (const char* name :
+         {"VD_FileRevert", "VD_FileSave", "VD_FileSaveAs", "VDPU_FileRevert", "VDPU_FileSave",
+          "VDPU_FileSaveAs", "VD_ViewUndo", "VD_ViewSldSeq", "VDPU_ViewSldRnd"}) {
         ASSERT_NE(Item(*w, name), nullptr) << name;
         EXPECT_FALSE(Item(*w, name)->isEnabled()) << name;
     }

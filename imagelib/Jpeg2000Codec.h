@@ -1,0 +1,26 @@
+#pragma once
+// JPEG 2000 reading and writing over OpenJPEG, in the JP2 file format or as a bare code stream.
+// The library's messages are discarded; none of its errors ends the process.
+//
+// ReadJpeg2000File loads components 0, 1 and 2 as red, green and blue; a picture of one or two
+// components (grey, grey with alpha) loads its first component as grey. Samples of any precision
+// are scaled to 8 bits (signed ones shifted to start at 0), and components coarser than the
+// first are stretched to its size. A damaged or truncated file, or one of the other container,
+// gives false without a message; a size beyond the picture limits shows
+// "Image creation failure!". The library holds every component as 32-bit samples; since a few
+// bytes may describe a large flat picture, only the picture limits (with MaxDecoderBytes for
+// those planes) bound what a load takes, not the file's length.
+//
+// WriteJpeg2000File writes three 8-bit sRGB components with the reversible wavelet. The option
+// text is empty for lossless coding or "rate=R" to code to the fraction R (0 < R < 1) of the
+// uncompressed size. False when the file cannot be created or the coding fails.
+
+#include "Imgdef.h"
+
+#include <string>
+
+enum class Jpeg2000Container { Jp2File, CodeStream };
+
+bool ReadJpeg2000File(const std::string& fileName, TImageDef* image, Jpeg2000Container container);
+bool WriteJpeg2000File(const std::string& fileName, const TImageDef* image,
+                       Jpeg2000Container container, const std::string& optionText);

@@ -1,0 +1,48 @@
+#pragma once
+// The largest picture any reader makes. Readers check a size taken from a file against these
+// limits before they allocate anything that grows with the picture, so a hostile header cannot
+// make a load reserve absurd amounts of memory.
+//
+// Limits: each side from 1 to 30000 pixels, and at most 1 GiB of pixel memory (RowBytes x
+// Height, about 357 million pixels, e.g. 18900 x 18900). That is far beyond any screen or
+// camera picture while a load (picture plus the decoder's working buffers, a small multiple of
+// the picture) still fits an ordinary machine.
+
+#include "Imgdef.h"
+#include "Messages.h"
+
+#include <cstdint>
+
+constexpr std::int64_t MaxPictureSide = 30000;
+constexpr std::int64_t MaxPictureBytes = std::int64_t(1) << 30;
+// Working memory a decoder may hold for one picture beside it, e.g. JPEG 2000's 32-bit sample
+// planes: four full-size components of the largest picture.
+constexpr std::int64_t MaxDecoderBytes = 4 * MaxPictureBytes;
+
+constexpr bool PictureFitsLimits(std::int64_t width, std::int64_t height) {
+    if (width < 1 || height < 1 || width > MaxPictureSide || height > MaxPictureSide) return false;
+    const std::int64_t rowBytes = (width * 3 + 3) & ~std::int64_t(3);
+    return rowBytes * height <= MaxPictureBytes;
+}
+
+// For a size read from a file: true when such a picture may be made. Otherwise shows the same
+// message as a failed picture sizing and returns false. Readers take a size of zero for a
+// damaged header and fail without a message before they get here.
+inline bool CheckPictureLimits(std::int64_t width, std::int64_t height) {
+    if (PictureFitsLimits(width, height)) return true;
+    ShowMessage("Image creation failure!");
+    return false;
+}
+
+// For the working memory a file asks a decoder for: true when it stays within MaxDecoderBytes,
+// otherwise the same message as above and false.
+inline bool CheckDecoderBytes(std::int64_t bytes) {
+    if (bytes <= MaxDecoderBytes) return true;
+    ShowMessage("Image creation failure!");
+    return false;
+}
+
+// The readers' way to size their new picture: CheckPictureLimits, then SetSize.
+inline bool SizeNewImage(TImageDef* image, std::int64_t width, std::int64_t height) {
+    return CheckPictureLimits(width, height) && image->SetSize(int(width), int(height));
+}

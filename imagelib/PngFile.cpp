@@ -1,0 +1,109 @@
+#include "PngFile.h"
+
+#include "PictureLimits.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdio>
+
+// The functions that set a recovery point hold no object with a destructor, because the
+// library's error exit jumps over their frames.
+
+namespace {
+
+bool DecodePng(std::FILE* file, TImageDef* image) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+
+    png_init_io(png, file);
+    png_read_info(png, info);
+    png_uint_32 width = 0, height = 0;
+    int bitDepth = 0, colourType = 0, interlaceType = 0;
+    png_get_IHDR(png, info, &width, &height, &bitDepth, &colourType, &interlaceType, nullptr,
+                 nullptr);
+
+    if (colourType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+    if (colourType == PNG_COLOR_TYPE_GRAY && bitDepth < 8) png_set_expand_gray_1_2_4_to_8(png);
+    if (bitDepth == 16) png_set_strip_16(png);
+    // A transparency chunk becomes an alpha channel when the palette is expanded; it is dropped
+    // like any other alpha, so such pictures load as their opaque colours.
+    if ((colourType & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS))
+        png_set_strip_alpha(png);
+    if (bitDepth < 8) png_set_packing(png);
+    if (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA)
+        png_set_gray_to_rgb(png);
+    const int passes = interlaceType != PNG_INTERLACE_NONE ? png_set_interlace_handling(png) : 1;
+    png_set_bgr(png);
+    png_read_update_info(png, info);
+
+    if (png_get_rowbytes(png, info) != png_size_t(width) * 3 ||
+        !CheckPictureLimits(width, height) || !image->SetSize(int(width), int(height))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    // Decoded rows land in the picture itself; each pass of an interlaced picture adds its
+    // pixels to the rows the earlier passes left there.
+    for (int pass = 0; pass < passes; ++pass)
+        for (int y = 0; y < int(height); ++y)
+            png_read_row(png, image->Row(y), nullptr);
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
+
+bool EncodePng(std::FILE* file, const TImageDef* image) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+
+    png_init_io(png, file);
+    png_set_IHDR(png, info, png_uint_32(image->Width), png_uint_32(image->Height), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    // The library copies each row before turning B, G, R into R, G, B, so the picture's rows
+    // are handed over as they are.
+    png_set_bgr(png);
+    for (int y = 0; y < image->Height; ++y)
+        png_write_row(png, image->Row(y));
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+} // namespace
+
+bool ReadPngFile(const std::string& fileName, TImageDef* image) {
+    std::FILE* file = std::fopen(fileName.c_str(), "rb");
+    if (!file) return false;
+    const bool ok = DecodePng(file, image);
+    std::fclose(file);
+    return ok;
+}
+
+bool WritePngFile(const std::string& fileName, TImageDef* image) {
+    if (!image || !image->Bits) return false;
+    std::FILE* file = std::fopen(fileName.c_str(), "wb");
+    if (!file) return false;
+    const bool encoded = EncodePng(file, image);
+    const bool closed = std::fclose(file) == 0;
+    return encoded && closed;
+}

@@ -1,0 +1,17 @@
+#pragma once
+// Portable anymap reading and writing.
+//
+// ReadPnmFile reads grey maps (P2 plain, P5 raw) and pixmaps (P3 plain, P6 raw) with any maximum
+// value from 1 to 65535; samples are scaled to 0..255 and grey is spread to all three channels.
+// A damaged, truncated or unsupported file gives false without a message, before the picture
+// is sized whenever the header alone shows it; a size beyond the picture limits shows
+// "Image creation failure!".
+//
+// WritePnmFile writes a raw pixmap (P6, maximum 255). False when the file cannot be written.
+
+#include "Imgdef.h"
+
+#include <string>
+
+bool ReadPnmFile(const std::string& fileName, TImageDef* image);
+bool WritePnmFile(const std::string& fileName, const TImageDef* image);

@@ -1,0 +1,222 @@
+#include "SunRasterCodec.h"
+
+#include "PictureLimits.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using FileHandle = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+// The header: eight big-endian 32-bit fields at these offsets.
+enum HeaderOffset {
+    Magic = 0,
+    Width = 4,
+    Height = 8,
+    Depth = 12,
+    Length = 16,
+    Type = 20,
+    MapType = 24,
+    MapLength = 28,
+    HeaderSize = 32
+};
+
+constexpr std::uint32_t SunMagic = 0x59a66a95;
+
+enum RasterType : std::uint32_t { OldType = 0, Standard = 1, ByteEncoded = 2, RgbOrder = 3 };
+enum MapKind : std::uint32_t { NoMap = 0, RgbMap = 1, RawMap = 2 };
+
+constexpr std::uint8_t RunEscape = 0x80;
+// The longest run, "escape, 255, value", gives 256 bytes from 3.
+constexpr std::uint64_t LongestRun = 256;
+constexpr std::uint64_t RunCodeSize = 3;
+
+std::uint32_t GetBigEndian(const std::uint8_t* p) {
+    return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
+}
+
+void PutBigEndian(std::uint8_t* p, std::uint32_t v) {
+    p[0] = std::uint8_t(v >> 24);
+    p[1] = std::uint8_t(v >> 16);
+    p[2] = std::uint8_t(v >> 8);
+    p[3] = std::uint8_t(v);
+}
+
+struct SunHeader {
+    std::uint32_t width, height, depth, type, mapType, mapLength;
+};
+
+// Hands out the picture data row by row, unpacking runs for the encoded type. Runs may cross
+// row ends; a run that reaches past the last row is cut off there.
+class RowSource {
+public:
+    RowSource(std::FILE* file, bool encoded, std::vector<std::uint8_t> packed)
+        : file_(file), encoded_(encoded), packed_(std::move(packed)) {}
+
+    bool Read(std::uint8_t* row, std::size_t size) {
+        if (!encoded_) return std::fread(row, 1, size, file_) == size;
+        std::size_t filled = 0;
+        while (filled < size) {
+            if (runLeft_ > 0) {
+                const std::size_t n = std::min(runLeft_, size - filled);
+                std::memset(row + filled, runValue_, n);
+                filled += n;
+                runLeft_ -= n;
+                continue;
+            }
+            if (next_ >= packed_.size()) return false;
+            const std::uint8_t b = packed_[next_++];
+            if (b != RunEscape) {
+                row[filled++] = b;
+                continue;
+            }
+            if (next_ >= packed_.size()) return false;
+            const std::uint8_t count = packed_[next_++];
+            if (count == 0) {
+                row[filled++] = RunEscape;
+                continue;
+            }
+            if (next_ >= packed_.size()) return false;
+            runValue_ = packed_[next_++];
+            runLeft_ = std::size_t(count) + 1;
+        }
+        return true;
+    }
+
+private:
+    std::FILE* file_;
+    bool encoded_;
+    std::vector<std::uint8_t> packed_;
+    std::size_t next_ = 0;
+    std::size_t runLeft_ = 0;
+    std::uint8_t runValue_ = 0;
+};
+
+bool ReadHeader(std::FILE* file, SunHeader& header) {
+    std::uint8_t h[HeaderSize];
+    if (std::fread(h, 1, HeaderSize, file) != HeaderSize || GetBigEndian(h + Magic) != SunMagic)
+        return false;
+    header = {GetBigEndian(h + Width), GetBigEndian(h + Height),  GetBigEndian(h + Depth),
+              GetBigEndian(h + Type),  GetBigEndian(h + MapType), GetBigEndian(h + MapLength)};
+    return header.width > 0 && header.height > 0 &&
+           (header.depth == 8 || header.depth == 24 || header.depth == 32) &&
+           header.type <= RgbOrder && header.mapType <= RawMap;
+}
+
+// The 256 colours of an 8-bit picture, as blue, green, red: its RGB map (entries it lacks are
+// black) or, without a map, grey levels. Pictures of other depths skip their map.
+bool ReadColourMap(std::FILE* file, const SunHeader& header, std::uint64_t remaining,
+                   std::array<std::uint8_t, 256 * 3>& colours) {
+    if (header.mapLength > remaining) return false;
+    if (header.depth != 8 || header.mapType != RgbMap || header.mapLength == 0) {
+        for (int i = 0; i < 256; ++i)
+            colours[3 * i] = colours[3 * i + 1] = colours[3 * i + 2] = std::uint8_t(i);
+        return std::fseek(file, long(header.mapLength), SEEK_CUR) == 0;
+    }
+    const std::uint32_t entries = header.mapLength / 3;
+    if (header.mapLength % 3 != 0 || entries > 256) return false;
+    std::uint8_t map[256 * 3];
+    if (std::fread(map, 1, header.mapLength, file) != header.mapLength) return false;
+    colours.fill(0);
+    for (std::uint32_t i = 0; i < entries; ++i) {
+        colours[3 * i] = map[2 * entries + i];
+        colours[3 * i + 1] = map[entries + i];
+        colours[3 * i + 2] = map[i];
+    }
+    return true;
+}
+
+bool DecodeSunRaster(std::FILE* file, std::uint64_t fileSize, TImageDef* image) {
+    SunHeader header;
+    if (!ReadHeader(file, header) || !CheckPictureLimits(header.width, header.height)) return false;
+    std::array<std::uint8_t, 256 * 3> colours;
+    if (!ReadColourMap(file, header, fileSize - HeaderSize, colours)) return false;
+
+    const int width = int(header.width);
+    const int bytesPerPixel = int(header.depth / 8);
+    // Rows are padded to a multiple of 16 bits.
+    const std::size_t stride = (std::size_t(width) * bytesPerPixel + 1) & ~std::size_t(1);
+    const std::uint64_t dataSize = std::uint64_t(stride) * header.height;
+    const std::uint64_t remaining = fileSize - HeaderSize - header.mapLength;
+    const bool encoded = header.type == ByteEncoded;
+    std::vector<std::uint8_t> packed;
+    if (encoded) {
+        if (remaining * LongestRun < dataSize * RunCodeSize) return false;
+        // Even literal escapes, the worst case, take no more than two bytes per data byte.
+        packed.resize(std::min(remaining, dataSize * 2));
+        if (std::fread(packed.data(), 1, packed.size(), file) != packed.size()) return false;
+    } else if (remaining < dataSize) {
+        return false;
+    }
+    RowSource source(file, encoded, std::move(packed));
+    std::vector<std::uint8_t> row(stride);
+    if (!image->SetSize(width, int(header.height))) return false;
+
+    // Offsets of the three colours within a pixel: blue, green, red in standard order, red,
+    // green, blue in RGB order, after the pad byte of 32-bit pixels.
+    const int pad = bytesPerPixel == 4 ? 1 : 0;
+    const bool rgbOrder = header.type == RgbOrder;
+    const int blue = pad + (rgbOrder ? 2 : 0), green = pad + 1, red = pad + (rgbOrder ? 0 : 2);
+    for (int y = 0; y < image->Height; ++y) {
+        if (!source.Read(row.data(), stride)) return false;
+        std::uint8_t* target = image->Row(y);
+        if (bytesPerPixel == 1) {
+            for (int x = 0; x < width; ++x, target += 3) {
+                const std::uint8_t* colour = colours.data() + 3 * row[x];
+                target[0] = colour[0];
+                target[1] = colour[1];
+                target[2] = colour[2];
+            }
+        } else {
+            const std::uint8_t* pixel = row.data();
+            for (int x = 0; x < width; ++x, pixel += bytesPerPixel, target += 3) {
+                target[0] = pixel[blue];
+                target[1] = pixel[green];
+                target[2] = pixel[red];
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool ReadSunRasterFile(const std::string& fileName, TImageDef* image) {
+    std::error_code error;
+    const std::uintmax_t fileSize = std::filesystem::file_size(fileName, error);
+    if (error || fileSize < HeaderSize) return false;
+    FileHandle file(std::fopen(fileName.c_str(), "rb"), std::fclose);
+    return file && DecodeSunRaster(file.get(), fileSize, image);
+}
+
+bool WriteSunRasterFile(const std::string& fileName, const TImageDef* image) {
+    if (!image || !image->Bits) return false;
+    std::FILE* file = std::fopen(fileName.c_str(), "wb");
+    if (!file) return false;
+    const std::size_t pixelBytes = std::size_t(image->Width) * 3;
+    const std::size_t stride = (pixelBytes + 1) & ~std::size_t(1);
+    std::uint8_t header[HeaderSize] = {};
+    PutBigEndian(header + Magic, SunMagic);
+    PutBigEndian(header + Width, std::uint32_t(image->Width));
+    PutBigEndian(header + Height, std::uint32_t(image->Height));
+    PutBigEndian(header + Depth, 24);
+    PutBigEndian(header + Length, std::uint32_t(stride * std::size_t(image->Height)));
+    PutBigEndian(header + Type, Standard);
+    PutBigEndian(header + MapType, NoMap);
+    bool ok = std::fwrite(header, 1, HeaderSize, file) == HeaderSize;
+    // The picture's rows are blue, green, red already; the pad byte stays zero.
+    std::vector<std::uint8_t> line(stride, 0);
+    for (int y = 0; y < image->Height && ok; ++y) {
+        std::memcpy(line.data(), image->Row(y), pixelBytes);
+        ok = std::fwrite(line.data(), 1, stride, file) == stride;
+    }
+    return std::fclose(file) == 0 && ok;
+}

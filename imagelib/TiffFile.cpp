@@ -1,0 +1,95 @@
+#include "TiffFile.h"
+
+#include "PictureLimits.h"
+
+#include <tiffio.h>
+
+#include <cstdint>
+
+void SilenceTiffLibrary() {
+    TIFFSetWarningHandler(nullptr);
+    TIFFSetErrorHandler(nullptr);
+}
+
+namespace {
+
+bool DecodeTiff(TIFF* tif, TImageDef* image) {
+    std::uint32_t width = 0, height = 0;
+    TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width);
+    TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);
+    if (width == 0 || height == 0 || !CheckPictureLimits(width, height)) return false;
+
+    auto* raster = static_cast<std::uint32_t*>(
+        _TIFFmalloc(tmsize_t(width) * tmsize_t(height) * tmsize_t(sizeof(std::uint32_t))));
+    if (!raster) return false;
+    const bool ok =
+        TIFFReadRGBAImage(tif, width, height, raster, 1) && image->SetSize(int(width), int(height));
+    if (ok) {
+        // The raster holds the bottom row first, as the picture's memory does.
+        const std::uint32_t* source = raster;
+        for (std::uint32_t row = 0; row < height; ++row) {
+            std::uint8_t* target = image->Bits + std::ptrdiff_t(row) * image->RowBytes;
+            for (std::uint32_t x = 0; x < width; ++x, ++source, target += 3) {
+                const std::uint32_t v = *source;
+                target[0] = std::uint8_t(v >> 16);
+                target[1] = std::uint8_t(v >> 8);
+                target[2] = std::uint8_t(v);
+            }
+        }
+    }
+    _TIFFfree(raster);
+    return ok;
+}
+
+bool EncodeTiff(TIFF* tif, const TImageDef* image, const TImgOpts& options) {
+    const int width = image->Width, height = image->Height;
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, std::uint32_t(width));
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, std::uint32_t(height));
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 3);
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tif, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
+    TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+    TIFFSetField(tif, TIFFTAG_COMPRESSION, options.TiffCompression);
+    // Refused by the library unless the compression is JPEG.
+    TIFFSetField(tif, TIFFTAG_JPEGQUALITY, options.JpegQuality);
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 8);
+
+    const tmsize_t lineSize = TIFFScanlineSize(tif);
+    if (lineSize < tmsize_t(width) * 3) return false;
+    auto* line = static_cast<std::uint8_t*>(_TIFFmalloc(lineSize));
+    if (!line) return false;
+    bool ok = true;
+    for (int y = 0; y < height && ok; ++y) {
+        const std::uint8_t* source = image->Row(y);
+        std::uint8_t* target = line;
+        for (int x = 0; x < width; ++x, source += 3, target += 3) {
+            target[0] = source[2];
+            target[1] = source[1];
+            target[2] = source[0];
+        }
+        ok = TIFFWriteScanline(tif, line, std::uint32_t(y), 0) == 1;
+    }
+    _TIFFfree(line);
+    return ok && TIFFFlush(tif) == 1;
+}
+
+} // namespace
+
+bool ReadTiffFile(const std::string& fileName, TImageDef* image) {
+    TIFF* tif = TIFFOpen(fileName.c_str(), "r");
+    if (!tif) return false;
+    const bool ok = DecodeTiff(tif, image);
+    TIFFClose(tif);
+    return ok;
+}
+
+bool WriteTiffFile(const std::string& fileName, TImageDef* image, const TImgOpts& options) {
+    if (!image || !image->Bits) return false;
+    TIFF* tif = TIFFOpen(fileName.c_str(), "w");
+    if (!tif) return false;
+    const bool ok = EncodeTiff(tif, image, options);
+    TIFFClose(tif);
+    return ok;
+}

@@ -1,0 +1,39 @@
+#include "CodecTestTools.h"
+
+#include <fstream>
+#include <iterator>
+
+std::unique_ptr<TImageDef> GradientPicture(int width, int height) {
+    return MakePicture(width, height, [&](int x, int y) {
+        return Bgr{std::uint8_t(255 * x / std::max(1, width - 1)),
+                   std::uint8_t(255 * y / std::max(1, height - 1)),
+                   std::uint8_t(128 + 64 * (x + y) / std::max(1, width + height))};
+    });
+}
+
+std::unique_ptr<TImageDef> NoisePicture(int width, int height) {
+    std::uint32_t state = 2024;
+    auto next = [&state] {
+        return state = state * 1664525u + 1013904223u, std::uint8_t(state >> 24);
+    };
+    return MakePicture(width, height, [&](int, int) { return Bgr{next(), next(), next()}; });
+}
+
+Bytes ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const std::string& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+Bytes ToBytes(const std::string& text) {
+    return Bytes(text.begin(), text.end());
+}
+
+void AppendBigEndian32(Bytes& bytes, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+        bytes.push_back(std::uint8_t(value >> shift));
+}
