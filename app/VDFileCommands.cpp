@@ -7,6 +7,7 @@
 #include "ImgDlgs.h"
 #include "Imgdef.h"
 #include "Imgutils.h"
+#include "Messages.h"
 
 #include <QFile>
 #include <QTimer>
@@ -70,11 +71,17 @@ void TVeldraWind::OpenImage(QObject* sender) {
     if (!dialog.Execute()) return;
 
     ImageFileName = dialog.FileName();
-    ReadImage(ImageFileName, OrigImage);
-    if (!OrigImage) {
+    // A file that cannot be read leaves the opened picture as it was, so Revert still returns
+    // to it; the loader's stand-in picture of a damaged file is never shown as opened.
+    TImageDef* loaded = nullptr;
+    int scaleDenom = 0;
+    if (!ImgUtils->LoadImageFile(ImageFileName, loaded, scaleDenom, 0, 0)) {
+        delete loaded;
         setWindowTitle(QString::fromUtf8(Caption));
         return;
     }
+    delete OrigImage;
+    OrigImage = loaded;
     OpenDir = ExtractFileDir(ImageFileName);
     if ((LastSaveDir.empty() || !UseSaveDir) && SourceDir != OpenDir) {
         SourceDir = OpenDir;
@@ -155,7 +162,7 @@ void TVeldraWind::ImageSave(QObject* sender) {
         ImageSaveAs(sender);
         return;
     }
-    WriteImage(LastSaveDir + PathDelim + "VD" + CurrentClock().LocalTimeStamp() + SaveExt);
+    SaveOrSay(LastSaveDir + PathDelim + "VD" + CurrentClock().LocalTimeStamp() + SaveExt);
 }
 
 void TVeldraWind::ImageSaveAs(QObject*) {
@@ -179,10 +186,15 @@ void TVeldraWind::ImageSaveAs(QObject*) {
     else if (OrigImage)
         dialog.SetInitialDir(ExtractFileDir(ImageFileName));
     if (dialog.Execute()) {
-        WriteImage(dialog.FileName());
+        SaveOrSay(dialog.FileName());
         SaveExt = ExtractFileExt(dialog.FileName());
     }
     if (timerWasOn) VD_Timer->start();
+}
+
+void TVeldraWind::SaveOrSay(const std::string& name) {
+    // A failed save would otherwise pass unnoticed in the window.
+    if (!WriteImage(name)) ShowMessage("The picture could not be saved as " + name);
 }
 
 bool TVeldraWind::WriteImage(const std::string& name) {

@@ -68,6 +68,7 @@ public:
     void SlidesSaved(QObject* sender);
     void AutoModeToggle(QObject* sender);
     void QuickModeToggle();
+    void StopAll();
     void TimerAction(QObject* sender);
 
     // The application-wide filter standing for the message hook: sees key and mouse presses
@@ -90,8 +91,9 @@ private:
     void SaveSettings();
     void ReadImage(const std::string& fileName, TImageDef*& slot);
     bool WriteImage(const std::string& name);
+    // Saves through WriteImage and tells the user when that failed.
+    void SaveOrSay(const std::string& name);
     void LoadChopImage();
-    void StopAll();
     void ScanImageFolder(const std::string& folder, const TStringList& extensions,
                          std::unique_ptr<TStringList>& list);
     // Adds a path to SourceList, keeping it sorted and free of duplicates.

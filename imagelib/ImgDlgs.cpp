@@ -42,6 +42,11 @@ QFrame* MakePanel(QWidget* owner, QFrame::Shadow shadow) {
     palette.setColor(QPalette::Window, QColor(128, 128, 128));
     palette.setColor(QPalette::WindowText, Qt::black);
     panel->setPalette(palette);
+    // The controls keep their designed places and sizes, so they take the small font they were
+    // laid out for.
+    QFont font = panel->font();
+    font.setPixelSize(11);
+    panel->setFont(font);
     return panel;
 }
 
@@ -77,6 +82,7 @@ TImageFileDialog::TImageFileDialog(QWidget* owner, TImageUtils* utils_, const QS
     : QFileDialog(owner), utils(utils_) {
     setWindowTitle(title);
     setOption(QFileDialog::DontUseNativeDialog);
+    resize(780, 460);
     setNameFilter(QtFilter(utils->FileFilter));
 }
 

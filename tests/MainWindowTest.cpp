@@ -1,14 +1,8 @@
 // The main window in-process, on Qt's offscreen platform, with the fake clock, recorded message
 // boxes, a temporary settings file and a temporary program folder.
 
-#include "ImgDlgs.h"
-#include "Imgdef.h"
-#include "Imgutils.h"
+#include "MainWindowFixture.h"
 #include "PictureFit.h"
-#include "PictureTools.h"
-#include "SettingsStore.h"
-#include "TestDoubles.h"
-#include "VDWind.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,62 +16,6 @@
 #include <fstream>
 
 namespace fs = std::filesystem;
-
-class VeldraWindowTest : public ::testing::Test {
-protected:
-    void SetUp() override { clock.ticks = 5000; }
-
-    // Settings as a previous run left them; ShowStart off keeps the quick-start window away.
-    void StoreSettings(bool showStart, const std::string& openDir = "") {
-        SettingsStore store;
-        ASSERT_TRUE(store.OpenKey("software/VELDRA", true));
-        store.WriteInteger("ShowStart", showStart ? 1 : 0);
-        if (!openDir.empty()) store.WriteString("OpenDir", openDir);
-    }
-
-    std::unique_ptr<TVeldraWind> MakeWindow() {
-        auto w = std::make_unique<TVeldraWind>();
-        w->resize(640, 480);
-        return w;
-    }
-
-    // A shown window whose title display is over.
-    std::unique_ptr<TVeldraWind> ReadyWindow() {
-        StoreSettings(false);
-        auto w = MakeWindow();
-        w->show();
-        w->EndTitle(nullptr);
-        QApplication::processEvents();
-        return w;
-    }
-
-    void SendKey(TVeldraWind& w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-        QKeyEvent press(QEvent::KeyPress, key, mods);
-        w.AppEventsMessage(&press);
-    }
-
-    static QTimer* TitleTimer(TVeldraWind& w) { return w.TitleTimer; }
-    static TImageDef* Orig(TVeldraWind& w) { return w.OrigImage; }
-    static TImageDef*& Shown(TVeldraWind& w) { return w.ShownImage; }
-    static TImageDef* Work(TVeldraWind& w) { return w.WorkImage; }
-    static const TRect& WorkRect(TVeldraWind& w) { return w.WorkRect; }
-    static bool& NeedRepaint(TVeldraWind& w) { return w.NeedRepaint; }
-    static bool FullScreen(TVeldraWind& w) { return w.FullScreen; }
-    static const std::string& OpenDir(TVeldraWind& w) { return w.OpenDir; }
-    static const TStringList* StencilList(TVeldraWind& w) { return w.StencilList.get(); }
-    static TStringList* SourceList(TVeldraWind& w) { return w.SourceList.get(); }
-    static bool& UseTrans(TVeldraWind& w) { return w.UseTrans; }
-    static bool& ShowOutlines(TVeldraWind& w) { return w.ShowOutlines; }
-    static bool& ShowStart(TVeldraWind& w) { return w.ShowStart; }
-    static void Scan(TVeldraWind& w, const std::string& folder,
-                     std::unique_ptr<TStringList>& list) {
-        w.ScanImageFolder(folder, w.ImgUtils->Extensions, list);
-    }
-
-    TempEnvironment env;
-    FakeClock clock;
-    RecordingMessages messages;
-};
 
 namespace {
 

@@ -1,0 +1,138 @@
+// The open dialog's preview and the save dialog's options, driven without a person.
+
+#include "ImgDlgs.h"
+#include "Imgdef.h"
+#include "Imgutils.h"
+#include "PictureTools.h"
+#include "SettingsStore.h"
+#include "TestDoubles.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+namespace {
+
+class ImageDialogs : public ::testing::Test {
+protected:
+    void TearDown() override { SetFileDialogAnswerer({}); }
+
+    // Runs a dialog whose user does what act does, then cancels.
+    template <typename Dialog> void RunAndCancel(const std::function<void(Dialog&)>& act) {
+        SetFileDialogAnswerer([&](QFileDialog& d) -> std::optional<std::string> {
+            act(static_cast<Dialog&>(d));
+            return std::nullopt;
+        });
+        Dialog dialog(nullptr, &utils);
+        EXPECT_FALSE(dialog.Execute());
+    }
+
+    std::string StoredOptionsBytes() {
+        SettingsStore store;
+        if (!store.OpenKey("software/VELDRA", false) || !store.ValueExists("ImgOpts")) return "";
+        char bytes[36];
+        store.ReadBinaryData("ImgOpts", bytes, 36);
+        return std::string(bytes, 36);
+    }
+
+    TempEnvironment env;
+    RecordingMessages messages;
+    TImageUtils utils{"VELDRA"};
+};
+
+TEST_F(ImageDialogs, SaveDialogShowsTheDefaults) {
+    RunAndCancel<TSaveImgDlg>([](TSaveImgDlg& d) {
+        EXPECT_EQ(d.windowTitle(), "Save Image File");
+        EXPECT_TRUE(d.origFmt->isChecked());
+        EXPECT_FALSE(d.defFmt->isChecked());
+        EXPECT_EQ(d.defFormat->currentText(), "jpg");
+        EXPECT_EQ(d.defFormat->count(), 12);
+        EXPECT_EQ(d.jpgQuality->text(), "92");
+        EXPECT_TRUE(d.j2kLossless->isChecked());
+        EXPECT_EQ(d.tiffComp->currentText(), "None");
+        EXPECT_EQ(d.title->text(), "Image Save Options");
+    });
+    EXPECT_EQ(StoredOptionsBytes(), "") << "nothing changed, nothing written";
+}
+
+TEST_F(ImageDialogs, SaveDialogStoresChangedOptionsAlsoOnCancel) {
+    struct Case {
+        const char* quality;
+        int tiffIndex;
+        int expectedQuality;
+        int expectedTiff;
+    };
+    const Case cases[] = {{"150", 4, 100, 32909},
+                          {"0", 1, 1, 32946},
+                          {"-5", 3, 1, 32773},
+                          {"abc", 2, 92, 7},
+                          {" 75 ", 0, 75, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.quality);
+        utils.Options = DefaultImgOpts();
+        RunAndCancel<TSaveImgDlg>([&](TSaveImgDlg& d) {
+            d.jpgQuality->setText(QString::fromLatin1(c.quality));
+            d.tiffComp->setCurrentIndex(c.tiffIndex);
+            d.defFormat->setCurrentIndex(1); // jpeg
+            d.defFmt->setChecked(true);
+        });
+        EXPECT_EQ(utils.Options.JpegQuality, c.expectedQuality);
+        EXPECT_EQ(utils.Options.TiffCompression, c.expectedTiff);
+        EXPECT_STREQ(utils.Options.DefFormat, "jpeg");
+        EXPECT_EQ(utils.Options.UseDefFormat, 1);
+        const std::string stored = StoredOptionsBytes();
+        ASSERT_EQ(stored.size(), 36u);
+        EXPECT_EQ(std::memcmp(stored.data(), &utils.Options, 36), 0);
+    }
+}
+
+TEST_F(ImageDialogs, AnUnofferedTiffCodeShowsNoneAndIsStoredAsNone) {
+    utils.Options.TiffCompression = 8;
+    RunAndCancel<TSaveImgDlg>([](TSaveImgDlg& d) { EXPECT_EQ(d.tiffComp->currentText(), "None"); });
+    EXPECT_EQ(utils.Options.TiffCompression, 1);
+}
+
+TEST_F(ImageDialogs, OpenDialogPreviewsTheSelectedPicture) {
+    TempFolder dir;
+    auto pic = MakePicture(640, 480, [](int x, int) { return Bgr{std::uint8_t(x), 50, 90}; });
+    const std::string png = dir.File("wide.png");
+    ASSERT_TRUE(utils.SaveImageFile(png, pic.get()));
+    RunAndCancel<TOpenImgDlg>([&](TOpenImgDlg& d) {
+        EXPECT_EQ(d.windowTitle(), "Open Image File");
+        d.SelectionChanged(QString::fromStdString(png));
+        EXPECT_EQ(d.fileNameLabel->text(), "wide.png");
+        EXPECT_EQ(d.dimensionsLabel->text(), "640x480");
+        EXPECT_FALSE(d.previewBox->pixmap().isNull());
+        // A folder (no extension) clears everything.
+        d.SelectionChanged(QString::fromStdString(dir.Path()));
+        EXPECT_TRUE(d.fileNameLabel->text().isEmpty());
+        EXPECT_TRUE(d.previewBox->pixmap().isNull());
+        // Without "Preview" nothing is shown.
+        d.previewCheck->setChecked(false);
+        d.SelectionChanged(QString::fromStdString(png));
+        EXPECT_TRUE(d.dimensionsLabel->text().isEmpty());
+    });
+    EXPECT_EQ(utils.Options.ShowPreview, 0) << "the box's state is kept, also on cancel";
+    EXPECT_FALSE(StoredOptionsBytes().empty());
+}
+
+TEST_F(ImageDialogs, AReducedJpegPreviewReportsTheFullSize) {
+    TempFolder dir;
+    auto pic = MakePicture(1600, 1200, [](int x, int y) {
+        return Bgr{std::uint8_t(x), std::uint8_t(y), 0};
+    });
+    const std::string jpg = dir.File("big.jpg");
+    ASSERT_TRUE(utils.SaveImageFile(jpg, pic.get()));
+    RunAndCancel<TOpenImgDlg>([&](TOpenImgDlg& d) {
+        d.SelectionChanged(QString::fromStdString(jpg));
+        EXPECT_EQ(d.dimensionsLabel->text(), "1600x1200");
+    });
+}
+
+} // namespace

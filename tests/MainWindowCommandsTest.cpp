@@ -1,0 +1,354 @@
+// The window's commands end to end inside the process: open, revert, undo, save with the seal,
+// the strategy runner, the animation tick, keys and the periodic modes.
+
+#include "MainWindowFixture.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const Bgr Black{0, 0, 0};
+
+bool SameBytes(const TImageDef& a, const TImageDef& b) {
+    return FirstDifference(a, b).empty();
+}
+
+} // namespace
+
+class WindowCommands : public VeldraWindowTest {
+protected:
+    void TearDown() override { SetFileDialogAnswerer({}); }
+};
+
+TEST_F(WindowCommands, OpeningShowsThePictureCentredAndRemembersItsFolder) {
+    auto w = WindowWithPicture(60, 40, "small.png");
+    ASSERT_NE(Orig(*w), nullptr);
+    EXPECT_EQ(w->windowTitle(), "VELDRA Tessival Duvuzizov - small.png");
+    EXPECT_EQ(OpenDir(*w), env.Folder().Path());
+    EXPECT_EQ(SourceDir(*w), env.Folder().Path());
+    ASSERT_NE(SourceList(*w), nullptr);
+    EXPECT_EQ(SourceList(*w)->size(), 1u);
+    const TRect r = WorkRect(*w);
+    EXPECT_EQ(r.Width(), 60);
+    EXPECT_EQ(r.Height(), 40);
+    EXPECT_EQ(r.left, (w->ClientWidth() - 60) / 2);
+}
+
+TEST_F(WindowCommands, ADamagedFileLeavesThePreviousPictureAndResetsTheCaption) {
+    auto w = WindowWithPicture(60, 40);
+    const std::string damaged = env.Folder().File("damaged.png");
+    std::ofstream(damaged) << "\x89PNG\r\n\x1a\nnot really";
+    Answer(damaged);
+    w->OpenImage(nullptr);
+    EXPECT_EQ(w->windowTitle(), "VELDRA Tessival Duvuzizov");
+    ASSERT_NE(Shown(*w), nullptr);
+    EXPECT_EQ(Shown(*w)->Width, 60) << "the previous picture stays on screen";
+}
+
+TEST_F(WindowCommands, CancellingTheOpenDialogStillStopsEverything) {
+    auto w = WindowWithPicture(60, 40);
+    w->AutoModeToggle(nullptr);
+    ASSERT_TRUE(AutoMode(*w));
+    Answer("");
+    w->OpenImage(nullptr);
+    EXPECT_FALSE(AutoMode(*w));
+    EXPECT_FALSE(TimerOn(*w));
+    EXPECT_EQ(Transition(*w), nullptr);
+}
+
+TEST_F(WindowCommands, OpenWithTransitionFadesInAndCommitsAClientSizedPicture) {
+    auto w = ReadyWindow();
+    QApplication::setActiveWindow(w.get());
+    Answer(WritePicture(*w, "fade.png", 50, 30));
+    auto* item = w->findChild<QAction*>("VD_FileOpenTrans");
+    w->OpenImage(item);
+    ASSERT_NE(Transition(*w), nullptr);
+    EXPECT_EQ(Transition(*w)->Id, 1000);
+    EXPECT_TRUE(TransRunning(*w));
+    EXPECT_TRUE(TimerOn(*w));
+    EXPECT_EQ(TickUntilIdle(*w), 20) << "a one-second fade";
+    EXPECT_FALSE(TimerOn(*w)) << "no mode needs the timer afterwards";
+    EXPECT_EQ(Shown(*w)->Width, w->ClientWidth());
+    EXPECT_EQ(WorkRect(*w), (TRect{0, 0, w->ClientWidth(), w->ClientHeight()}));
+}
+
+TEST_F(WindowCommands, AFourByThreePictureSwitchesToFullScreenWithTheNotice) {
+    auto w = WindowWithPicture(80, 60);
+    EXPECT_TRUE(FullScreen(*w));
+    EXPECT_EQ(clock.slept, 3500u);
+    // Opening it again in full screen shows no notice.
+    Answer(env.Folder().File("picture.png"));
+    w->OpenImage(nullptr);
+    EXPECT_EQ(clock.slept, 3500u);
+}
+
+TEST_F(WindowCommands, UndoAndRevertStepBackOneLevel) {
+    auto w = WindowWithPicture(60, 40);
+    TImageDef opened;
+    opened.Assign(Work(*w));
+    const TRect openedRect = WorkRect(*w);
+
+    StrategyNo(*w) = 1;
+    RunStrategy(*w, false);
+    EXPECT_FALSE(SameBytes(*Work(*w), opened));
+    EXPECT_EQ(WorkRect(*w), (TRect{0, 0, w->ClientWidth(), w->ClientHeight()}));
+    w->UndoAction(nullptr);
+    EXPECT_TRUE(SameBytes(*Work(*w), opened));
+    EXPECT_EQ(WorkRect(*w), openedRect);
+    EXPECT_EQ(Undo(*w), nullptr);
+    w->UndoAction(nullptr); // nothing left to undo
+    EXPECT_TRUE(SameBytes(*Work(*w), opened));
+
+    StrategyNo(*w) = 2;
+    RunStrategy(*w, false);
+    TImageDef changed;
+    changed.Assign(Work(*w));
+    w->RevertImage(nullptr);
+    EXPECT_TRUE(SameBytes(*Work(*w), opened));
+    w->UndoAction(nullptr);
+    EXPECT_TRUE(SameBytes(*Work(*w), changed)) << "undo after revert brings the strategy back";
+}
+
+TEST_F(WindowCommands, StrategyNumbersOutsideTheTableChangeNothing) {
+    auto w = WindowWithPicture(60, 40);
+    TImageDef before;
+    before.Assign(Work(*w));
+    for (int number : {0, 15, 99}) {
+        StrategyNo(*w) = number;
+        RunStrategy(*w, false);
+        EXPECT_TRUE(SameBytes(*Work(*w), before)) << number;
+        EXPECT_EQ(Undo(*w), nullptr) << number;
+    }
+}
+
+TEST_F(WindowCommands, EveryStrategyRunsFromTheMenusAndCanBeUndone) {
+    auto w = WindowWithPicture(90, 70);
+    fs::create_directories(env.ProgramDir() + "Stencils");
+    for (int number = 1; number <= 14; ++number) {
+        SCOPED_TRACE(number);
+        w->StopAll();
+        TImageDef before;
+        before.Assign(Work(*w));
+        QAction item;
+        item.setProperty("Tag", number);
+        w->DoCTStrat(&item);
+        EXPECT_EQ(StrategyNo(*w), number);
+        TickUntilIdle(*w, 50); // the animated ones are cut short after a few frames
+        w->UndoAction(nullptr);
+        EXPECT_TRUE(SameBytes(*Work(*w), before));
+    }
+}
+
+TEST_F(WindowCommands, WithTransitionsOnAStrategyFadesToItsExactResult) {
+    auto w = WindowWithPicture(60, 40);
+    UseTrans(*w) = true;
+    StrategyNo(*w) = 3;
+    RunStrategy(*w, false);
+    ASSERT_TRUE(TransRunning(*w));
+    TImageDef result;
+    result.Assign(Trans(*w));
+    EXPECT_EQ(TickUntilIdle(*w), 20);
+    EXPECT_TRUE(SameBytes(*Shown(*w), result));
+}
+
+TEST_F(WindowCommands, AnimatedStrategiesRunOnTheTimerAndCommitTheirLastFrame) {
+    auto w = WindowWithPicture(60, 40);
+    for (auto [number, id] : {std::pair{4, 8000}, std::pair{13, 8008}}) {
+        StrategyNo(*w) = number;
+        RunStrategy(*w, true); // the short random form
+        ASSERT_NE(Transition(*w), nullptr);
+        EXPECT_EQ(Transition(*w)->Id, id);
+        EXPECT_TRUE(TimerOn(*w));
+        const int ticks = TickUntilIdle(*w);
+        EXPECT_GE(ticks, 100);
+        EXPECT_LE(ticks, 300);
+        EXPECT_TRUE(SameBytes(*Shown(*w), *Work(*w)));
+    }
+}
+
+TEST_F(WindowCommands, SavingStampsTheSealIntoTheFileOnly) {
+    MakeIncludesFolder();
+    auto w = WindowWithPicture(60, 40);
+    const std::string path = env.Folder().File("saved.bmp");
+    ASSERT_TRUE(WriteImage(*w, path));
+    EXPECT_FALSE(fs::exists(env.ProgramDir() + "Includes/ChopImg.jpg"));
+    TImageDef* saved = nullptr;
+    int scale = 0;
+    ASSERT_TRUE(Utils(*w).LoadImageFile(path, saved, scale, 0, 0));
+    std::unique_ptr<TImageDef> owner(saved);
+    const int sx = saved->Width - 31 - 30, sy = saved->Height - 82 - 30;
+    EXPECT_NE(PixelAt(*saved, sx + 15, sy + 40), Black) << "the seal is in the file";
+    EXPECT_EQ(PixelAt(*saved, sx - 1, sy - 1), PixelAt(*Work(*w), sx - 1, sy - 1));
+    EXPECT_EQ(PixelAt(*Work(*w), sx + 15, sy + 40), Black) << "never on screen";
+    EXPECT_EQ(Saved(*w), TStringList{path});
+    EXPECT_EQ(LastSaveDir(*w), env.Folder().Path());
+
+    ChopOn(*w) = false;
+    ASSERT_TRUE(WriteImage(*w, path));
+    TImageDef* plain = nullptr;
+    ASSERT_TRUE(Utils(*w).LoadImageFile(path, plain, scale, 0, 0));
+    std::unique_ptr<TImageDef> plainOwner(plain);
+    EXPECT_TRUE(SameBytes(*plain, *Work(*w)));
+    EXPECT_EQ(Saved(*w).size(), 2u) << "repeats are kept";
+}
+
+TEST_F(WindowCommands, QuickSaveAsksOnceThenWritesTimeStampedNames) {
+    auto w = WindowWithPicture(60, 40);
+    const std::string folder = env.Folder().File("out");
+    fs::create_directories(folder);
+    std::string proposed;
+    SetFileDialogAnswerer([&](QFileDialog& dialog) -> std::optional<std::string> {
+        proposed = dialog.selectedFiles().value(0).toStdString();
+        return folder + "/first.png";
+    });
+    w->ImageSave(nullptr);
+    EXPECT_NE(proposed.find("VD20261215093000.png"), std::string::npos) << proposed;
+    EXPECT_EQ(SaveExt(*w), ".png");
+    SetFileDialogAnswerer([](QFileDialog&) -> std::optional<std::string> {
+        ADD_FAILURE() << "quick save asked again";
+        return std::nullopt;
+    });
+    w->ImageSave(nullptr);
+    w->ImageSave(nullptr); // same second: same name, the file is replaced
+    const std::string quick = folder + "/VD20261215093000.png";
+    EXPECT_TRUE(fs::exists(quick));
+    EXPECT_EQ(Saved(*w), (TStringList{folder + "/first.png", quick, quick}));
+}
+
+TEST_F(WindowCommands, AFailedSaveChangesNoListAndNoFolder) {
+    auto w = WindowWithPicture(60, 40);
+    EXPECT_FALSE(WriteImage(*w, env.Folder().File("missing/folder/x.png")));
+    EXPECT_TRUE(Saved(*w).empty());
+    EXPECT_TRUE(LastSaveDir(*w).empty());
+}
+
+TEST_F(WindowCommands, WithSaveFolderOnTheFirstSaveBecomesTheSourceFolder) {
+    auto w = WindowWithPicture(60, 40);
+    const std::string folder = env.Folder().File("saves");
+    fs::create_directories(folder);
+    UseSaveDir(*w) = true;
+    ASSERT_TRUE(WriteImage(*w, folder + "/a.png"));
+    EXPECT_EQ(SourceDir(*w), folder);
+    EXPECT_EQ(*SourceList(*w), TStringList{folder + "/a.png"});
+    ASSERT_TRUE(WriteImage(*w, folder + "/b.png"));
+    EXPECT_EQ(*SourceList(*w), (TStringList{folder + "/a.png", folder + "/b.png"}));
+}
+
+TEST_F(WindowCommands, KeysReachTheirCommands) {
+    auto w = WindowWithPicture(60, 40);
+    // Two digits within two seconds run a strategy; keypad digits count the same.
+    SendKey(*w, Qt::Key_1, Qt::KeypadModifier);
+    clock.Advance(1500);
+    SendKey(*w, Qt::Key_3, Qt::KeypadModifier);
+    EXPECT_EQ(StrategyNo(*w), 13);
+    ASSERT_NE(Transition(*w), nullptr);
+    EXPECT_EQ(Transition(*w)->Id, 8008);
+
+    // P freezes a running animation and resumes it.
+    SendKey(*w, Qt::Key_P);
+    EXPECT_TRUE(Paused(*w));
+    EXPECT_FALSE(TimerOn(*w));
+    SendKey(*w, Qt::Key_P);
+    EXPECT_TRUE(TimerOn(*w));
+
+    // Space twice within a second stops everything.
+    SendKey(*w, Qt::Key_Space);
+    clock.Advance(400);
+    SendKey(*w, Qt::Key_Space);
+    EXPECT_FALSE(TimerOn(*w));
+    EXPECT_EQ(Transition(*w), nullptr);
+
+    // Ctrl+8 switches the seal and says so; T and L flip their switches.
+    SendKey(*w, Qt::Key_8, Qt::ControlModifier);
+    EXPECT_FALSE(ChopOn(*w));
+    EXPECT_EQ(messages.shown.back(), "VELDRA logo off");
+    SendKey(*w, Qt::Key_T);
+    EXPECT_TRUE(UseTrans(*w));
+    EXPECT_TRUE(w->findChild<QAction*>("VDPU_ViewTrans")->isChecked());
+
+    // An arrow key starts an endless mirror scroll.
+    SendKey(*w, Qt::Key_Left);
+    EXPECT_EQ(ScrollDir(*w), 'L');
+    for (int i = 0; i < 30; ++i)
+        w->TimerAction(nullptr);
+    EXPECT_TRUE(TimerOn(*w));
+    EXPECT_EQ(StrategyNo(*w), 13) << "R would repeat it";
+}
+
+TEST_F(WindowCommands, ASpaceTapHoldsTheTickForTwoSeconds) {
+    auto w = WindowWithPicture(60, 40);
+    StrategyNo(*w) = 4;
+    RunStrategy(*w, false);
+    TImageDef frame;
+    SendKey(*w, Qt::Key_Space);
+    frame.Assign(Work(*w));
+    clock.Advance(2000);
+    w->TimerAction(nullptr);
+    EXPECT_TRUE(SameBytes(*Work(*w), frame)) << "held";
+    clock.Advance(1);
+    w->TimerAction(nullptr);
+    EXPECT_FALSE(SameBytes(*Work(*w), frame)) << "running again";
+}
+
+TEST_F(WindowCommands, SlideshowShowsSavedPicturesInOrderAndSkipsMissingOnes) {
+    auto w = WindowWithPicture(60, 40);
+    auto* sequential = w->findChild<QAction*>("VD_ViewSldSeq");
+    w->SlidesSaved(sequential);
+    EXPECT_EQ(messages.shown.back(), "No images have been saved for the Slideshow!");
+    EXPECT_FALSE(SlideShowOn(*w));
+
+    for (const char* name : {"s0.png", "s1.png", "s2.png"})
+        ASSERT_TRUE(WriteImage(*w, env.Folder().File(name)));
+    fs::remove(env.Folder().File("s1.png"));
+    w->SlidesSaved(sequential);
+    EXPECT_TRUE(SlideShowOn(*w));
+    EXPECT_EQ(w->windowTitle(), "VELDRA Tessival Duvuzizov - s0.png");
+    std::vector<std::string> captions;
+    for (int slide = 0; slide < 3; ++slide) {
+        for (int t = 0; t < 80; ++t)
+            w->TimerAction(nullptr); // 4000 ms
+        captions.push_back(w->windowTitle().toStdString());
+    }
+    EXPECT_EQ(captions[0], "VELDRA Tessival Duvuzizov - s0.png") << "s1 is gone: no change";
+    EXPECT_EQ(captions[1], "VELDRA Tessival Duvuzizov - s2.png");
+    EXPECT_EQ(captions[2], "VELDRA Tessival Duvuzizov - s0.png");
+}
+
+TEST_F(WindowCommands, AutomaticModeComposesWithTransitionsAndPutsTheSwitchBack) {
+    {
+        auto empty = ReadyWindow();
+        empty->AutoModeToggle(nullptr);
+        EXPECT_FALSE(AutoMode(*empty)) << "refused without a picture";
+    }
+    auto w = WindowWithPicture(60, 40);
+    fs::create_directories(env.ProgramDir() + "Stencils");
+    ASSERT_FALSE(UseTrans(*w));
+    w->AutoModeToggle(nullptr);
+    EXPECT_TRUE(AutoMode(*w));
+    EXPECT_TRUE(UseTrans(*w));
+    // Several steps: each animation, then 3000 ms of rest.
+    for (int i = 0; i < 3000; ++i)
+        w->TimerAction(nullptr);
+    EXPECT_TRUE(TimerOn(*w));
+    w->AutoModeToggle(nullptr);
+    EXPECT_FALSE(AutoMode(*w));
+    EXPECT_FALSE(UseTrans(*w));
+}
+
+TEST_F(WindowCommands, QuickModeRepeatsTheStrategyEveryTwoSeconds) {
+    auto w = WindowWithPicture(60, 40);
+    w->QuickModeToggle();
+    EXPECT_FALSE(QuickMode(*w)) << "no strategy chosen yet";
+    StrategyNo(*w) = 1;
+    w->QuickModeToggle();
+    EXPECT_TRUE(QuickMode(*w));
+    TImageDef first;
+    first.Assign(Work(*w));
+    clock.seconds += 1; // a new second gives new random offsets
+    for (int t = 0; t < 40; ++t)
+        w->TimerAction(nullptr);
+    EXPECT_FALSE(SameBytes(*Work(*w), first));
+}
