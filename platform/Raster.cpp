@@ -113,6 +113,13 @@ bool BitBlt(RasterDC* dst, int x, int y, int w, int h, RasterDC* src, int sx, in
     if (cols.len <= 0 || rows.len <= 0) return true;
 
     const std::size_t bytes = std::size_t(cols.len) * 3;
+    if (cols.len == to.width && cols.len == from.width && to.rowBytes == from.rowBytes) {
+        // Whole rows of equal pictures are one block of memory (rows are stored bottom-up, so the
+        // block starts at the last row).
+        std::memmove(RowFromTop(to, rows.dst + rows.len - 1),
+                     RowFromTop(from, rows.src + rows.len - 1), std::size_t(to.rowBytes) * rows.len);
+        return true;
+    }
     if (&to == &from && rows.dst > rows.src) {
         // Overlapping copy downwards on the same picture: walk from the last row up.
         for (int r = rows.len - 1; r >= 0; --r)
@@ -156,10 +163,17 @@ TapTable MakeTaps(int srcStart, int srcLen, int dstLen, int srcExtent) {
     auto clampIndex = [&](std::int64_t i) {
         return int(std::clamp<std::int64_t>(i, 0, std::int64_t(srcExtent) - 1));
     };
+    // Taps of one target stand on consecutive source pixels: a clamped edge that repeats the
+    // previous pixel adds its weight to it instead.
     auto addTap = [&](std::int64_t i, std::uint32_t w) {
         if (w == 0) return;
-        t.index.push_back(clampIndex(srcStart + i));
-        t.weight.push_back(std::uint16_t(w));
+        const int index = clampIndex(srcStart + i);
+        if (int(t.index.size()) > t.first.back() && t.index.back() == index)
+            t.weight.back() = std::uint16_t(t.weight.back() + w);
+        else {
+            t.index.push_back(index);
+            t.weight.push_back(std::uint16_t(w));
+        }
         t.total.back() += w;
     };
     for (int d = 0; d < dstLen; ++d) {
@@ -250,12 +264,14 @@ void StretchHalftoneWith(const RasterBitmap& to, int x, int y, const RasterBitma
         const std::uint64_t rowTotal = rowsT.total[std::size_t(dy - y)];
         const double rowInverse = 1.0 / double(rowTotal);
         std::uint8_t* out = RowFromTop(to, dy) + 3 * x0;
-        for (int dx = x0; dx < x1; ++dx) {
+        const int* first = colsT.first.data() + (x0 - x);
+        const int* index = colsT.index.data();
+        const std::uint16_t* weight = colsT.weight.data();
+        for (int dx = x0; dx < x1; ++dx, ++first) {
             Sum b = 0, g = 0, r = 0;
-            const int cEnd = colsT.first[std::size_t(dx - x + 1)];
-            for (int c = colsT.first[std::size_t(dx - x)]; c < cEnd; ++c) {
-                const Sum wgt = colsT.weight[std::size_t(c)];
-                const std::uint32_t* p = a + std::size_t(colsT.index[std::size_t(c)] - colFrom) * 3;
+            const std::uint32_t* p = a + std::size_t(index[first[0]] - colFrom) * 3;
+            for (int c = first[0]; c < first[1]; ++c, p += 3) {
+                const Sum wgt = weight[c];
                 b += wgt * p[0];
                 g += wgt * p[1];
                 r += wgt * p[2];
