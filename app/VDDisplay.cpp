@@ -3,6 +3,7 @@
 
 #include "VDWind.h"
 
+#include "Canvas.h"
 #include "Clock.h"
 #include "Imgdef.h"
 #include "Imgutils.h"
@@ -39,13 +40,15 @@ void TVeldraWind::PaintClient(QPainter& painter) {
     const int cw = ClientWidth(), ch = ClientHeight();
     if (cw <= 0 || ch <= 0 || !ImgUtils) return;
     if (TitleTimer) {
-        // The title picture at its natural size, centred on black; WorkImage stays untouched.
-        TImageDef canvas;
-        if (!canvas.SetSize(cw, ch)) return;
-        canvas.SetBrush(0);
+        // The title picture at its natural size, centred on the window's black canvas;
+        // WorkImage stays untouched.
+        TImageDef screen;
+        if (!screen.SetSize(cw, ch)) return;
+        TCanvas canvas(screen.MemDC);
+        canvas.SetBrushColor(0);
         TRect area{0, 0, cw, ch};
-        ImgUtils->PaintImageDC(canvas.MemDC, OrigImage, area, true, false, false, true);
-        Canvas->Present(canvas, painter);
+        TImageUtils::PaintImage(&canvas, OrigImage, area, true, false, false, true);
+        Canvas->Present(screen, painter);
         return;
     }
     RebuildWorkImage();

@@ -55,6 +55,13 @@ bool TImageDef::SetSize(int width, int height) {
 }
 
 bool TImageDef::Assign(const TImageDef* source) {
+    // A copy of the same size overwrites every byte, so the pixel memory is kept: animations
+    // copy a screen-sized picture on every tick and must not pay for fresh pages each time.
+    if (Bitmap && source->Bits && Width == source->Width && Height == source->Height) {
+        BmpInfo = source->BmpInfo;
+        BitBlt(MemDC, 0, 0, Width, Height, source->MemDC, 0, 0, SRCCOPY);
+        return true;
+    }
     ReleaseBitmap();
     Width = source->Width;
     Height = source->Height;

@@ -96,3 +96,14 @@ TEST(Imgdef, AssignCopiesSizeHeaderAndEveryByte) {
     EXPECT_EQ(FirstDifference(copy, *src), "");
     EXPECT_NE(copy.Bits, src->Bits);
 }
+
+TEST(Imgdef, AssignOfTheSameSizeOverwritesInPlace) {
+    auto src = MakePicture(5, 3, [](int x, int y) {
+        return Bgr{std::uint8_t(x), std::uint8_t(y), 7};
+    });
+    auto dst = MakePicture(5, 3, [](int, int) { return Bgr{200, 200, 200}; });
+    const std::uint8_t* before = dst->Bits;
+    ASSERT_TRUE(dst->Assign(src.get()));
+    EXPECT_EQ(dst->Bits, before);
+    EXPECT_EQ(FirstDifference(*dst, *src), "");
+}
