@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 
@@ -82,6 +83,16 @@ bool SettingsStore::OpenKey(const std::string& key, bool canCreate) {
         if (!folder.isDir() || !folder.isWritable()) return false;
     }
     auto settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+    settings->childGroups(); // reads the file now, so that damage shows in the status
+    if (settings->status() == QSettings::FormatError && canCreate) {
+        // A file that is no settings file is kept aside, not overwritten, and a fresh one
+        // takes its place: the defaults hold and later changes are stored again.
+        settings.reset();
+        const QString aside = path + QStringLiteral(".damaged");
+        QFile::remove(aside);
+        if (!QFile::rename(path, aside)) return false;
+        settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+    }
     if (settings->status() != QSettings::NoError) return false;
     settings->beginGroup(QString::fromStdString(key));
     settings_ = std::move(settings);

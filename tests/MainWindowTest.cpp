@@ -246,3 +246,20 @@ TEST_F(VeldraWindowTest, MenusHoldTheSameItemsAndEnableByState) {
     w->FileMenuSets(nullptr);
     EXPECT_FALSE(Item(*w, "VD_FileSave")->isEnabled());
 }
+
+TEST_F(VeldraWindowTest, ADamagedSettingsFileGivesTheDefaults) {
+    fs::create_directories(fs::path(env.SettingsFile()).parent_path());
+    const std::string garbage("\x00\xff[software\n\x01\x02=\x80\x81\nVELDRA\\UseTrans", 40);
+    std::ofstream(env.SettingsFile(), std::ios::binary) << garbage;
+    {
+        auto w = MakeWindow();
+        ShowStart(*w) = false;
+        EXPECT_FALSE(UseTrans(*w));
+        EXPECT_TRUE(ShowOutlines(*w));
+        EXPECT_EQ(OpenDir(*w) + "/", env.ProgramDir());
+        w->VeldraTidy();
+    }
+    // Whatever could be read of it is judged like any stored value; nothing else is said.
+    for (const std::string& text : messages.shown)
+        EXPECT_EQ(text.find("Invalid data type for '"), 0u) << text;
+}

@@ -94,3 +94,24 @@ TEST(SettingsStore, NoFileAndNoCreationMeansNoKey) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(SettingsStore, ADamagedFileIsKeptAsideAndAFreshOneTakesItsPlace) {
+    TempEnvironment env;
+    std::filesystem::create_directories(std::filesystem::path(env.SettingsFile()).parent_path());
+    const std::string garbage("\x00\xff[software\n\x01\x02=\x80\x81\nVELDRA\\UseTrans", 40);
+    std::ofstream(env.SettingsFile(), std::ios::binary) << garbage;
+    SettingsStore store;
+    ASSERT_TRUE(store.OpenKey(Key, true));
+    EXPECT_FALSE(store.ValueExists("UseTrans"));
+    store.WriteInteger("UseTrans", 1);
+    store.CloseKey();
+    std::string kept;
+    std::getline(std::ifstream(env.SettingsFile() + ".damaged", std::ios::binary), kept, '\x7f');
+    EXPECT_EQ(kept, garbage);
+    ASSERT_TRUE(store.OpenKey(Key, false));
+    EXPECT_EQ(store.ReadInteger("UseTrans"), 1);
+}
+
+} // namespace
