@@ -66,7 +66,7 @@ public:
         });
         std::filesystem::create_directories(folder.File("sources"));
         WriteBmpFile(folder.File("sources/other.bmp"), other.get());
-        for (const char* name : {"stencils", "stripes", "empty"})
+        for (const char* name : {"stencils", "stripes"})
             std::filesystem::create_directories(folder.File(name));
         WriteBmpFile(folder.File("stencils/big.bmp"), Stencil(80, 60, 7).get());
         WriteBmpFile(folder.File("stencils/small.bmp"), Stencil(20, 15, 3).get());
@@ -78,7 +78,8 @@ public:
     // apply with the fixed screen; extra follows the files.
     ToolRun Apply(int number, const std::string& out, const std::string& extra) const {
         return RunTool(folder, "apply " + std::to_string(number) + " " + In() + " " +
-                                   folder.File(out) + " --width 48 --height 36 " + extra);
+                                   folder.File(out) + " --width " + std::to_string(Width) +
+                                   " --height " + std::to_string(Height) + " " + extra);
     }
 
     TempFolder folder;
@@ -278,6 +279,7 @@ TEST(BatchTool, FailuresExitNonZeroWithTheirMessage) {
          1,
          {"no such folder"}},
         {"animate 5 " + in + " " + folder.File("f%04d.bmp"), 2, {"no animation"}},
+        {"animate x " + in + " " + folder.File("f%04d.bmp"), 2, {"no animation", "fade:"}},
         {"animate scroll:X " + in + " " + folder.File("f%04d.bmp"), 2, {"L, R, U or D"}},
         {"animate fade: " + in + " " + folder.File("f%04d.bmp"), 2, {"fade:"}},
         {"animate 4 " + in + " " + folder.File("f.bmp"), 2, {"%04d"}},

@@ -39,14 +39,17 @@ Effect EffectFrom(const std::string& word) {
     }
     if (word.rfind(ScrollPrefix, 0) == 0) {
         const std::string dir = word.substr(ScrollPrefix.size());
-        const int id = dir.size() == 1 ? ScrollIdFor(char(std::toupper(dir[0]))) : 0;
+        const int id = dir.size() == 1
+                           ? ScrollIdFor(char(std::toupper(static_cast<unsigned char>(dir[0]))))
+                           : 0;
         if (id == 0) throw UsageProblem("scroll: takes L, R, U or D, not '" + dir + "'");
         return {id, ""};
     }
-    const int number = WholeNumber(word, "the animation");
+    const bool digits = !word.empty() && word.find_first_not_of("0123456789") == std::string::npos;
+    const int number = digits ? WholeNumber(word, "the animation") : 0;
     if (number == TransmutationNo) return {TransmuterId, ""};
     if (number == FragmentNo) return {FragmenterId, ""};
-    throw UsageProblem(std::string("strategy ") + word + " is no animation: " + EffectChoices);
+    throw UsageProblem("'" + word + "' is no animation: " + EffectChoices);
 }
 
 std::unique_ptr<VDTransition> MakeAnimation(int id, bool randomize) {
