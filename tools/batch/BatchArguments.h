@@ -37,7 +37,7 @@ struct Arguments {
     bool Has(const std::string& flag) const { return flags.count(flag) != 0; }
 };
 
-// Throws UsageProblem for an option the spec does not know or a valued one without its value.
+// Throws UsageProblem for an option the command does not take or a valued one without its value.
 Arguments SplitArguments(const std::vector<std::string>& args, const OptionSpec& spec);
 
 // The whole number written in text, which names it in the message when it is none.
