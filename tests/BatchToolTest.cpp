@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <sstream>
 #include <sys/wait.h>
 
@@ -36,6 +37,181 @@ std::unique_ptr<TImageDef> Colourful(int width, int height) {
     });
 }
 
+// Bright and dark patches in blue, which is all a stencil is read by.
+std::unique_ptr<TImageDef> Stencil(int width, int height, int patch) {
+    return MakePicture(width, height, [=](int x, int y) {
+        const bool bright = (x / patch + y / patch) % 2 == 0;
+        return bright ? Bgr{230, 230, 230} : Bgr{10, 10, 10};
+    });
+}
+
+std::unique_ptr<TImageDef> ReadBmp(const std::string& fileName) {
+    auto picture = std::make_unique<TImageDef>();
+    EXPECT_TRUE(ReadBmpFile(fileName, picture.get())) << fileName;
+    return picture;
+}
+
+// A folder with an input picture that fills the 48 x 36 screen exactly, a second picture and
+// two stencil folders of different patterns.
+class StrategyFolder {
+public:
+    static constexpr int Width = 48;
+    static constexpr int Height = 36;
+
+    StrategyFolder() {
+        input_ = Colourful(Width, Height);
+        WriteBmpFile(In(), input_.get());
+        const auto other = MakePicture(Width, Height, [](int x, int y) {
+            return Bgr{std::uint8_t(200 - y * 3), std::uint8_t(40 + x), 90};
+        });
+        std::filesystem::create_directories(folder.File("sources"));
+        WriteBmpFile(folder.File("sources/other.bmp"), other.get());
+        for (const char* name : {"stencils", "stripes"})
+            std::filesystem::create_directories(folder.File(name));
+        WriteBmpFile(folder.File("stencils/big.bmp"), Stencil(80, 60, 7).get());
+        WriteBmpFile(folder.File("stencils/small.bmp"), Stencil(20, 15, 3).get());
+        WriteBmpFile(folder.File("stripes/a.bmp"), Stencil(48, 36, 24).get());
+    }
+
+    std::string In() const { return folder.File("in.bmp"); }
+    const TImageDef& Input() const { return *input_; }
+    // apply with the fixed screen; extra follows the files.
+    ToolRun Apply(int number, const std::string& out, const std::string& extra) const {
+        return RunTool(folder, "apply " + std::to_string(number) + " " + In() + " " +
+                                   folder.File(out) + " --width " + std::to_string(Width) +
+                                   " --height " + std::to_string(Height) + " " + extra);
+    }
+
+    TempFolder folder;
+
+private:
+    std::unique_ptr<TImageDef> input_;
+};
+
+// "f" and the frame number in four digits.
+std::string FrameFile(int frame) {
+    std::ostringstream name;
+    name << 'f' << std::setw(4) << std::setfill('0') << frame << ".bmp";
+    return name.str();
+}
+
+const int StillStrategies[] = {1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 14};
+
+TEST(BatchTool, AppliesEveryStillStrategyTheSameWayForTheSameSeed) {
+    const StrategyFolder f;
+    // Infix and outfix show the second picture through the stencil: it must differ from the
+    // input for them to change anything.
+    const std::string options = "--seed 11 --stencils " + f.folder.File("stencils") + " --source " +
+                                f.folder.File("sources");
+    for (const int number : StillStrategies) {
+        const std::string name = std::to_string(number);
+        for (const char* copy : {"a", "b"}) {
+            const ToolRun run = f.Apply(number, name + copy + ".bmp", options);
+            ASSERT_EQ(run.status, 0) << number << ": " << run.errors;
+        }
+        const auto first = ReadBmp(f.folder.File(name + "a.bmp"));
+        EXPECT_EQ(FirstDifference(*first, *ReadBmp(f.folder.File(name + "b.bmp"))), "") << number;
+        EXPECT_NE(FirstDifference(*first, f.Input()), "")
+            << number << " left the picture as it was";
+    }
+}
+
+TEST(BatchTool, TheSeedStencilsAndSourcesChooseTheResult) {
+    const StrategyFolder f;
+    const std::string stencils = " --stencils " + f.folder.File("stencils");
+    struct Case {
+        int number;
+        std::string one, other;
+    };
+    const Case cases[] = {
+        {1, "--seed 1", "--seed 2"},
+        {9, "--seed 1" + stencils, "--seed 2" + stencils},
+        {9, "--seed 1" + stencils, "--seed 1 --stencils " + f.folder.File("stripes")},
+        {7, "--seed 1" + stencils, "--seed 1 --source " + f.folder.File("sources") + stencils},
+        {1, "--seed 1", "--seed 1 --outlines"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(f.Apply(c.number, "one.bmp", c.one).status, 0) << c.number << " " << c.one;
+        ASSERT_EQ(f.Apply(c.number, "other.bmp", c.other).status, 0) << c.number << " " << c.other;
+        EXPECT_NE(FirstDifference(*ReadBmp(f.folder.File("one.bmp")),
+                                  *ReadBmp(f.folder.File("other.bmp"))),
+                  "")
+            << c.number << ": '" << c.one << "' and '" << c.other << "' gave the same picture";
+    }
+}
+
+TEST(BatchTool, ApplyDrawsOnAScreenOfTheGivenSize) {
+    const StrategyFolder f;
+    struct Case {
+        std::string options;
+        int width, height;
+    };
+    const Case cases[] = {{"--width 100 --height 20", 100, 20}, {"", 1024, 768}};
+    for (const Case& c : cases) {
+        const ToolRun run = RunTool(f.folder, "apply 11 " + f.In() + " " + f.folder.File("o.bmp") +
+                                                  " --seed 3 " + c.options);
+        ASSERT_EQ(run.status, 0) << run.errors;
+        const auto result = ReadBmp(f.folder.File("o.bmp"));
+        EXPECT_EQ(result->Width, c.width) << c.options;
+        EXPECT_EQ(result->Height, c.height) << c.options;
+    }
+}
+
+TEST(BatchTool, AnimatesIntoNumberedFrames) {
+    const StrategyFolder f;
+    const std::string other = f.folder.File("sources/other.bmp");
+    struct Case {
+        std::string animation, options;
+        int frames;
+    };
+    const Case cases[] = {
+        {"4", "--frames 5", 5},
+        {"04", "", 100}, // 600 frames, cut at 100
+        {"13", "--frames 3 --random", 3},
+        {"fade:" + other, "", 20},
+        {"fade:" + other, "--frames 7", 7},
+        {"fade:" + other, "--frames 30", 20},
+        {"scroll:L", "", 100}, // endless
+        {"scroll:d", "--frames 2", 2},
+    };
+    for (const Case& c : cases) {
+        TempFolder frames;
+        const ToolRun run = RunTool(frames, "animate " + c.animation + " " + f.In() + " " +
+                                                frames.File("f%04d.bmp") +
+                                                " --width 48 --height 36 --seed 4 " + c.options);
+        ASSERT_EQ(run.status, 0) << c.animation << " " << c.options << ": " << run.errors;
+        EXPECT_TRUE(std::filesystem::exists(frames.File("f0001.bmp"))) << c.animation;
+        EXPECT_TRUE(std::filesystem::exists(frames.File(FrameFile(c.frames))))
+            << c.animation << " " << c.options;
+        EXPECT_FALSE(std::filesystem::exists(frames.File(FrameFile(c.frames + 1))))
+            << c.animation << " " << c.options;
+    }
+}
+
+TEST(BatchTool, AnimationFramesShowTheAnimation) {
+    const StrategyFolder f;
+    const std::string other = f.folder.File("sources/other.bmp");
+    const std::string screen = " --width 48 --height 36 --seed 9";
+    ASSERT_EQ(RunTool(f.folder, "animate fade:" + other + " " + f.In() + " " +
+                                    f.folder.File("fade%04d.bmp") + screen)
+                  .status,
+              0);
+    // The fade ends on the other picture exactly and starts near the first.
+    EXPECT_EQ(FirstDifference(*ReadBmp(f.folder.File("fade0020.bmp")), *ReadBmp(other)), "");
+    EXPECT_EQ(FirstDifference(*ReadBmp(f.folder.File("fade0001.bmp")), f.Input(), 12), "");
+
+    // The fragments drift by a 352nd of the screen's width a frame: 400 pixels make them move.
+    for (const char* copy : {"a", "b"})
+        ASSERT_EQ(RunTool(f.folder, "animate 13 " + f.In() + " " +
+                                        f.folder.File(std::string(copy) + "%04d.bmp") +
+                                        " --frames 4 --width 400 --height 300 --seed 9")
+                      .status,
+                  0);
+    const auto fragment = ReadBmp(f.folder.File("a0004.bmp"));
+    EXPECT_EQ(FirstDifference(*fragment, *ReadBmp(f.folder.File("b0004.bmp"))), "");
+    EXPECT_NE(FirstDifference(*fragment, *ReadBmp(f.folder.File("a0001.bmp"))), "");
+}
+
 TEST(BatchTool, ConvertsByExtension) {
     TempFolder folder;
     const auto source = Colourful(21, 13);
@@ -60,6 +236,7 @@ TEST(BatchTool, ConvertsByExtension) {
 TEST(BatchTool, FailuresExitNonZeroWithTheirMessage) {
     TempFolder folder;
     std::ofstream(folder.File("junk.bmp")) << "not a picture at all";
+    std::filesystem::create_directories(folder.File("empty"));
     const auto source = Colourful(4, 4);
     ASSERT_TRUE(WriteBmpFile(folder.File("in.bmp"), source.get()));
     const std::string in = folder.File("in.bmp");
@@ -83,6 +260,39 @@ TEST(BatchTool, FailuresExitNonZeroWithTheirMessage) {
          {"--tiff-compression"}},
         {"convert --lossless --lossy " + in + " " + folder.File("o.jp2"), 2, {"exclude"}},
         {"convert --frobnicate " + in + " " + folder.File("o.jpg"), 2, {"unknown option"}},
+        {"apply 0 " + in + " " + folder.File("o.bmp"), 2, {"no strategy 0", "usage"}},
+        {"apply 15 " + in + " " + folder.File("o.bmp"), 2, {"no strategy 15"}},
+        {"apply 4 " + in + " " + folder.File("o.bmp"), 2, {"animated"}},
+        {"apply 13 " + in + " " + folder.File("o.bmp"), 2, {"animated"}},
+        {"apply x " + in + " " + folder.File("o.bmp"), 2, {"whole number"}},
+        {"apply 1 " + in, 2, {"usage"}},
+        {"apply 1 " + in + " " + folder.File("o.bmp") + " --width 0", 2, {"--width"}},
+        {"apply 1 " + in + " " + folder.File("o.bmp") + " --seed -1", 2, {"--seed"}},
+        {"apply 1 " + folder.File("missing.bmp") + " " + folder.File("o.bmp"), 1, {"no such file"}},
+        {"apply 9 " + in + " " + folder.File("o.bmp") + " --stencils " + folder.File("none"),
+         1,
+         {"no such folder"}},
+        {"apply 9 " + in + " " + folder.File("o.bmp") + " --stencils " + folder.File("empty"),
+         1,
+         {"no stencil picture could be read from " + folder.File("empty")}},
+        {"apply 7 " + in + " " + folder.File("o.bmp") + " --source " + folder.File("none"),
+         1,
+         {"no such folder"}},
+        {"animate 5 " + in + " " + folder.File("f%04d.bmp"), 2, {"no animation"}},
+        {"animate x " + in + " " + folder.File("f%04d.bmp"), 2, {"no animation", "fade:"}},
+        {"animate scroll:X " + in + " " + folder.File("f%04d.bmp"), 2, {"L, R, U or D"}},
+        {"animate fade: " + in + " " + folder.File("f%04d.bmp"), 2, {"fade:"}},
+        {"animate 4 " + in + " " + folder.File("f.bmp"), 2, {"%04d"}},
+        {"animate 4 " + in + " " + folder.File("f%04d%04d.bmp"), 2, {"%04d"}},
+        {"animate 4 " + in + " " + folder.File("f%04d.gif"), 2, {"unknown picture format"}},
+        {"animate 4 " + in + " " + folder.File("f%04d.bmp") + " --frames 0", 2, {"--frames"}},
+        {"animate fade:" + folder.File("missing.bmp") + " " + in + " " + folder.File("f%04d.bmp"),
+         1,
+         {"no such file"}},
+        {"animate 13 " + folder.File("missing.bmp") + " " + folder.File("f%04d.bmp"),
+         1,
+         {"no such file"}},
+        {"animate 4 " + in + " /nonexistent-folder/f%04d.bmp", 1, {"cannot write"}},
         {"frobnicate", 2, {"unknown command", "usage"}},
         {"", 2, {"usage"}},
     };
@@ -94,6 +304,8 @@ TEST(BatchTool, FailuresExitNonZeroWithTheirMessage) {
                 << c.arguments << ": " << run.errors;
     }
     EXPECT_FALSE(std::filesystem::exists(folder.File("o.gif")));
+    EXPECT_FALSE(std::filesystem::exists(folder.File("o.bmp")));
+    EXPECT_FALSE(std::filesystem::exists(folder.File("f0001.bmp")));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "Imgutils.h"
 #include "BmpFile.h"
 #include "JpegFile.h"
+#include "PictureFit.h"
 #include "PictureTools.h"
 #include "SettingsStore.h"
 #include "TestDoubles.h"
@@ -445,6 +446,38 @@ TEST(ImageUtils, FitShrinksWithHalftone) {
     TImageUtils::PaintImageDC(target.MemDC, stripes.get(), rect, true, true, false, false);
     EXPECT_EQ(GetStretchBltMode(target.MemDC), HALFTONE);
     EXPECT_EQ(PixelAt(target, 1, 1), (Bgr{128, 128, 128}));
+}
+
+// The screen the window composes: the picture where PlacePicture puts it, every other pixel
+// black, whatever the screen held before.
+TEST(ImageUtils, DrawPlacedPictureComposesOnBlack) {
+    struct Case {
+        const char* what;
+        int cw, ch, sw, sh;
+    };
+    const Case cases[] = {
+        {"smaller, centred", 10, 8, 4, 2},
+        {"wider, scaled", 10, 8, 20, 4},
+        {"taller, scaled", 10, 8, 3, 16},
+        {"exact", 10, 8, 10, 8},
+    };
+    const Bgr black{0, 0, 0};
+    for (const Case& c : cases) {
+        TImageDef screen;
+        ASSERT_TRUE(screen.SetSize(c.cw, c.ch));
+        screen.SetBrush(Marker);
+        PatBlt(screen.MemDC, 0, 0, c.cw, c.ch);
+        const auto picture = Flat(c.sw, c.sh, PictureColour);
+        const TRect rect = DrawPlacedPicture(*picture, screen);
+        EXPECT_EQ(rect, PlacePicture(c.cw, c.ch, c.sw, c.sh).rect) << c.what;
+        for (int y = 0; y < c.ch; ++y)
+            for (int x = 0; x < c.cw; ++x) {
+                const bool inside =
+                    x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
+                ASSERT_EQ(PixelAt(screen, x, y), inside ? PictureColour : black)
+                    << c.what << " at " << x << "," << y;
+            }
+    }
 }
 
 } // namespace

@@ -39,3 +39,23 @@ PicturePlacement PlacePicture(int cw, int ch, int sw, int sh) {
         p.copyH = ch - y;
     return p;
 }
+
+TRect DrawPlacedPicture(const TImageDef& picture, TImageDef& screen) {
+    const int cw = screen.Width, ch = screen.Height;
+    const PicturePlacement place = PlacePicture(cw, ch, picture.Width, picture.Height);
+    const TRect& r = place.rect;
+    RasterDC* dc = screen.MemDC;
+    if (place.scaled) {
+        SetStretchBltMode(dc, HALFTONE);
+        StretchBlt(dc, r.left, r.top, r.Width(), r.Height(), picture.MemDC, 0, 0, picture.Width,
+                   picture.Height, SRCCOPY);
+    } else {
+        BitBlt(dc, r.left, r.top, place.copyW, place.copyH, picture.MemDC, 0, 0, SRCCOPY);
+    }
+    screen.SetBrush(0);
+    if (r.left > 0) PatBlt(dc, 0, 0, r.left, ch, PATCOPY);
+    if (r.top > 0) PatBlt(dc, 0, 0, cw, r.top, PATCOPY);
+    if (r.right < cw) PatBlt(dc, r.right, 0, cw - r.right, ch, PATCOPY);
+    if (r.bottom < ch) PatBlt(dc, 0, r.bottom, cw, ch - r.bottom, PATCOPY);
+    return r;
+}

@@ -4,6 +4,7 @@
 // copied 1:1, centred, and cut at the right and bottom when it does not fit.
 
 #include "Geometry.h"
+#include "Imgdef.h"
 
 struct PicturePlacement {
     TRect rect;       // where the picture lies inside the client area
@@ -12,3 +13,8 @@ struct PicturePlacement {
 };
 
 PicturePlacement PlacePicture(int clientW, int clientH, int pictureW, int pictureH);
+
+// Draws picture into screen, which already has the client area's size, where PlacePicture puts
+// it (scaled with the halftone stretch), paints the margins black and returns where the picture
+// lies. This is the screen the window composes for its strategies and animations.
+TRect DrawPlacedPicture(const TImageDef& picture, TImageDef& screen);

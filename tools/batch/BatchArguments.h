@@ -1,0 +1,48 @@
+#pragma once
+// The batch tool's command lines: exit codes, the two kinds of failure a command reports, and
+// the words after the command name split into plain words and options.
+
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+constexpr int ExitDone = 0;
+constexpr int ExitFailed = 1;
+constexpr int ExitUsage = 2;
+
+// A command line that does not fit the command; the text says why.
+class UsageProblem : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A failure of the work itself; the text says what failed.
+class WorkFailed : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct OptionSpec {
+    std::set<std::string> valued; // "--name value"
+    std::set<std::string> flags;  // "--name"
+};
+
+struct Arguments {
+    std::vector<std::string> words;
+    std::map<std::string, std::string> values;
+    std::set<std::string> flags;
+
+    bool Has(const std::string& flag) const { return flags.count(flag) != 0; }
+};
+
+// Throws UsageProblem for an option the command does not take or a valued one without its value.
+Arguments SplitArguments(const std::vector<std::string>& args, const OptionSpec& spec);
+
+// The whole number written in text, which names it in the message when it is none.
+int WholeNumber(const std::string& text, const std::string& name);
+// The whole-number value of an option, or fallback when it was not given.
+int IntegerOption(const Arguments& args, const std::string& name, int fallback);
+// The value of an option, or fallback when it was not given.
+std::string TextOption(const Arguments& args, const std::string& name, const std::string& fallback);
