@@ -144,9 +144,7 @@ TEST(BmpFile, GeneralReaderTakesTheCommonVariants) {
     const Bytes rle8 = {5, 3, 0, 0, 1, 0, 1, 1, 1, 0, 1, 1, 1, 0, 0, 0, 0, 1};
     // 16 bits x RRRRR GGGGG BBBBB: white and pure red, then black and pure blue.
     const Bytes pixels16 = {0xFF, 0x7F, 0x00, 0x7C, 0x00, 0x00, 0x1F, 0x00};
-    Bytes pixels32;
-    for (int i = 0; i < 4; ++i)
-        pixels32.insert(pixels32.end(), {std::uint8_t(i), 7, 9, 0x55});
+    const Bytes pixels32 = {0, 7, 9, 0x55, 1, 7, 9, 0x55, 2, 7, 9, 0x55, 3, 7, 9, 0x55};
 
     struct Case {
         const char* what;

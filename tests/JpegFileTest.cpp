@@ -70,7 +70,7 @@ TEST(JpegFile, RoundTripKeepsTheSizeAndDiffersOnlyByTheCoding) {
     const auto source = SmoothPicture(37, 23); // odd sizes: partial blocks and row padding
     const std::pair<int, int> qualityAndMaxDifference[] = {{100, 4}, {92, 10}, {50, 24}};
     for (auto [quality, maxDifference] : qualityAndMaxDifference) {
-        const std::string path = folder.File("q" + std::to_string(quality) + ".jpg");
+        const std::string path = folder.File(std::to_string(quality) + "q.jpg");
         ASSERT_TRUE(WriteJpegFile(path, source.get(), quality));
         TImageDef loaded;
         int scaleDenom = -1;
