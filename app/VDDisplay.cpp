@@ -74,20 +74,7 @@ void TVeldraWind::RebuildWorkImage() {
         WorkRect = {0, 0, cw, ch};
         return;
     }
-    const PicturePlacement place = PlacePicture(cw, ch, ShownImage->Width, ShownImage->Height);
-    const TRect& r = place.rect;
-    if (place.scaled) {
-        if (GetStretchBltMode(dc) != HALFTONE) SetStretchBltMode(dc, HALFTONE);
-        StretchBlt(dc, r.left, r.top, r.Width(), r.Height(), ShownImage->MemDC, 0, 0,
-                   ShownImage->Width, ShownImage->Height, SRCCOPY);
-    } else {
-        BitBlt(dc, r.left, r.top, place.copyW, place.copyH, ShownImage->MemDC, 0, 0, SRCCOPY);
-    }
-    if (r.left > 0) PatBlt(dc, 0, 0, r.left, ch, PATCOPY);
-    if (r.top > 0) PatBlt(dc, 0, 0, cw, r.top, PATCOPY);
-    if (r.right < cw) PatBlt(dc, r.right, 0, cw - r.right, ch, PATCOPY);
-    if (r.bottom < ch) PatBlt(dc, 0, r.bottom, cw, ch - r.bottom, PATCOPY);
-    WorkRect = r;
+    WorkRect = DrawPlacedPicture(*ShownImage, *WorkImage);
 }
 
 void TVeldraWind::resizeEvent(QResizeEvent* event) {
