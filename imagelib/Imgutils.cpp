@@ -11,7 +11,12 @@
 #include "TiffFile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <filesystem>
+#include <system_error>
+
+#include <unistd.h>
 
 namespace {
 
@@ -53,6 +58,16 @@ void FillMargins(RasterDC* dc, const TRect& rect, int areaWidth, int areaHeight)
     if (rect.top > 0) PatBlt(dc, 0, 0, areaWidth, rect.top);
     if (rect.right < areaWidth) PatBlt(dc, rect.right, 0, areaWidth - rect.right, areaHeight);
     if (rect.bottom < areaHeight) PatBlt(dc, 0, rect.bottom, areaWidth, areaHeight - rect.bottom);
+}
+
+// A name for the file a save writes first: hidden, in the target's folder (so the final rename
+// stays on one file system) and with the target's extension, which some writers go by.
+std::string TemporaryNameFor(const std::string& target) {
+    static std::atomic<unsigned> counter{0};
+    const std::string name = ExtractFileName(target);
+    const std::string extension = ExtractFileExt(name);
+    return ExtractFilePath(target) + "." + name.substr(0, name.size() - extension.size()) + ".tmp" +
+           std::to_string(getpid()) + "-" + std::to_string(counter++) + extension;
 }
 
 } // namespace
@@ -159,7 +174,33 @@ bool TImageUtils::LoadImageFile(const std::string& fileName, TImageDef*& image, 
 
 bool TImageUtils::SaveImageFile(const std::string& fileName, TImageDef* image) {
     // A picture whose sizing failed has no pixels to write.
-    if (!image || !image->Bits) return false;
+    if (!image || !image->Bits || FormatOf(fileName) == NoFormat) return false;
+    namespace fs = std::filesystem;
+    std::error_code error; // a missing file is an error for status() too; its type tells
+    fs::path target = fileName;
+    if (fs::is_symlink(fs::symlink_status(target, error))) {
+        target = fs::canonical(target, error);
+        if (error) return false;
+    }
+    const fs::file_status existing = fs::status(target, error);
+    // A device or pipe (say /dev/full) is written in place: it cannot be renamed over.
+    if (fs::exists(existing) && !fs::is_regular_file(existing))
+        return WriteImageFile(target.string(), image);
+
+    // Written whole to a temporary file, then renamed over the target, so that a full disk or a
+    // failing writer never leaves a partial file or spoils the one that was there.
+    const std::string temporary = TemporaryNameFor(target.string());
+    if (WriteImageFile(temporary, image)) {
+        if (fs::exists(existing))
+            fs::permissions(temporary, existing.permissions(), fs::perm_options::replace, error);
+        fs::rename(temporary, target, error);
+        if (!error) return true;
+    }
+    fs::remove(temporary, error);
+    return false;
+}
+
+bool TImageUtils::WriteImageFile(const std::string& fileName, TImageDef* image) {
     const Format code = FormatOf(fileName);
     switch (code) {
     case Bmp:

@@ -52,7 +52,10 @@ public:
     // extension or a failed read leaves the new picture, 1 x 1 or as far as the reader got.
     bool LoadImageFile(const std::string& fileName, TImageDef*& image, int& scaleDenom,
                        int maxWidth, int maxHeight);
-    // Writes the picture in the format of the extension with the current Options.
+    // Writes the picture in the format of the extension with the current Options. The picture
+    // goes to a temporary file beside the target that is renamed over it once complete; on any
+    // failure (read-only folder, full disk, codec error) the temporary is removed, the target
+    // is left as it was and the result is false. A target that is a device is written in place.
     bool SaveImageFile(const std::string& fileName, TImageDef* image);
 
     // Format code of the file name's extension, case ignored; NoFormat when unknown.
@@ -77,4 +80,6 @@ public:
 
 private:
     std::string SettingsKey() const;
+    // The codec's write of the picture to fileName, chosen by its extension.
+    bool WriteImageFile(const std::string& fileName, TImageDef* image);
 };

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -88,15 +89,18 @@ bool HeaderAcceptable(const opj_image_t* header) {
            CheckDecoderBytes(planeBytes);
 }
 
-bool StorePicture(const opj_image_t* decoded, TImageDef* image) {
+// Copies the decoded rows into image from row firstRow on: as many rows as the first component
+// has, the other components stretched over them.
+bool StoreRows(const opj_image_t* decoded, TImageDef* image, int firstRow) {
     const opj_image_comp_t& first = decoded->comps[0];
     const std::uint32_t count = decoded->numcomps >= 3 ? 3 : 1;
     // A palette of the JP2 file format may have made new components since the header was read.
     for (std::uint32_t c = 0; c < count; ++c)
         if (!decoded->comps[c].data || !ComponentUsable(decoded->comps[c])) return false;
-    if (!image->SetSize(int(first.w), int(first.h))) return false;
-
     const std::uint32_t width = first.w, height = first.h;
+    if (width != std::uint32_t(image->Width) || firstRow + std::int64_t(height) > image->Height)
+        return false;
+
     ChannelMap channels[3];
     for (std::uint32_t c = 0; c < count; ++c)
         channels[c] = MapChannel(decoded->comps[c], width);
@@ -118,7 +122,7 @@ bool StorePicture(const opj_image_t* decoded, TImageDef* image) {
         const std::uint8_t* red = values[0].data();
         const std::uint8_t* green = values[count == 3 ? 1 : 0].data();
         const std::uint8_t* blue = values[count == 3 ? 2 : 0].data();
-        std::uint8_t* target = image->Row(int(y));
+        std::uint8_t* target = image->Row(firstRow + int(y));
         for (std::uint32_t x = 0; x < width; ++x, target += 3) {
             target[0] = blue[x];
             target[1] = green[x];
@@ -128,12 +132,173 @@ bool StorePicture(const opj_image_t* decoded, TImageDef* image) {
     return true;
 }
 
+// An open file with its header read and found acceptable.
+struct Decoder {
+    StreamHandle stream;
+    CodecHandle codec;
+    ImageHandle image;
+};
+
+std::uint64_t GetBE(const std::uint8_t* p, int count) {
+    std::uint64_t value = 0;
+    for (int i = 0; i < count; ++i)
+        value = value << 8 | p[i];
+    return value;
+}
+
+// Where the code stream starts: at once, or in the JP2 file's contiguous code stream box.
+// -1 when the boxes do not lead to one.
+long CodeStreamOffset(std::FILE* file, Jpeg2000Container container) {
+    if (container == Jpeg2000Container::CodeStream) return 0;
+    long offset = 0;
+    std::uint8_t box[16];
+    while (std::fseek(file, offset, SEEK_SET) == 0 && std::fread(box, 1, 8, file) == 8) {
+        std::uint64_t length = GetBE(box, 4);
+        long header = 8;
+        if (length == 1) {
+            if (std::fread(box + 8, 1, 8, file) != 8) return -1;
+            length = GetBE(box + 8, 8);
+            header = 16;
+        }
+        if (GetBE(box + 4, 4) == 0x6a703263) return offset + header; // "jp2c"
+        if (length < std::uint64_t(header) || length > 0x7fffffff - std::uint64_t(offset))
+            return -1;
+        offset += long(length);
+    }
+    return -1;
+}
+
+// OpenJPEG sets up bookkeeping for every tile of the grid (some kilobytes each) as it reads the
+// header, before any check of ours can run, so a few bytes declaring a grid of tiny tiles would
+// cost hundreds of megabytes. Encoders tile in blocks of 64 x 64 or more; a grid of more than
+// 4096 tiles must average at least 32 x 32 pixels a tile. True when the grid passes or the
+// file holds no readable size marker (OpenJPEG then refuses it itself).
+bool TileGridReasonable(const std::string& fileName, Jpeg2000Container container) {
+    std::FILE* file = std::fopen(fileName.c_str(), "rb");
+    if (!file) return true;
+    const long start = CodeStreamOffset(file, container);
+    std::uint8_t siz[40];
+    const bool read = start >= 0 && std::fseek(file, start, SEEK_SET) == 0 &&
+                      std::fread(siz, 1, sizeof siz, file) == sizeof siz;
+    std::fclose(file);
+    if (!read || GetBE(siz, 4) != 0xff4fff51) return true;
+    const std::uint64_t width = GetBE(siz + 8, 4), height = GetBE(siz + 12, 4);
+    const std::uint64_t left = GetBE(siz + 16, 4), top = GetBE(siz + 20, 4);
+    const std::uint64_t tileWidth = GetBE(siz + 24, 4), tileHeight = GetBE(siz + 28, 4);
+    const std::uint64_t tileLeft = GetBE(siz + 32, 4), tileTop = GetBE(siz + 36, 4);
+    if (width <= left || height <= top || tileWidth == 0 || tileHeight == 0 || tileLeft > left ||
+        tileTop > top)
+        return true;
+    const std::uint64_t across = (width - tileLeft + tileWidth - 1) / tileWidth;
+    const std::uint64_t down = (height - tileTop + tileHeight - 1) / tileHeight;
+    const std::uint64_t pixels = (width - left) * (height - top);
+    return across * down <= 4096 + pixels / 1024;
+}
+
+bool OpenDecoder(const std::string& fileName, Jpeg2000Container container, Decoder& decoder) {
+    if (!TileGridReasonable(fileName, container)) return false;
+    decoder.stream.reset(opj_stream_create_default_file_stream(fileName.c_str(), OPJ_TRUE));
+    if (!decoder.stream) return false;
+    decoder.codec.reset(opj_create_decompress(CodecFormat(container)));
+    if (!decoder.codec) return false;
+    SilenceCodec(decoder.codec.get());
+    opj_dparameters_t parameters;
+    opj_set_default_decoder_parameters(&parameters);
+    if (!opj_setup_decoder(decoder.codec.get(), &parameters)) return false;
+    opj_image_t* header = nullptr;
+    const bool headerRead = opj_read_header(decoder.stream.get(), decoder.codec.get(), &header);
+    decoder.image.reset(header);
+    return headerRead && header && HeaderAcceptable(header);
+}
+
+bool HasOneTile(opj_codec_t* codec) {
+    opj_codestream_info_v2_t* info = opj_get_cstr_info(codec);
+    if (!info) return false;
+    const bool one = info->tw == 1 && info->th == 1;
+    opj_destroy_cstr_info(&info);
+    return one;
+}
+
+// Working memory of one band: the library's 32-bit samples of every component.
+constexpr std::int64_t BandBytes = std::int64_t(64) << 20;
+
+enum class BandResult { Done, Failed, NeedsWholeDecode };
+
+// A picture of one tile is decoded in bands of rows, each band its own decode area, so the
+// library's sample planes hold one band instead of the whole picture. A palette (JP2) is applied
+// by the library to each decode only once, so such a picture is handed back for a whole decode.
+BandResult DecodeInBands(Decoder& decoder, TImageDef* image) {
+    opj_image_t* decoded = decoder.image.get();
+    const std::uint32_t components = decoded->numcomps;
+    const opj_image_comp_t& first = decoded->comps[0];
+    if (!image->SetSize(int(first.w), int(first.h))) return BandResult::Failed;
+    const std::int64_t rowBytes = std::int64_t(decoded->x1 - decoded->x0) * components * 4;
+    const std::uint32_t bandRows = std::uint32_t(
+        std::clamp<std::int64_t>(BandBytes / rowBytes, 64, decoded->y1 - decoded->y0));
+    const OPJ_INT32 x0 = OPJ_INT32(decoded->x0), x1 = OPJ_INT32(decoded->x1);
+    const std::uint32_t y1 = decoded->y1;
+    int row = 0;
+    for (std::uint32_t top = decoded->y0; top < y1;) {
+        const std::uint32_t bottom =
+            std::uint32_t(std::min<std::uint64_t>(y1, std::uint64_t(top) + bandRows));
+        if (!opj_set_decode_area(decoder.codec.get(), decoded, x0, OPJ_INT32(top), x1,
+                                 OPJ_INT32(bottom)) ||
+            !opj_decode(decoder.codec.get(), decoder.stream.get(), decoded))
+            return BandResult::Failed;
+        if (decoded->numcomps != components) return BandResult::NeedsWholeDecode;
+        if (!StoreRows(decoded, image, row)) return BandResult::Failed;
+        row += int(decoded->comps[0].h);
+        top = bottom;
+    }
+    if (row != image->Height) return BandResult::Failed;
+    return opj_end_decompress(decoder.codec.get(), decoder.stream.get()) ? BandResult::Done
+                                                                         : BandResult::Failed;
+}
+
+bool DecodeWhole(Decoder& decoder, TImageDef* image) {
+    opj_image_t* decoded = decoder.image.get();
+    if (!opj_decode(decoder.codec.get(), decoder.stream.get(), decoded) ||
+        !opj_end_decompress(decoder.codec.get(), decoder.stream.get()))
+        return false;
+    const opj_image_comp_t& first = decoded->comps[0];
+    if (!ComponentUsable(first) || !image->SetSize(int(first.w), int(first.h))) return false;
+    return StoreRows(decoded, image, 0);
+}
+
 // The rate of an option text "rate=R"; 0 (lossless) for an empty or unusable text.
 double RateFromOptions(const std::string& optionText) {
     const std::string key = "rate=";
     if (optionText.compare(0, key.size(), key) != 0) return 0;
     const double rate = std::strtod(optionText.c_str() + key.size(), nullptr);
     return rate > 0 && rate < 1 ? rate : 0;
+}
+
+// The file a coded picture goes to. OpenJPEG's own file stream ignores failed writes (a full
+// disk), so the writer keeps its own and remembers any failure.
+struct OutputFile {
+    std::FILE* file;
+    bool failed = false;
+};
+
+OPJ_SIZE_T WriteToFile(void* buffer, OPJ_SIZE_T bytes, void* data) {
+    auto* out = static_cast<OutputFile*>(data);
+    if (std::fwrite(buffer, 1, bytes, out->file) == bytes) return bytes;
+    out->failed = true;
+    return OPJ_SIZE_T(-1);
+}
+
+OPJ_OFF_T SkipInFile(OPJ_OFF_T bytes, void* data) {
+    auto* out = static_cast<OutputFile*>(data);
+    if (fseeko(out->file, bytes, SEEK_CUR) == 0) return bytes;
+    out->failed = true;
+    return -1;
+}
+
+OPJ_BOOL SeekInFile(OPJ_OFF_T position, void* data) {
+    auto* out = static_cast<OutputFile*>(data);
+    if (fseeko(out->file, position, SEEK_SET) == 0) return OPJ_TRUE;
+    out->failed = true;
+    return OPJ_FALSE;
 }
 
 // The library refuses more wavelet levels than the smaller side can be halved.
@@ -147,23 +312,15 @@ int ResolutionsFor(int width, int height) {
 } // namespace
 
 bool ReadJpeg2000File(const std::string& fileName, TImageDef* image, Jpeg2000Container container) {
-    StreamHandle stream(opj_stream_create_default_file_stream(fileName.c_str(), OPJ_TRUE));
-    if (!stream) return false;
-    CodecHandle codec(opj_create_decompress(CodecFormat(container)));
-    if (!codec) return false;
-    SilenceCodec(codec.get());
-    opj_dparameters_t parameters;
-    opj_set_default_decoder_parameters(&parameters);
-    if (!opj_setup_decoder(codec.get(), &parameters)) return false;
-
-    opj_image_t* header = nullptr;
-    const bool headerRead = opj_read_header(stream.get(), codec.get(), &header);
-    ImageHandle decoded(header);
-    if (!headerRead || !decoded || !HeaderAcceptable(decoded.get())) return false;
-    if (!opj_decode(codec.get(), stream.get(), decoded.get()) ||
-        !opj_end_decompress(codec.get(), stream.get()))
-        return false;
-    return StorePicture(decoded.get(), image);
+    Decoder decoder;
+    if (!OpenDecoder(fileName, container, decoder)) return false;
+    if (HasOneTile(decoder.codec.get())) {
+        const BandResult result = DecodeInBands(decoder, image);
+        if (result != BandResult::NeedsWholeDecode) return result == BandResult::Done;
+        decoder = Decoder();
+        if (!OpenDecoder(fileName, container, decoder)) return false;
+    }
+    return DecodeWhole(decoder, image);
 }
 
 bool WriteJpeg2000File(const std::string& fileName, const TImageDef* image,
@@ -209,8 +366,20 @@ bool WriteJpeg2000File(const std::string& fileName, const TImageDef* image,
     if (!codec) return false;
     SilenceCodec(codec.get());
     if (!opj_setup_encoder(codec.get(), &parameters, picture.get())) return false;
-    StreamHandle stream(opj_stream_create_default_file_stream(fileName.c_str(), OPJ_FALSE));
-    if (!stream) return false;
-    return opj_start_compress(codec.get(), picture.get(), stream.get()) &&
-           opj_encode(codec.get(), stream.get()) && opj_end_compress(codec.get(), stream.get());
+    OutputFile out{std::fopen(fileName.c_str(), "wb")};
+    if (!out.file) return false;
+    StreamHandle stream(opj_stream_create(OPJ_J2K_STREAM_CHUNK_SIZE, OPJ_FALSE));
+    bool coded = false;
+    if (stream) {
+        opj_stream_set_user_data(stream.get(), &out, nullptr);
+        opj_stream_set_write_function(stream.get(), WriteToFile);
+        opj_stream_set_skip_function(stream.get(), SkipInFile);
+        opj_stream_set_seek_function(stream.get(), SeekInFile);
+        coded = opj_start_compress(codec.get(), picture.get(), stream.get()) &&
+                opj_encode(codec.get(), stream.get()) &&
+                opj_end_compress(codec.get(), stream.get());
+        stream.reset(); // writes what the stream still buffers
+    }
+    const bool closed = std::fclose(out.file) == 0;
+    return coded && !out.failed && closed;
 }

@@ -7,9 +7,10 @@
 // are scaled to 8 bits (signed ones shifted to start at 0), and components coarser than the
 // first are stretched to its size. A damaged or truncated file, or one of the other container,
 // gives false without a message; a size beyond the picture limits shows
-// "Image creation failure!". The library holds every component as 32-bit samples; since a few
-// bytes may describe a large flat picture, only the picture limits (with MaxDecoderBytes for
-// those planes) bound what a load takes, not the file's length.
+// "Image creation failure!". The library holds every component as 32-bit samples, and a few
+// bytes may describe a large flat picture, so the file's length bounds nothing: a picture of one
+// tile is decoded in bands of rows (about 64 MiB of samples each) straight into the picture;
+// a tiled one, or one with a JP2 palette, is decoded whole within MaxDecoderBytes.
 //
 // WriteJpeg2000File writes three 8-bit sRGB components with the reversible wavelet. The option
 // text is empty for lossless coding or "rate=R" to code to the fraction R (0 < R < 1) of the

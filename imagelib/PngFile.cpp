@@ -12,8 +12,15 @@
 
 namespace {
 
+// The library's errors and warnings go unprinted: an error only jumps to the recovery point.
+[[noreturn]] void ErrorExit(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
+void DiscardWarning(png_structp, png_const_charp) {}
+
 bool DecodePng(std::FILE* file, TImageDef* image) {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png =
+        png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, ErrorExit, DiscardWarning);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
     if (!info) {
@@ -62,7 +69,8 @@ bool DecodePng(std::FILE* file, TImageDef* image) {
 }
 
 bool EncodePng(std::FILE* file, const TImageDef* image) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, ErrorExit, DiscardWarning);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
     if (!info) {

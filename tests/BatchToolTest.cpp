@@ -308,4 +308,31 @@ TEST(BatchTool, FailuresExitNonZeroWithTheirMessage) {
     EXPECT_FALSE(std::filesystem::exists(folder.File("f0001.bmp")));
 }
 
+TEST(BatchTool, DamagedSettingsOrAFullDiskNeverCrashIt) {
+    namespace fs = std::filesystem;
+    TempFolder folder;
+    const auto source = Colourful(9, 7);
+    const std::string in = folder.File("in.bmp");
+    ASSERT_TRUE(WriteBmpFile(in, source.get()));
+
+    fs::create_directories(folder.File("config/VELDRA"));
+    std::string garbage(3000, '\0');
+    for (std::size_t i = 0; i < garbage.size(); ++i)
+        garbage[i] = char((i * 7919) >> 3);
+    std::ofstream(folder.File("config/VELDRA/veldra.ini"), std::ios::binary) << garbage;
+    ToolRun run = RunTool(folder, "convert " + in + " " + folder.File("garbage.png"));
+    EXPECT_EQ(run.status, 0) << run.errors;
+
+    fs::remove_all(folder.File("config"));
+    std::ofstream(folder.File("config")) << "a file where the settings folder belongs";
+    run = RunTool(folder, "convert " + in + " " + folder.File("unwritable.png"));
+    EXPECT_EQ(run.status, 0) << run.errors;
+
+    fs::create_symlink("/dev/full", folder.File("full.png"));
+    run = RunTool(folder, "convert " + in + " " + folder.File("full.png"));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.errors.find("cannot write"), std::string::npos) << run.errors;
+    EXPECT_TRUE(fs::is_symlink(folder.File("full.png")));
+}
+
 } // namespace

@@ -1,5 +1,9 @@
 #!/usr/bin/env bash
 # Sets up, builds and then starts the program (run) or runs every test (test).
+#   sanitize  builds the whole test suite with AddressSanitizer and UndefinedBehaviorSanitizer
+#             (leaks fail too) in $VELDRA_SANITIZE_BUILD_DIR (build-sanitize) and runs it
+#   fuzz      builds the fuzz targets with clang and runs each a few seconds on its seeds
+#             ($VELDRA_FUZZ_SECONDS, default 5)
 # Installs missing Debian packages when run as root; otherwise prints the apt-get line.
 set -euo pipefail
 
@@ -7,7 +11,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${VELDRA_BUILD_DIR:-$here/build}
 packages=(cmake g++ ninja-build pkg-config qt6-base-dev libjpeg62-turbo-dev libpng-dev libtiff-dev
           libopenjp2-7-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils
-          xdotool fonts-dejavu-core desktop-file-utils)
+          xdotool fonts-dejavu-core desktop-file-utils clang libclang-rt-14-dev)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -23,13 +27,31 @@ if ((${#missing[@]})); then
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
 fi
 
-if [[ ! -f $build/CMakeCache.txt ]]; then
-    cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-fi
-cmake --build "$build"
+build_normal() {
+    if [[ ! -f $build/CMakeCache.txt ]]; then
+        cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    fi
+    cmake --build "$build"
+}
+
+sanitize() {
+    local dir=${VELDRA_SANITIZE_BUILD_DIR:-$here/build-sanitize}
+    if [[ ! -f $dir/CMakeCache.txt ]]; then
+        cmake -S "$here" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+            -DVELDRA_SANITIZE=ON -DVELDRA_BENCH=OFF
+    fi
+    cmake --build "$dir"
+    # Leaks fail the test that made them; the suppressions name only third-party libraries.
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
+    LSAN_OPTIONS=suppressions=$here/tests/lsan.supp:print_suppressions=0 \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        ctest --test-dir "$dir" --output-on-failure -j2 --timeout 600
+}
 
 case "${1:-run}" in
-run) exec "$build/bin/veldra" ;;
-test) ctest --test-dir "$build" --output-on-failure -j2 ;;
-*) echo "usage: $0 [run|test]" >&2; exit 2 ;;
+run) build_normal; exec "$build/bin/veldra" ;;
+test) build_normal; ctest --test-dir "$build" --output-on-failure -j2 ;;
+sanitize) sanitize ;;
+fuzz) bash "$here/fuzz/run.sh" "${VELDRA_FUZZ_SECONDS:-5}" ;;
+*) echo "usage: $0 [run|test|sanitize|fuzz]" >&2; exit 2 ;;
 esac

@@ -1,0 +1,7 @@
+// BMP through the front: the own reader, and the general bitmap reader for what it declines.
+#include "FuzzSupport.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    LoadThroughFront(data, size, ".bmp");
+    return 0;
+}

@@ -1,0 +1,10 @@
+// The portable anymap reader, as detection hands a "P" file to it.
+#include "FuzzSupport.h"
+#include "PnmCodec.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string name = WriteScratchFile(data, size, ".ppm");
+    TImageDef image;
+    if (ReadPnmFile(name, &image)) CheckPicture(image);
+    return 0;
+}

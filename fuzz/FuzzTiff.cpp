@@ -1,0 +1,7 @@
+// TIFF through the front.
+#include "FuzzSupport.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    LoadThroughFront(data, size, ".tif");
+    return 0;
+}

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Runs every fuzz target (or the ones named) for the given number of seconds each, two at a
+# time, on a working copy of fuzz/corpus. Builds them first in $VELDRA_FUZZ_BUILD_DIR
+# (default build-fuzz) with clang.
+#   fuzz/run.sh SECONDS [TARGET...]      e.g. fuzz/run.sh 180 Jpeg Png
+# Prints one line per target (seconds, executions, findings) and exits 1 when any target found
+# a crash, a leak, a timeout or an out-of-memory; the inputs land in $work/findings/<target>.
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${VELDRA_FUZZ_BUILD_DIR:-$here/build-fuzz}
+work=${VELDRA_FUZZ_WORK_DIR:-$build/fuzz-work}
+seconds=${1:?usage: fuzz/run.sh SECONDS [TARGET...]}
+shift
+targets=("$@")
+((${#targets[@]})) || targets=(Jpeg Png Tiff Bmp Tga Pnm SunRaster Jp2 CodeStream Detect)
+
+if [[ ! -f $build/CMakeCache.txt ]]; then
+    cmake -S "$here" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DVELDRA_FUZZ=ON \
+        -DVELDRA_BENCH=OFF >/dev/null
+fi
+cmake --build "$build" --target fuzzers -j2
+
+run_one() {
+    local target=$1 corpus=$work/corpus/$1 findings=$work/findings/$1 log=$work/logs/$1.log
+    mkdir -p "$corpus" "$findings" "$(dirname "$log")"
+    cp -n "$here/fuzz/corpus/$target"/* "$corpus/" 2>/dev/null || true
+    # A finding ends the run; start again (up to the time left) so one shallow bug does not
+    # hide the rest.
+    local left=$seconds start
+    : >"$log"
+    while ((left > 0)); do
+        start=$SECONDS
+        ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 \
+            "$build/fuzz/Fuzz$target" -max_total_time="$left" -rss_limit_mb=2048 -timeout=10 \
+            -artifact_prefix="$findings/" -print_final_stats=1 "$corpus" >>"$log" 2>&1 || true
+        left=$((left - (SECONDS - start) - 1))
+    done
+    local runs found
+    runs=$(awk '/stat::number_of_executed_units/ {s += $2} END {print s + 0}' "$log")
+    found=$(find "$findings" -type f | wc -l)
+    printf '%-11s %6s s %10s executions %3s findings\n' "$target" "$seconds" "$runs" "$found"
+}
+
+mkdir -p "$work"
+failed=0
+for ((i = 0; i < ${#targets[@]}; i += 2)); do
+    pids=()
+    for t in "${targets[@]:i:2}"; do
+        run_one "$t" >"$work/$t.summary" 2>&1 &
+        pids+=($!)
+    done
+    wait "${pids[@]}"
+    for t in "${targets[@]:i:2}"; do
+        cat "$work/$t.summary"
+        [[ -z $(find "$work/findings/$t" -type f) ]] || failed=1
+    done
+done
+exit $failed
