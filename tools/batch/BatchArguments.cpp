@@ -1,14 +1,14 @@
 #include "BatchArguments.h"
 
-Arguments SplitArguments(const std::vector<std::string>& args, const OptionSpec& spec) {
+Arguments SplitArguments(const std::vector<std::string>& args, const OptionNames& names) {
     Arguments split;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg.rfind("--", 0) != 0) {
             split.words.push_back(arg);
-        } else if (spec.flags.count(arg)) {
+        } else if (names.flags.count(arg)) {
             split.flags.insert(arg);
-        } else if (spec.valued.count(arg)) {
+        } else if (names.valued.count(arg)) {
             if (i + 1 == args.size()) throw UsageProblem(arg + " needs a value");
             split.values[arg] = args[++i];
         } else {

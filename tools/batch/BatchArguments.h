@@ -24,7 +24,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-struct OptionSpec {
+struct OptionNames {
     std::set<std::string> valued; // "--name value"
     std::set<std::string> flags;  // "--name"
 };
@@ -38,7 +38,7 @@ struct Arguments {
 };
 
 // Throws UsageProblem for an option the command does not take or a valued one without its value.
-Arguments SplitArguments(const std::vector<std::string>& args, const OptionSpec& spec);
+Arguments SplitArguments(const std::vector<std::string>& args, const OptionNames& names);
 
 // The whole number written in text, which names it in the message when it is none.
 int WholeNumber(const std::string& text, const std::string& name);

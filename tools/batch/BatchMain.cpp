@@ -16,7 +16,7 @@ namespace {
 struct Command {
     const char* name;
     const char* usage;
-    OptionSpec options;
+    OptionNames options;
     int (*run)(const Arguments&);
 };
 
