@@ -14,7 +14,6 @@
 
 namespace {
 
-const char* const Caption = "VELDRA Tessival Duvuzizov";
 constexpr int SealMargin = 30;
 
 int TagOf(QObject* sender) {
@@ -46,9 +45,9 @@ std::string TVeldraWind::ExtractTitleFile() {
     return ResourceToIncludes(":/VDTITLE", "Title.jpg");
 }
 
-void TVeldraWind::SetPictureCaption() {
-    setWindowTitle(QString::fromUtf8(Caption) + QStringLiteral(" - ") +
-                   QString::fromStdString(ExtractFileName(ImageFileName)));
+void TVeldraWind::SetPictureCaption(const std::string& path) {
+    setWindowTitle(QString::fromUtf8(VeldraCaption) + QStringLiteral(" - ") +
+                   QString::fromStdString(ExtractFileName(path)));
 }
 
 void TVeldraWind::StopAll() {
@@ -77,7 +76,7 @@ void TVeldraWind::OpenImage(QObject* sender) {
     int scaleDenom = 0;
     if (!ImgUtils->LoadImageFile(ImageFileName, loaded, scaleDenom, 0, 0)) {
         delete loaded;
-        setWindowTitle(QString::fromUtf8(Caption));
+        setWindowTitle(QString::fromUtf8(VeldraCaption));
         return;
     }
     delete OrigImage;
@@ -96,7 +95,7 @@ void TVeldraWind::OpenImage(QObject* sender) {
         NeedRepaint = true;
         FormPaint(sender);
     }
-    SetPictureCaption();
+    SetPictureCaption(ImageFileName);
 }
 
 void TVeldraWind::PaintOrigIntoTransImage() {
@@ -120,7 +119,7 @@ void TVeldraWind::RevertImage(QObject*) {
         ShownImage->Assign(OrigImage);
         NeedRepaint = true;
     }
-    SetPictureCaption();
+    SetPictureCaption(ImageFileName);
     FormPaint(nullptr);
 }
 

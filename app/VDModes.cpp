@@ -113,8 +113,7 @@ void TVeldraWind::NextSlide() {
             NeedRepaint = true;
             FormPaint(nullptr);
         }
-        setWindowTitle(QStringLiteral("VELDRA Tessival Duvuzizov - ") +
-                       QString::fromStdString(ExtractFileName(name)));
+        SetPictureCaption(name);
     }
     ++SlideIndex;
     SlideShowOn = true;

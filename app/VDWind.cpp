@@ -16,7 +16,6 @@
 
 namespace {
 
-const char* const Caption = "VELDRA Tessival Duvuzizov";
 constexpr int TitleShowMs = 4000;
 constexpr int NoTitleShowMs = 200;
 
@@ -44,7 +43,7 @@ TVeldraWind::TVeldraWind(QWidget* owner) : QMainWindow(owner) {
     InitVeldraResources();
     // The form and its components.
     setObjectName(QStringLiteral("VeldraWind"));
-    setWindowTitle(QString::fromUtf8(Caption));
+    setWindowTitle(QString::fromUtf8(VeldraCaption));
     setPalette(QPalette(Qt::black));
     setAutoFillBackground(true);
     resize(696, 480);

@@ -33,6 +33,9 @@ class VeldraCanvas;
 
 using TStringList = std::vector<std::string>;
 
+// The window's caption; a shown picture's file name follows it after " - ".
+inline constexpr char VeldraCaption[] = "VELDRA Tessival Duvuzizov";
+
 class TVeldraWind : public QMainWindow {
     Q_OBJECT
     friend class VeldraCanvas;
@@ -120,7 +123,8 @@ private:
     void SetMenuEnabled(const char* mainItem, const char* popupItem, bool enabled);
     // Writes the title picture into Includes/ and returns where it went.
     std::string ExtractTitleFile();
-    void SetPictureCaption();
+    // Caption naming the file of the picture shown (its name without the folder).
+    void SetPictureCaption(const std::string& path);
     // Draws OrigImage fitted on black into a client-sized TransImage.
     void PaintOrigIntoTransImage();
     // Fades from what the window shows to the opened picture.
