@@ -4,6 +4,7 @@
 #include "BatchCommands.h"
 #include "BatchPictures.h"
 #include "BatchRandom.h"
+#include "FolderList.h"
 
 #include "Files.h"
 #include "Random.h"

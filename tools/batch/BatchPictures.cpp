@@ -4,12 +4,6 @@
 #include "PictureFit.h"
 #include "PictureLimits.h"
 
-#include <QCollator>
-#include <QString>
-
-#include <algorithm>
-#include <cctype>
-
 namespace {
 constexpr ScreenSize DefaultScreen{1024, 768};
 } // namespace
@@ -64,26 +58,4 @@ std::string FolderOption(const Arguments& args, const std::string& name,
     if (found == args.values.end()) return fallback;
     if (!DirectoryExists(found->second)) throw WorkFailed("no such folder: " + found->second);
     return found->second;
-}
-
-std::vector<std::string> ListPictureFolder(const std::string& folder,
-                                           const std::vector<std::string>& extensions) {
-    std::vector<std::string> list;
-    if (folder.empty() || !DirectoryExists(folder)) return list;
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    const auto before = [&](const std::string& a, const std::string& b) {
-        return collator.compare(QString::fromStdString(a), QString::fromStdString(b)) < 0;
-    };
-    const std::string base = IncludeTrailingDelimiter(folder);
-    for (const std::string& name : ListFolderEntries(folder)) {
-        std::string ext = ExtractFileExt(name);
-        std::transform(ext.begin(), ext.end(), ext.begin(),
-                       [](unsigned char c) { return char(std::tolower(c)); });
-        if (std::find(extensions.begin(), extensions.end(), ext) == extensions.end()) continue;
-        const std::string path = base + name;
-        const auto at = std::lower_bound(list.begin(), list.end(), path, before);
-        if (at == list.end() || before(path, *at)) list.insert(at, path);
-    }
-    return list;
 }

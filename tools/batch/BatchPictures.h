@@ -37,9 +37,3 @@ std::unique_ptr<TImageDef> ComposeScreen(const TImageDef& picture, ScreenSize si
 // must exist (WorkFailed otherwise).
 std::string FolderOption(const Arguments& args, const std::string& name,
                          const std::string& fallback);
-
-// Full paths of the files directly in folder whose extension (case ignored) is one of
-// extensions, sorted case-insensitively in the user's locale without two that compare equal,
-// as the window lists its stencils and source pictures. Empty when the folder cannot be read.
-std::vector<std::string> ListPictureFolder(const std::string& folder,
-                                           const std::vector<std::string>& extensions);
