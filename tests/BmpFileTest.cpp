@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -59,9 +61,8 @@ Bytes BitmapFile(const Info& info, const Bytes& palette, const Bytes& pixels) {
     return file;
 }
 
-Bytes CutShort(Bytes file, std::size_t missing) {
-    file.resize(file.size() - missing);
-    return file;
+Bytes CutShort(const Bytes& file, std::size_t missing) {
+    return Bytes(file.begin(), file.end() - std::ptrdiff_t(std::min(missing, file.size())));
 }
 
 // 24-bit rows of a picture in file order, padded to 4 bytes.
