@@ -249,7 +249,8 @@ TEST_F(VeldraWindowTest, MenusHoldTheSameItemsAndEnableByState) {
 
 TEST_F(VeldraWindowTest, ADamagedSettingsFileGivesTheDefaults) {
     fs::create_directories(fs::path(env.SettingsFile()).parent_path());
-    const std::string garbage("\x00\xff[software\n\x01\x02=\x80\x81\nVELDRA\\UseTrans", 40);
+    const char raw[] = "\x00\xff[software\n\x01\x02=\x80\x81\nVELDRA\\UseTrans";
+    const std::string garbage(raw, sizeof raw - 1);
     std::ofstream(env.SettingsFile(), std::ios::binary) << garbage;
     {
         auto w = MakeWindow();

@@ -100,7 +100,8 @@ namespace {
 TEST(SettingsStore, ADamagedFileIsKeptAsideAndAFreshOneTakesItsPlace) {
     TempEnvironment env;
     std::filesystem::create_directories(std::filesystem::path(env.SettingsFile()).parent_path());
-    const std::string garbage("\x00\xff[software\n\x01\x02=\x80\x81\nVELDRA\\UseTrans", 40);
+    const char raw[] = "\x00\xff[software\n\x01\x02=\x80\x81\nVELDRA\\UseTrans";
+    const std::string garbage(raw, sizeof raw - 1);
     std::ofstream(env.SettingsFile(), std::ios::binary) << garbage;
     SettingsStore store;
     ASSERT_TRUE(store.OpenKey(Key, true));
