@@ -60,7 +60,8 @@ bool PixelDataCutShort(QFile& file) {
         compression = GetLE32(info + InfoCompression);
         imageSize = GetLE32(info + InfoImageSize);
     } else {
-        return false;
+        // Too short to hold its own header: nothing the general reader makes of it is whole.
+        return true;
     }
     // Absurd sizes are left to the size check, which refuses them.
     if (width > MaxPictureSide || height > MaxPictureSide || bitCount > 32) return false;

@@ -51,6 +51,23 @@ long PeakMemoryMiB() {
 
 // ---- inputs found by fuzzing ----
 
+// A bitmap too short to hold its own header once made the general reader reserve gigabytes.
+TEST(Regressions, ABitmapShorterThanItsHeaderIsRefused) {
+    RecordingMessages messages;
+    TempEnvironment env;
+    TImageUtils utils("VELDRA");
+    for (const char* name :
+         {"oom-header-shorter-than-itself-1.bmp", "oom-header-shorter-than-itself-2.bmp"}) {
+        const std::string copy = env.Folder().File("input.bmp");
+        fs::copy_file(std::string(VELDRA_REGRESSION_DIR) + "/bmp/" + name, copy,
+                      fs::copy_options::overwrite_existing);
+        TImageDef* image = nullptr;
+        int scaleDenom = 0;
+        EXPECT_FALSE(utils.LoadImageFile(copy, image, scaleDenom, 0, 0)) << name;
+        delete image;
+    }
+}
+
 // Every file under data/regressions/<reader>/ loads through the front with its reader's
 // extension: the load ends, with false or a whole picture within the limits.
 TEST(Regressions, FuzzFindingsLoadCleanly) {
