@@ -9,6 +9,7 @@
 #include <QImageReader>
 #include <QString>
 
+#include <algorithm>
 #include <bit>
 #include <cstdio>
 #include <cstdlib>
@@ -87,12 +88,20 @@ PlatformResult ReadWithGeneralReader(const std::string& fileName, TImageDef* ima
         return PlatformResult::Refused;
     const QImage decoded = reader.read();
     if (decoded.isNull()) return PlatformResult::NotRead;
-    const QImage bgr = decoded.convertToFormat(QImage::Format_BGR888);
-    if (bgr.isNull()) return PlatformResult::NotRead;
-    if (!SizeNewImage(image, bgr.width(), bgr.height())) return PlatformResult::Refused;
-    const std::size_t rowBytes = std::size_t(image->Width) * 3;
-    for (int y = 0; y < image->Height; ++y)
-        std::memcpy(image->Row(y), bgr.constScanLine(y), rowBytes);
+    // Converted a band at a time, so that only Qt's picture and ours are ever whole: a few
+    // bytes of run-length data can describe a picture of a gigabyte.
+    constexpr int BandRows = 64;
+    const int width = decoded.width(), height = decoded.height();
+    if (!SizeNewImage(image, width, height)) return PlatformResult::Refused;
+    const std::size_t rowBytes = std::size_t(width) * 3;
+    for (int top = 0; top < height; top += BandRows) {
+        const int rows = std::min(BandRows, height - top);
+        const QImage band =
+            decoded.copy(0, top, width, rows).convertToFormat(QImage::Format_BGR888);
+        if (band.isNull()) return PlatformResult::NotRead;
+        for (int y = 0; y < rows; ++y)
+            std::memcpy(image->Row(top + y), band.constScanLine(y), rowBytes);
+    }
     return PlatformResult::Loaded;
 }
 

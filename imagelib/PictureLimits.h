@@ -14,7 +14,13 @@
 #include <cstdint>
 
 constexpr std::int64_t MaxPictureSide = 30000;
+// Fuzzing builds lower the memory limit (VELDRA_MAX_PICTURE_MB) so that their memory ceiling
+// catches a load that costs many times its picture, not one that is merely large.
+#ifdef VELDRA_MAX_PICTURE_MB
+constexpr std::int64_t MaxPictureBytes = std::int64_t(VELDRA_MAX_PICTURE_MB) << 20;
+#else
 constexpr std::int64_t MaxPictureBytes = std::int64_t(1) << 30;
+#endif
 // Working memory a decoder may hold for one picture beside it, e.g. JPEG 2000's 32-bit sample
 // planes: four full-size components of the largest picture.
 constexpr std::int64_t MaxDecoderBytes = 4 * MaxPictureBytes;

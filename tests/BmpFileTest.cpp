@@ -77,7 +77,8 @@ Bytes Rows24(const TImageDef& picture, bool topRowFirst) {
 
 std::unique_ptr<TImageDef> Colourful(int width, int height) {
     return MakePicture(width, height, [](int x, int y) {
-        return Bgr{std::uint8_t(x * 30 + 1), std::uint8_t(y * 40 + 2), std::uint8_t(200 - x - y)};
+        // Green repeats only every 256 rows, so a row landing in the wrong place shows.
+        return Bgr{std::uint8_t(x * 30 + 1), std::uint8_t(y * 41 + 2), std::uint8_t(200 - x - y)};
     });
 }
 
@@ -116,8 +117,10 @@ TEST(BmpFile, WrittenFileIsHeaderThenRowsAsInMemory) {
 
 TEST(BmpFile, RoundTripThroughEitherReaderIsExact) {
     TempFolder folder;
-    for (int width : {1, 2, 3, 4, 5, 17}) {
-        const auto source = Colourful(width, 4);
+    // The tall one spans several of the bands the general reader converts at a time.
+    for (const auto& [width, height] :
+         {std::pair{1, 4}, {2, 4}, {3, 4}, {4, 4}, {5, 4}, {17, 150}}) {
+        const auto source = Colourful(width, height);
         const std::string path = folder.File("rt.bmp");
         ASSERT_TRUE(WriteBmpFile(path, source.get()));
         TImageDef general;
