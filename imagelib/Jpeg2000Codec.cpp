@@ -89,16 +89,17 @@ bool HeaderAcceptable(const opj_image_t* header) {
            CheckDecoderBytes(planeBytes);
 }
 
-// Copies the decoded rows into image from row firstRow on: as many rows as the first component
-// has, the other components stretched over them.
-bool StoreRows(const opj_image_t* decoded, TImageDef* image, int firstRow) {
+// Copies the decoded area into image with its top left corner at (left, top): as many rows and
+// columns as the first component has, the other components stretched over them.
+bool StoreArea(const opj_image_t* decoded, TImageDef* image, std::int64_t left, std::int64_t top) {
     const opj_image_comp_t& first = decoded->comps[0];
     const std::uint32_t count = decoded->numcomps >= 3 ? 3 : 1;
     // A palette of the JP2 file format may have made new components since the header was read.
     for (std::uint32_t c = 0; c < count; ++c)
         if (!decoded->comps[c].data || !ComponentUsable(decoded->comps[c])) return false;
     const std::uint32_t width = first.w, height = first.h;
-    if (width != std::uint32_t(image->Width) || firstRow + std::int64_t(height) > image->Height)
+    if (left < 0 || top < 0 || left + std::int64_t(width) > image->Width ||
+        top + std::int64_t(height) > image->Height)
         return false;
 
     ChannelMap channels[3];
@@ -122,7 +123,7 @@ bool StoreRows(const opj_image_t* decoded, TImageDef* image, int firstRow) {
         const std::uint8_t* red = values[0].data();
         const std::uint8_t* green = values[count == 3 ? 1 : 0].data();
         const std::uint8_t* blue = values[count == 3 ? 2 : 0].data();
-        std::uint8_t* target = image->Row(firstRow + int(y));
+        std::uint8_t* target = image->Row(int(top + y)) + left * 3;
         for (std::uint32_t x = 0; x < width; ++x, target += 3) {
             target[0] = blue[x];
             target[1] = green[x];
@@ -211,27 +212,28 @@ bool OpenDecoder(const std::string& fileName, Jpeg2000Container container, Decod
     return headerRead && header && HeaderAcceptable(header);
 }
 
-bool HasOneTile(opj_codec_t* codec) {
+// The number of tiles in the grid; 0 when the library cannot tell.
+std::uint64_t TileCount(opj_codec_t* codec) {
     opj_codestream_info_v2_t* info = opj_get_cstr_info(codec);
-    if (!info) return false;
-    const bool one = info->tw == 1 && info->th == 1;
+    if (!info) return 0;
+    const std::uint64_t count = std::uint64_t(info->tw) * info->th;
     opj_destroy_cstr_info(&info);
-    return one;
+    return count;
 }
 
 // Working memory of one band: the library's 32-bit samples of every component.
 constexpr std::int64_t BandBytes = std::int64_t(64) << 20;
 
-enum class BandResult { Done, Failed, NeedsWholeDecode };
+enum class PartResult { Done, Failed, NeedsWholeDecode };
 
 // A picture of one tile is decoded in bands of rows, each band its own decode area, so the
 // library's sample planes hold one band instead of the whole picture. A palette (JP2) is applied
 // by the library to each decode only once, so such a picture is handed back for a whole decode.
-BandResult DecodeInBands(Decoder& decoder, TImageDef* image) {
+PartResult DecodeInBands(Decoder& decoder, TImageDef* image) {
     opj_image_t* decoded = decoder.image.get();
     const std::uint32_t components = decoded->numcomps;
     const opj_image_comp_t& first = decoded->comps[0];
-    if (!image->SetSize(int(first.w), int(first.h))) return BandResult::Failed;
+    if (!image->SetSize(int(first.w), int(first.h))) return PartResult::Failed;
     const std::int64_t rowBytes = std::int64_t(decoded->x1 - decoded->x0) * components * 4;
     const std::uint32_t bandRows = std::uint32_t(
         std::clamp<std::int64_t>(BandBytes / rowBytes, 64, decoded->y1 - decoded->y0));
@@ -244,15 +246,15 @@ BandResult DecodeInBands(Decoder& decoder, TImageDef* image) {
         if (!opj_set_decode_area(decoder.codec.get(), decoded, x0, OPJ_INT32(top), x1,
                                  OPJ_INT32(bottom)) ||
             !opj_decode(decoder.codec.get(), decoder.stream.get(), decoded))
-            return BandResult::Failed;
-        if (decoded->numcomps != components) return BandResult::NeedsWholeDecode;
-        if (!StoreRows(decoded, image, row)) return BandResult::Failed;
+            return PartResult::Failed;
+        if (decoded->numcomps != components) return PartResult::NeedsWholeDecode;
+        if (!StoreArea(decoded, image, 0, row)) return PartResult::Failed;
         row += int(decoded->comps[0].h);
         top = bottom;
     }
-    if (row != image->Height) return BandResult::Failed;
-    return opj_end_decompress(decoder.codec.get(), decoder.stream.get()) ? BandResult::Done
-                                                                         : BandResult::Failed;
+    if (row != image->Height) return PartResult::Failed;
+    return opj_end_decompress(decoder.codec.get(), decoder.stream.get()) ? PartResult::Done
+                                                                         : PartResult::Failed;
 }
 
 bool DecodeWhole(Decoder& decoder, TImageDef* image) {
@@ -262,7 +264,28 @@ bool DecodeWhole(Decoder& decoder, TImageDef* image) {
         return false;
     const opj_image_comp_t& first = decoded->comps[0];
     if (!ComponentUsable(first) || !image->SetSize(int(first.w), int(first.h))) return false;
-    return StoreRows(decoded, image, 0);
+    return StoreArea(decoded, image, 0, 0);
+}
+
+// A tiled picture is decoded a tile at a time, each stored straight into the picture, so the
+// library's sample planes hold one tile instead of the whole picture. A palette (JP2) is applied
+// only to the first tile, and a tile the library cannot decode on its own ends its decoder (a
+// whole decode leaves tiles missing from a damaged file black): both go to a whole decode.
+PartResult DecodeByTiles(Decoder& decoder, TImageDef* image, std::uint64_t tiles) {
+    opj_image_t* decoded = decoder.image.get();
+    const std::uint32_t components = decoded->numcomps;
+    const std::int64_t left = decoded->comps[0].x0, top = decoded->comps[0].y0;
+    if (!image->SetSize(int(decoded->comps[0].w), int(decoded->comps[0].h)))
+        return PartResult::Failed;
+    for (std::uint64_t tile = 0; tile < tiles; ++tile) {
+        if (!opj_get_decoded_tile(decoder.codec.get(), decoder.stream.get(), decoded,
+                                  OPJ_UINT32(tile)) ||
+            decoded->numcomps != components)
+            return PartResult::NeedsWholeDecode;
+        const opj_image_comp_t& first = decoded->comps[0];
+        if (!StoreArea(decoded, image, first.x0 - left, first.y0 - top)) return PartResult::Failed;
+    }
+    return PartResult::Done;
 }
 
 // The rate of an option text "rate=R"; 0 (lossless) for an empty or unusable text.
@@ -314,9 +337,11 @@ int ResolutionsFor(int width, int height) {
 bool ReadJpeg2000File(const std::string& fileName, TImageDef* image, Jpeg2000Container container) {
     Decoder decoder;
     if (!OpenDecoder(fileName, container, decoder)) return false;
-    if (HasOneTile(decoder.codec.get())) {
-        const BandResult result = DecodeInBands(decoder, image);
-        if (result != BandResult::NeedsWholeDecode) return result == BandResult::Done;
+    const std::uint64_t tiles = TileCount(decoder.codec.get());
+    if (tiles > 0) {
+        const PartResult result =
+            tiles == 1 ? DecodeInBands(decoder, image) : DecodeByTiles(decoder, image, tiles);
+        if (result != PartResult::NeedsWholeDecode) return result == PartResult::Done;
         decoder = Decoder();
         if (!OpenDecoder(fileName, container, decoder)) return false;
     }

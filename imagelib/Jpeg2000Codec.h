@@ -9,8 +9,9 @@
 // gives false without a message; a size beyond the picture limits shows
 // "Image creation failure!". The library holds every component as 32-bit samples, and a few
 // bytes may describe a large flat picture, so the file's length bounds nothing: a picture of one
-// tile is decoded in bands of rows (about 64 MiB of samples each) straight into the picture;
-// a tiled one, or one with a JP2 palette, is decoded whole within MaxDecoderBytes.
+// tile is decoded in bands of rows (about 64 MiB of samples each) straight into the picture, a
+// tiled one a tile at a time; one with a JP2 palette, or a damaged tiled one, is decoded whole
+// within MaxDecoderBytes.
 //
 // WriteJpeg2000File writes three 8-bit sRGB components with the reversible wavelet. The option
 // text is empty for lossless coding or "rate=R" to code to the fraction R (0 < R < 1) of the

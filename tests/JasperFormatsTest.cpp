@@ -7,6 +7,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -27,9 +30,11 @@ struct Component {
 
 void Discard(const char*, void*) {}
 
-// Writes a lossless JPEG 2000 file with freely chosen components, as other programs might.
+// Writes a lossless JPEG 2000 file with freely chosen components, as other programs might; in
+// square tiles of tileSide pixels, or in one tile when it is 0.
 void WriteComponents(const std::string& path, OPJ_CODEC_FORMAT format, int width, int height,
-                     const std::vector<Component>& components, OPJ_COLOR_SPACE space) {
+                     const std::vector<Component>& components, OPJ_COLOR_SPACE space,
+                     int tileSide = 0) {
     std::vector<opj_image_cmptparm_t> planes(components.size());
     for (std::size_t c = 0; c < components.size(); ++c) {
         planes[c] = {};
@@ -54,6 +59,10 @@ void WriteComponents(const std::string& path, OPJ_CODEC_FORMAT format, int width
     parameters.tcp_numlayers = 1;
     parameters.tcp_rates[0] = 0;
     parameters.cp_disto_alloc = 1;
+    if (tileSide > 0) {
+        parameters.tile_size_on = OPJ_TRUE;
+        parameters.cp_tdx = parameters.cp_tdy = tileSide;
+    }
     opj_codec_t* codec = opj_create_compress(format);
     opj_set_error_handler(codec, Discard, nullptr);
     opj_set_warning_handler(codec, Discard, nullptr);
@@ -204,6 +213,95 @@ TEST_F(JasperFormats, OtherProgramsComponentsAreConverted) {
         ASSERT_TRUE(LoadJasPer(path, loaded.get(), c.code));
         EXPECT_EQ(FirstDifference(*MakePicture(width, height, c.expected), *loaded), "");
     }
+}
+
+// Tiled files are decoded a tile at a time; every tile lands in its place, the partial ones at
+// the right and bottom edges too, and coarser components stretch within each tile as they
+// would over the whole picture.
+TEST_F(JasperFormats, TiledFilesLoadEveryTileInItsPlace) {
+    const Component red{.value = [](int x, int y) { return x * 5 + y; }};
+    const Component green{.value = [](int x, int y) { return x ^ (y * 3); }};
+    const Component blue{.value = [](int x, int y) { return 255 - x - 2 * y; }};
+    auto colours = [](int x, int y) {
+        return Bgr{std::uint8_t(255 - x - 2 * y), std::uint8_t(x ^ (y * 3)),
+                   std::uint8_t(x * 5 + y)};
+    };
+    const struct {
+        const char* name;
+        OPJ_CODEC_FORMAT format;
+        int code;
+        int tileSide;
+        std::vector<Component> components;
+        std::function<Bgr(int, int)> expected;
+    } cases[] = {
+        {"code stream", OPJ_CODEC_J2K, CodeStreamCode, 16, {red, green, blue}, colours},
+        {"JP2 file", OPJ_CODEC_JP2, Jp2Code, 16, {red, green, blue}, colours},
+        {"many small tiles",
+         OPJ_CODEC_J2K,
+         CodeStreamCode,
+         8,
+         {red, green, blue},
+         colours},
+        {"half-size colour components",
+         OPJ_CODEC_J2K,
+         CodeStreamCode,
+         16,
+         {red,
+          {.dx = 2, .dy = 2, .value = [](int x, int y) { return 100 + x + 10 * y; }},
+          {.dx = 2, .dy = 2, .value = [](int x, int y) { return x * 7 + y; }}},
+         [](int x, int y) {
+             return Bgr{std::uint8_t(x / 2 * 7 + y / 2), std::uint8_t(100 + x / 2 + 10 * (y / 2)),
+                        std::uint8_t(x * 5 + y)};
+         }},
+    };
+    const int width = 45, height = 21;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = File(c.format == OPJ_CODEC_JP2 ? "tiled.jp2" : "tiled.jpc");
+        WriteComponents(path, c.format, width, height, c.components, OPJ_CLRSPC_SRGB, c.tileSide);
+        auto loaded = NewPicture();
+        ASSERT_TRUE(LoadJasPer(path, loaded.get(), c.code));
+        EXPECT_EQ(FirstDifference(*MakePicture(width, height, c.expected), *loaded), "");
+    }
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+// Peak resident memory of this process so far, in MiB.
+long PeakMemoryMiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+// A tiled picture needs the library's samples of one tile beside the picture, not those of the
+// whole picture (four bytes a sample, three components: four times the picture).
+TEST_F(JasperFormats, ATiledPictureHoldsTheSamplesOfOneTile) {
+    const int width = 4096, height = 3072;
+    const std::string path = File("big-tiled.jpc");
+    // Written by a child process, so that the encoder's memory is not counted here.
+    const pid_t child = fork();
+    if (child == 0) {
+        const Component flat{.value = [](int, int) { return 90; }};
+        WriteComponents(path, OPJ_CODEC_J2K, width, height, {flat, flat, flat}, OPJ_CLRSPC_SRGB,
+                        512);
+        _exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    const long before = PeakMemoryMiB();
+    auto loaded = NewPicture();
+    ASSERT_TRUE(LoadJasPer(path, loaded.get(), CodeStreamCode));
+    ASSERT_EQ(loaded->Width, width);
+    ASSERT_EQ(loaded->Height, height);
+    EXPECT_EQ(PixelAt(*loaded, width - 1, height - 1), (Bgr{90, 90, 90}));
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer keeps freed tiles in quarantine";
+#else
+    // The picture is 36 MiB; a whole decode adds 144 MiB of samples, one tile 3 MiB.
+    EXPECT_LT(PeakMemoryMiB() - before, 36 + 36);
+#endif
 }
 
 TEST_F(JasperFormats, ContentDecidesForPpmJpcAndRasButNotForJp2) {
