@@ -218,11 +218,26 @@ TEST_F(WindowCommands, QuickSaveAsksOnceThenWritesTimeStampedNames) {
     EXPECT_EQ(Saved(*w), (TStringList{folder + "/first.png", quick, quick}));
 }
 
-TEST_F(WindowCommands, AFailedSaveChangesNoListAndNoFolder) {
+TEST_F(WindowCommands, AFailedSaveSaysSoAndChangesNoListAndNoFolder) {
     auto w = WindowWithPicture(60, 40);
     EXPECT_FALSE(WriteImage(*w, env.Folder().File("missing/folder/x.png")));
     EXPECT_TRUE(Saved(*w).empty());
     EXPECT_TRUE(LastSaveDir(*w).empty());
+
+    // A quick save into the folder of the last save, which has gone meanwhile.
+    const std::string folder = env.Folder().File("gone");
+    fs::create_directories(folder);
+    Answer(folder + "/first.png");
+    w->ImageSave(nullptr);
+    ASSERT_EQ(Saved(*w), TStringList{folder + "/first.png"});
+    fs::remove_all(folder);
+    messages.Clear();
+    w->ImageSave(nullptr);
+    EXPECT_EQ(messages.shown, std::vector<std::string>{"The picture could not be saved as " +
+                                                       folder + "/VD20261215093000.png"});
+    EXPECT_EQ(Saved(*w), TStringList{folder + "/first.png"});
+    EXPECT_EQ(LastSaveDir(*w), folder);
+    EXPECT_FALSE(fs::exists(folder));
 }
 
 TEST_F(WindowCommands, WithSaveFolderOnTheFirstSaveBecomesTheSourceFolder) {

@@ -16,6 +16,7 @@
 #include <map>
 #include <set>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <tiffio.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -319,20 +320,39 @@ TEST_F(FailingSaves, FullDeviceFailsEveryWriter) {
 
 TEST_F(FailingSaves, FolderThatCannotTakeFilesFails) {
     ASSERT_TRUE(WriteFileBytes(env.Folder().File("plain"), Text("not a folder")));
-    const std::string locked = env.Folder().File("locked");
-    fs::create_directories(locked);
-    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
-    // Root writes into any folder regardless of its permissions.
-    const bool lockedHolds = access(locked.c_str(), W_OK) != 0;
     for (const char* extension : WrittenExtensions) {
         SCOPED_TRACE(extension);
         EXPECT_FALSE(utils.SaveImageFile(env.Folder().File(std::string("plain/x") + extension),
                                          picture.get()));
         EXPECT_FALSE(utils.SaveImageFile(env.Folder().File(std::string("none/x") + extension),
                                          picture.get()));
-        if (lockedHolds) {
-            EXPECT_FALSE(utils.SaveImageFile(locked + "/x" + extension, picture.get()));
-        }
+    }
+}
+
+// Saves into a folder that became read-only all fail and leave it empty. Root writes into any
+// folder, so as root the saves run in a child process that has given up root for nobody.
+TEST_F(FailingSaves, ReadOnlyFolderFailsAndStaysEmpty) {
+    const std::string locked = env.Folder().File("locked");
+    fs::create_directories(locked);
+    constexpr fs::perms readAndEnter = fs::perms::owner_read | fs::perms::owner_exec |
+                                       fs::perms::group_read | fs::perms::group_exec |
+                                       fs::perms::others_read | fs::perms::others_exec;
+    fs::permissions(locked, readAndEnter);
+    fs::permissions(env.Folder().Path(), fs::perms::others_exec, fs::perm_options::add);
+    const bool asRoot = geteuid() == 0;
+    const pid_t child = asRoot ? fork() : 0;
+    if (child == 0) {
+        if (asRoot && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(100);
+        int saved = 0;
+        for (const char* extension : WrittenExtensions)
+            saved += utils.SaveImageFile(locked + "/x" + extension, picture.get()) ? 1 : 0;
+        if (asRoot) _exit(saved);
+        EXPECT_EQ(saved, 0);
+    } else {
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "saves that succeeded (100: could not give up root)";
     }
     EXPECT_TRUE(FolderEntries(locked).empty());
     fs::permissions(locked, fs::perms::owner_all);
