@@ -1,4 +1,5 @@
-// Writes the seed corpus: small pictures in every format, made with the program's own writers.
+// Writes the seed corpus: small pictures in every format, made with the program's own writers,
+// and two kinds our writers never make: tiled JPEG 2000 and a run-length bitmap.
 //   MakeSeeds <corpus folder>   (fuzz/corpus); one sub-folder per fuzz target.
 
 #include "BmpFile.h"
@@ -10,9 +11,13 @@
 #include "TgaFile.h"
 #include "TiffFile.h"
 
+#include <openjpeg.h>
+
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -26,6 +31,70 @@ void PaintSeedPicture(TImageDef& image, int width, int height) {
             p[2] = std::uint8_t((x + y) * 16);
         }
     }
+}
+
+// A lossless JPEG 2000 file of three components in square tiles of tileSide pixels.
+bool WriteTiledJpeg2000(const std::string& name, OPJ_CODEC_FORMAT format, int width, int height,
+                        int tileSide) {
+    opj_image_cmptparm_t planes[3] = {};
+    for (opj_image_cmptparm_t& plane : planes) {
+        plane.dx = plane.dy = 1;
+        plane.w = std::uint32_t(width);
+        plane.h = std::uint32_t(height);
+        plane.prec = 8;
+    }
+    opj_image_t* image = opj_image_create(3, planes, OPJ_CLRSPC_SRGB);
+    if (!image) return false;
+    image->x1 = std::uint32_t(width);
+    image->y1 = std::uint32_t(height);
+    for (int c = 0; c < 3; ++c)
+        for (int i = 0; i < width * height; ++i)
+            image->comps[c].data[i] = (i % width) * 9 + (i / width) * 5 * (c + 1);
+    opj_cparameters_t parameters;
+    opj_set_default_encoder_parameters(&parameters);
+    parameters.numresolution = 2;
+    parameters.tile_size_on = OPJ_TRUE;
+    parameters.cp_tdx = parameters.cp_tdy = tileSide;
+    opj_codec_t* codec = opj_create_compress(format);
+    opj_stream_t* stream = opj_stream_create_default_file_stream(name.c_str(), OPJ_FALSE);
+    const bool written = codec && stream && opj_setup_encoder(codec, &parameters, image) &&
+                         opj_start_compress(codec, image, stream) && opj_encode(codec, stream) &&
+                         opj_end_compress(codec, stream);
+    if (stream) opj_stream_destroy(stream);
+    if (codec) opj_destroy_codec(codec);
+    opj_image_destroy(image);
+    return written;
+}
+
+// An 8-bit bitmap of 6 x 3 with run-length coded rows: runs, a literal, a delta, end of bitmap.
+bool WriteRunLengthBitmap(const std::string& name) {
+    const std::vector<std::uint8_t> palette = {0, 0, 0, 0, 255, 255, 255, 0, 40, 90, 200, 0};
+    const std::vector<std::uint8_t> data = {6, 1, 0, 0, 0, 3, 2, 0, 1, 0, 0, 2, 1, 0, 0, 1};
+    const std::uint32_t offset = 14 + 40 + std::uint32_t(palette.size());
+    std::vector<std::uint8_t> file = {'B', 'M'};
+    auto put = [&](std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            file.push_back(std::uint8_t(value >> (8 * i)));
+    };
+    put(offset + std::uint32_t(data.size()), 4);
+    put(0, 4);
+    put(offset, 4);
+    put(40, 4);
+    put(6, 4);
+    put(3, 4);
+    put(1, 2);
+    put(8, 2);
+    put(1, 4); // run-length coded, 8 bits
+    put(std::uint32_t(data.size()), 4);
+    put(2835, 4);
+    put(2835, 4);
+    put(3, 4);
+    put(0, 4);
+    file.insert(file.end(), palette.begin(), palette.end());
+    file.insert(file.end(), data.begin(), data.end());
+    std::ofstream out(name, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+    return bool(out.flush());
 }
 
 bool Check(bool written, const std::string& name) {
@@ -65,6 +134,7 @@ int main(int argc, char** argv) {
     }
     ok &= Check(WriteBmpFile(in("Bmp", "seed.bmp"), &picture), "seed.bmp");
     ok &= Check(WriteBmpFile(in("Bmp", "odd.bmp"), &odd), "odd.bmp");
+    ok &= Check(WriteRunLengthBitmap(in("Bmp", "rle8.bmp")), "rle8.bmp");
     ok &= Check(WriteTgaFile(in("Tga", "seed.tga"), &picture), "seed.tga");
     ok &= Check(WriteTgaFile(in("Tga", "odd.tga"), &odd), "odd.tga");
 
@@ -78,6 +148,9 @@ int main(int argc, char** argv) {
     ok &= Check(SaveJasPer(in("Jp2", "lossy.jp2"), &picture, 7, lossy), "lossy.jp2");
     ok &= Check(SaveJasPer(in("CodeStream", "lossless.jpc"), &picture, 8, options), "lossless.jpc");
     ok &= Check(SaveJasPer(in("CodeStream", "lossy.jpc"), &odd, 8, lossy), "lossy.jpc");
+    ok &= Check(WriteTiledJpeg2000(in("Jp2", "tiled.jp2"), OPJ_CODEC_JP2, 20, 14, 8), "tiled.jp2");
+    ok &= Check(WriteTiledJpeg2000(in("CodeStream", "tiled.jpc"), OPJ_CODEC_J2K, 20, 14, 8),
+                "tiled.jpc");
     fs::copy_file(root / "Pnm" / "seed.ppm", root / "Detect" / "seed.ppm",
                   fs::copy_options::overwrite_existing);
     fs::copy_file(root / "SunRaster" / "odd.ras", root / "Detect" / "odd.ras",
