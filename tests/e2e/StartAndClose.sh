@@ -14,12 +14,31 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display itself and names it once it accepts connections.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 300); do [[ -s $work/display ]] && break; sleep 0.1; done
-[[ -s $work/display ]] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=:$(head -n 1 "$work/display")
+# A display of our own, chosen at random among high numbers (a low one may be taken by a server
+# this script cannot see), used only once a client has really connected to it.
+start_xvfb() {
+    local attempt display
+    for attempt in $(seq 10); do
+        display=$((100 + RANDOM % 900))
+        Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+        xvfb_pid=$!
+        for _ in $(seq 100); do
+            if DISPLAY=":$display" xdotool getdisplaygeometry >/dev/null 2>&1; then
+                export DISPLAY=":$display"
+                return 0
+            fi
+            kill -0 "$xvfb_pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+        xvfb_pid=""
+    done
+    echo "no X server accepted a connection"
+    cat "$work/xvfb.log"
+    return 1
+}
+start_xvfb
 
 export XDG_CONFIG_HOME=$work/config QT_QPA_PLATFORM=xcb
 "$program" >"$work/app.log" 2>&1 &
@@ -35,7 +54,11 @@ find_window() {
     return 1
 }
 
-main_window=$(find_window '^VELDRA Tessival Duvuzizov$') || { echo "no main window"; cat "$work/app.log"; exit 1; }
+main_window=$(find_window '^VELDRA Tessival Duvuzizov$') || {
+    echo "no main window"
+    cat "$work/app.log" "$work/xvfb.log"
+    exit 1
+}
 echo "main window $main_window"
 
 # Keys go through the X server's test extension to the focused window, as a keyboard's would.
