@@ -266,6 +266,12 @@ TEST_F(JasperFormats, TiledFilesLoadEveryTileInItsPlace) {
     EXPECT_TRUE(messages.shown.empty());
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool AddressSanitized = true;
+#else
+constexpr bool AddressSanitized = false;
+#endif
+
 // Peak resident memory of this process so far, in MiB.
 long PeakMemoryMiB() {
     rusage usage{};
@@ -296,12 +302,9 @@ TEST_F(JasperFormats, ATiledPictureHoldsTheSamplesOfOneTile) {
     ASSERT_EQ(loaded->Width, width);
     ASSERT_EQ(loaded->Height, height);
     EXPECT_EQ(PixelAt(*loaded, width - 1, height - 1), (Bgr{90, 90, 90}));
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the address sanitizer keeps freed tiles in quarantine";
-#else
+    if (AddressSanitized) GTEST_SKIP() << "the address sanitizer keeps freed tiles in quarantine";
     // The picture is 36 MiB; a whole decode adds 144 MiB of samples, one tile 3 MiB.
     EXPECT_LT(PeakMemoryMiB() - before, 36 + 36);
-#endif
 }
 
 TEST_F(JasperFormats, ContentDecidesForPpmJpcAndRasButNotForJp2) {
