@@ -236,12 +236,7 @@ TEST_F(JasperFormats, TiledFilesLoadEveryTileInItsPlace) {
     } cases[] = {
         {"code stream", OPJ_CODEC_J2K, CodeStreamCode, 16, {red, green, blue}, colours},
         {"JP2 file", OPJ_CODEC_JP2, Jp2Code, 16, {red, green, blue}, colours},
-        {"many small tiles",
-         OPJ_CODEC_J2K,
-         CodeStreamCode,
-         8,
-         {red, green, blue},
-         colours},
+        {"many small tiles", OPJ_CODEC_J2K, CodeStreamCode, 8, {red, green, blue}, colours},
         {"half-size colour components",
          OPJ_CODEC_J2K,
          CodeStreamCode,

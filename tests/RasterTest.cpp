@@ -63,7 +63,8 @@ TEST(RasterCopy, WholeRowsOfOnePictureShiftUpAndDown) {
         auto pic = MakePicture(7, 9, Coded);
         ASSERT_TRUE(BitBlt(pic->MemDC, 0, dy, 7, 9, pic->MemDC, 0, 0, SRCCOPY));
         for (int y = std::max(0, dy); y < std::min(9, 9 + dy); ++y)
-            for (int x = 0; x < 7; ++x) ASSERT_EQ(PixelAt(*pic, x, y), Coded(x, y - dy)) << dy;
+            for (int x = 0; x < 7; ++x)
+                ASSERT_EQ(PixelAt(*pic, x, y), Coded(x, y - dy)) << dy;
     }
 }
 
