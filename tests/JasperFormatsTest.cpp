@@ -1,13 +1,13 @@
 #include "JasperFormats.h"
 #include "CodecTestTools.h"
 #include "Jpeg2000Codec.h"
+#include "PeakMemory.h"
 #include "PngFile.h"
 
 #include <openjpeg.h>
 
 #include <filesystem>
 #include <functional>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -266,13 +266,6 @@ constexpr bool AddressSanitized = true;
 #else
 constexpr bool AddressSanitized = false;
 #endif
-
-// Peak resident memory of this process so far, in MiB.
-long PeakMemoryMiB() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;
-}
 
 // A tiled picture needs the library's samples of one tile beside the picture, not those of the
 // whole picture (four bytes a sample, three components: four times the picture).

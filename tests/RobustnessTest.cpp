@@ -5,6 +5,7 @@
 #include "Imgutils.h"
 #include "JasperFormats.h"
 #include "JpegFile.h"
+#include "PeakMemory.h"
 #include "PictureTools.h"
 #include "TestDoubles.h"
 
@@ -41,13 +42,6 @@ std::set<std::string> FolderEntries(const std::string& folder) {
     for (const auto& entry : fs::directory_iterator(folder))
         names.insert(entry.path().filename().string());
     return names;
-}
-
-// Peak resident memory of this process so far, in MiB.
-long PeakMemoryMiB() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;
 }
 
 // ---- inputs found by fuzzing ----
