@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QTimer>
 
+#include <cstring>
+
 namespace {
 
 constexpr int SealMargin = 30;
@@ -161,7 +163,24 @@ void TVeldraWind::ImageSave(QObject* sender) {
         ImageSaveAs(sender);
         return;
     }
-    SaveOrSay(LastSaveDir + PathDelim + "VD" + CurrentClock().LocalTimeStamp() + SaveExt);
+    // Two saves within one second get the same time stamp; the later one takes a free name so
+    // the earlier result is never replaced.
+    const std::string stem = LastSaveDir + PathDelim + "VD" + CurrentClock().LocalTimeStamp();
+    SaveOrSay(FreeFileName(stem, SaveExt));
+}
+
+std::string TVeldraWind::ProposedSaveExt() const {
+    const TImgOpts& options = ImgUtils->Options;
+    std::string optionsExt = ".";
+    optionsExt.append(options.DefFormat, strnlen(options.DefFormat, sizeof options.DefFormat));
+    std::string ext = ".jpg";
+    if (options.UseDefFormat)
+        ext = optionsExt;
+    else if (OrigImage)
+        ext = ExtractFileExt(ImageFileName);
+    // A picture the program reads but cannot write proposes the format the options name.
+    if (!ImgUtils->CanWrite(ext)) ext = ImgUtils->CanWrite(optionsExt) ? optionsExt : ".jpg";
+    return ext;
 }
 
 void TVeldraWind::ImageSaveAs(QObject*) {
@@ -170,30 +189,33 @@ void TVeldraWind::ImageSaveAs(QObject*) {
     VD_Timer->stop();
 
     TSaveImgDlg dialog(this, ImgUtils);
-    const TImgOpts& options = ImgUtils->Options;
-    std::string ext = ".jpg";
-    if (options.UseDefFormat) {
-        ext = ".";
-        ext.append(options.DefFormat, strnlen(options.DefFormat, sizeof options.DefFormat));
-    } else if (OrigImage) {
-        ext = ExtractFileExt(ImageFileName);
-    }
+    const std::string ext = ProposedSaveExt();
     dialog.SetFileName("VD" + CurrentClock().LocalTimeStamp() + ext);
-    dialog.SetDefaultExt(ext.size() > 1 ? ext.substr(1, 3) : std::string());
+    // The whole extension: "jpe" or "tif" cut from ".jpeg" or ".tiff" would name another file.
+    dialog.SetDefaultExt(ext.substr(1));
     if (!LastSaveDir.empty())
         dialog.SetInitialDir(LastSaveDir);
     else if (OrigImage)
         dialog.SetInitialDir(ExtractFileDir(ImageFileName));
     if (dialog.Execute()) {
-        SaveOrSay(dialog.FileName());
-        SaveExt = ExtractFileExt(dialog.FileName());
+        const std::string chosen = dialog.FileName();
+        // Only an extension that was really written becomes the one quick saves use.
+        if (!ImgUtils->CanWrite(chosen))
+            ShowMessage("The picture could not be saved as " + chosen + ": the program writes " +
+                        "no \"" + ExtractFileExt(chosen) + "\" files");
+        else if (SaveOrSay(chosen))
+            SaveExt = ExtractFileExt(chosen);
     }
     if (timerWasOn) VD_Timer->start();
 }
 
-void TVeldraWind::SaveOrSay(const std::string& name) {
-    // A failed save would otherwise pass unnoticed in the window.
-    if (!WriteImage(name)) ShowMessage("The picture could not be saved as " + name);
+bool TVeldraWind::SaveOrSay(const std::string& name) {
+    // A failed save would otherwise pass unnoticed in the window; a codec that has already
+    // shown its own message has said enough.
+    const unsigned before = MessagesShown();
+    if (WriteImage(name)) return true;
+    if (MessagesShown() == before) ShowMessage("The picture could not be saved as " + name);
+    return false;
 }
 
 bool TVeldraWind::WriteImage(const std::string& name) {

@@ -94,12 +94,15 @@ private:
     void SaveSettings();
     void ReadImage(const std::string& fileName, TImageDef*& slot);
     bool WriteImage(const std::string& name);
-    // Saves through WriteImage and tells the user when that failed.
-    void SaveOrSay(const std::string& name);
+    // Saves through WriteImage and says so when that fails and nothing else has told the user.
+    bool SaveOrSay(const std::string& name);
+    // The extension Save As proposes: the save options' format, or the opened picture's when
+    // the program writes it.
+    std::string ProposedSaveExt() const;
     void LoadChopImage();
     void ScanImageFolder(const std::string& folder, const TStringList& extensions,
                          std::unique_ptr<TStringList>& list);
-    // Adds a path to SourceList, keeping it sorted and free of duplicates.
+    // Adds a path to SourceList at its sorted place, unless it is already listed.
     void AddToSourceList(const std::string& path);
     void RunStrategy(bool automatic);
     void SetShownImage(TImageDef* picture);

@@ -174,7 +174,9 @@ bool TImageUtils::LoadImageFile(const std::string& fileName, TImageDef*& image, 
 
 bool TImageUtils::SaveImageFile(const std::string& fileName, TImageDef* image) {
     // A picture whose sizing failed has no pixels to write.
-    if (!image || !image->Bits || FormatOf(fileName) == NoFormat) return false;
+    // The name the caller gave decides the format, also when it is a link to another name.
+    const Format format = FormatOf(fileName);
+    if (!image || !image->Bits || format == NoFormat) return false;
     namespace fs = std::filesystem;
     std::error_code error; // a missing file is an error for status() too; its type tells
     fs::path target = fileName;
@@ -185,12 +187,12 @@ bool TImageUtils::SaveImageFile(const std::string& fileName, TImageDef* image) {
     const fs::file_status existing = fs::status(target, error);
     // A device or pipe (say /dev/full) is written in place: it cannot be renamed over.
     if (fs::exists(existing) && !fs::is_regular_file(existing))
-        return WriteImageFile(target.string(), image);
+        return WriteImageFile(target.string(), image, format);
 
     // Written whole to a temporary file, then renamed over the target, so that a full disk or a
     // failing writer never leaves a partial file or spoils the one that was there.
     const std::string temporary = TemporaryNameFor(target.string());
-    if (WriteImageFile(temporary, image)) {
+    if (WriteImageFile(temporary, image, format)) {
         if (fs::exists(existing))
             fs::permissions(temporary, existing.permissions(), fs::perm_options::replace, error);
         fs::rename(temporary, target, error);
@@ -200,9 +202,8 @@ bool TImageUtils::SaveImageFile(const std::string& fileName, TImageDef* image) {
     return false;
 }
 
-bool TImageUtils::WriteImageFile(const std::string& fileName, TImageDef* image) {
-    const Format code = FormatOf(fileName);
-    switch (code) {
+bool TImageUtils::WriteImageFile(const std::string& fileName, TImageDef* image, Format format) {
+    switch (format) {
     case Bmp:
         return WriteBmpFile(fileName, image);
     case Jpeg:
@@ -215,7 +216,7 @@ bool TImageUtils::WriteImageFile(const std::string& fileName, TImageDef* image) 
     case Jp2:
     case Jpc:
     case SunRaster:
-        return SaveJasPer(fileName, image, code, Options);
+        return SaveJasPer(fileName, image, format, Options);
     case Targa:
         return WriteTgaFile(fileName, image);
     case NoFormat:

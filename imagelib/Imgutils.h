@@ -60,6 +60,8 @@ public:
 
     // Format code of the file name's extension, case ignored; NoFormat when unknown.
     Format FormatOf(const std::string& fileName) const;
+    // Whether SaveImageFile can write a file of that name's extension.
+    bool CanWrite(const std::string& fileName) const { return FormatOf(fileName) != NoFormat; }
 
     // Draw image into the area rect (top-left (0, 0)): stretched over it, fitted with its aspect
     // kept, or at natural size, centred or not; fill paints the uncovered margins with the
@@ -80,6 +82,6 @@ public:
 
 private:
     std::string SettingsKey() const;
-    // The codec's write of the picture to fileName, chosen by its extension.
-    bool WriteImageFile(const std::string& fileName, TImageDef* image);
+    // The codec of format writes the picture to fileName.
+    bool WriteImageFile(const std::string& fileName, TImageDef* image, Format format);
 };

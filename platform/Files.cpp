@@ -36,6 +36,17 @@ std::string ExtractFileDir(const std::string& path) {
     return slash == 0 ? std::string(1, PathDelim) : path.substr(0, slash);
 }
 
+std::string FreeFileName(const std::string& stem, const std::string& ext) {
+    const auto taken = [](const std::string& name) {
+        struct stat st {};
+        return ::lstat(name.c_str(), &st) == 0;
+    };
+    std::string name = stem + ext;
+    for (int n = 2; taken(name); ++n)
+        name = stem + '-' + std::to_string(n) + ext;
+    return name;
+}
+
 std::string ExtractFileName(const std::string& path) {
     const auto slash = path.rfind(PathDelim);
     return slash == std::string::npos ? path : path.substr(slash + 1);

@@ -18,6 +18,9 @@ std::string ExtractFileName(const std::string& path);
 // Extension with its dot, as written ("" when there is none).
 std::string ExtractFileExt(const std::string& path);
 std::string IncludeTrailingDelimiter(const std::string& folder);
+// stem + ext when nothing (file, folder or dangling link) has that name yet, else the first free
+// one of stem + "-2" + ext, stem + "-3" + ext, ...
+std::string FreeFileName(const std::string& stem, const std::string& ext);
 // Names (not paths) of every entry directly in a folder, files and sub-folders, hidden ones
 // included, unsorted; empty when the folder cannot be read.
 std::vector<std::string> ListFolderEntries(const std::string& folder);

@@ -16,14 +16,17 @@ QCollator PathCollator() {
     return collator;
 }
 
+// Case-insensitive in the user's locale, the exact names breaking ties: Photo.jpg and photo.jpg
+// are two files on this file system and both keep a stable place.
 void InsertWith(std::vector<std::string>& list, const std::string& path,
                 const QCollator& collator) {
     const QString key = QString::fromStdString(path);
-    const auto at = std::lower_bound(list.begin(), list.end(), key,
-                                     [&](const std::string& a, const QString& b) {
-                                         return collator.compare(QString::fromStdString(a), b) < 0;
-                                     });
-    if (at != list.end() && collator.compare(QString::fromStdString(*at), key) == 0) return;
+    const auto at = std::lower_bound(
+        list.begin(), list.end(), path, [&](const std::string& a, const std::string& b) {
+            const int order = collator.compare(QString::fromStdString(a), key);
+            return order != 0 ? order < 0 : a < b;
+        });
+    if (at != list.end() && *at == path) return;
     list.insert(at, path);
 }
 

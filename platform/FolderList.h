@@ -1,11 +1,11 @@
 #pragma once
 // Lists of picture files as the program keeps them: full paths sorted case-insensitively in the
-// user's locale, holding no two paths that compare equal.
+// user's locale, exact names breaking ties, each path once.
 
 #include <string>
 #include <vector>
 
-// Adds path at its place, unless a path comparing equal is already there.
+// Adds path at its place, unless that very path is already there.
 void InsertSortedPath(std::vector<std::string>& list, const std::string& path);
 
 // The entries of folder (files and sub-folders, hidden ones too, sub-folders not entered) whose

@@ -15,14 +15,34 @@ public:
 };
 
 StderrMessages stderrMessages;
-MessageService* current = &stderrMessages;
+
+class CountingMessages final : public MessageService {
+public:
+    void ShowMessage(const std::string& text) override {
+        ++shown;
+        target->ShowMessage(text);
+    }
+    void ShowError(const std::string& title, const std::string& text) override {
+        ++shown;
+        target->ShowError(title, text);
+    }
+
+    MessageService* target = &stderrMessages;
+    unsigned shown = 0;
+};
+
+CountingMessages counting;
 
 } // namespace
 
 MessageService& Messages() {
-    return *current;
+    return counting;
 }
 
 void SetMessageService(MessageService* service) {
-    current = service ? service : &stderrMessages;
+    counting.target = service ? service : &stderrMessages;
+}
+
+unsigned MessagesShown() {
+    return counting.shown;
 }

@@ -13,9 +13,13 @@ public:
     virtual void ShowError(const std::string& title, const std::string& text) = 0;
 };
 
+// The installed service, reached through a counter of what it was asked to show.
 MessageService& Messages();
 // Installs a service (not owned); null brings the stderr printer back.
 void SetMessageService(MessageService* service);
+// How many messages and errors have been shown so far; a caller compares two readings to learn
+// whether the code it called has already told the user.
+unsigned MessagesShown();
 
 inline void ShowMessage(const std::string& text) {
     Messages().ShowMessage(text);

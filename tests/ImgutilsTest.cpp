@@ -264,6 +264,18 @@ TEST(ImageUtils, SaveDispatchesByExtensionWithTheCurrentOptions) {
     EXPECT_FALSE(std::filesystem::exists(env.Folder().File("null.bmp")));
 }
 
+TEST(ImageUtils, ALinkIsWrittenInTheFormatOfItsOwnName) {
+    TempEnvironment env;
+    TImageUtils utils("VELDRA");
+    const auto source = Gradient(40, 30);
+    const std::string stored = env.Folder().File("stored.data"), link = env.Folder().File("l.bmp");
+    std::ofstream(stored) << "old";
+    std::filesystem::create_symlink(stored, link);
+    ASSERT_TRUE(utils.SaveImageFile(link, source.get()));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(std::filesystem::file_size(stored), 54u + 120 * 30) << "a bitmap behind the link";
+}
+
 TEST(ImageUtils, SizeLimitsRefuseBeforeAnyAllocation) {
     RecordingMessages messages;
     const std::pair<std::int64_t, std::int64_t> allowed[] = {{1, 1}, {30000, 1}, {18000, 18000}};

@@ -1,6 +1,7 @@
 // The window's commands end to end inside the process: open, revert, undo, save with the seal,
 // the strategy runner, the animation tick, keys and the periodic modes.
 
+#include "Files.h"
 #include "MainWindowFixture.h"
 
 #include <filesystem>
@@ -211,11 +212,86 @@ TEST_F(WindowCommands, QuickSaveAsksOnceThenWritesTimeStampedNames) {
         ADD_FAILURE() << "quick save asked again";
         return std::nullopt;
     });
+    // Saves within one second share their time stamp; none replaces another.
     w->ImageSave(nullptr);
-    w->ImageSave(nullptr); // same second: same name, the file is replaced
-    const std::string quick = folder + "/VD20261215093000.png";
-    EXPECT_TRUE(fs::exists(quick));
-    EXPECT_EQ(Saved(*w), (TStringList{folder + "/first.png", quick, quick}));
+    w->ImageSave(nullptr);
+    w->ImageSave(nullptr);
+    const std::string quick = folder + "/VD20261215093000";
+    const TStringList expected{folder + "/first.png", quick + ".png", quick + "-2.png",
+                               quick + "-3.png"};
+    EXPECT_EQ(Saved(*w), expected);
+    for (const std::string& path : expected)
+        EXPECT_TRUE(fs::exists(path)) << path;
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(WindowCommands, SaveAsProposesTheWholeExtensionOfTheOpenedPicture) {
+    struct Case {
+        const char* opened;
+        const char* typedName; // what the user types, before the dialog adds its suffix
+        const char* written;
+    };
+    for (const Case& c :
+         {Case{"photo.jpeg", "name", "name.jpeg"}, Case{"scan.tiff", "name", "name.tiff"},
+          Case{"shot.PNG", "name", "name.PNG"}}) {
+        SCOPED_TRACE(c.opened);
+        auto w = WindowWithPicture(60, 40, c.opened);
+        SetFileDialogAnswerer([&](QFileDialog& dialog) -> std::optional<std::string> {
+            return env.Folder().File(c.typedName) + "." + dialog.defaultSuffix().toStdString();
+        });
+        w->ImageSaveAs(nullptr);
+        const std::string written = env.Folder().File(c.written);
+        EXPECT_TRUE(fs::exists(written));
+        EXPECT_EQ(Saved(*w), TStringList{written});
+        EXPECT_EQ(SaveExt(*w), ExtractFileExt(written));
+        fs::remove(written);
+    }
+}
+
+TEST_F(WindowCommands, AFailedSaveAsKeepsWhatTheNextQuickSaveUses) {
+    auto w = WindowWithPicture(60, 40);
+    const std::string folder = env.Folder().File("saves");
+    fs::create_directories(folder);
+    Answer(folder + "/first.bmp");
+    w->ImageSaveAs(nullptr);
+    ASSERT_EQ(SaveExt(*w), ".bmp");
+
+    // A name no writer knows, then a folder that does not exist: each gives one message and
+    // changes neither the extension nor the folder of quick saves.
+    for (const std::string& chosen :
+         {env.Folder().File("other/name.gif"), env.Folder().File("missing/name.png")}) {
+        SCOPED_TRACE(chosen);
+        messages.Clear();
+        Answer(chosen);
+        w->ImageSaveAs(nullptr);
+        EXPECT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown.at(0).rfind("The picture could not be saved as " + chosen, 0), 0u)
+            << messages.shown.at(0);
+        EXPECT_EQ(SaveExt(*w), ".bmp");
+        EXPECT_EQ(LastSaveDir(*w), folder);
+    }
+    SetFileDialogAnswerer({});
+    w->ImageSave(nullptr);
+    EXPECT_TRUE(fs::exists(folder + "/VD20261215093000.bmp"));
+}
+
+TEST_F(WindowCommands, AFailedWriteGivesOneMessage) {
+    auto w = WindowWithPicture(60, 40);
+    // A name that leads to a full device: the codecs find the failure while writing.
+    const std::string jpeg = env.Folder().File("full.jpg"), png = env.Folder().File("full.png");
+    fs::create_symlink("/dev/full", jpeg);
+    fs::create_symlink("/dev/full", png);
+    Answer(jpeg);
+    w->ImageSaveAs(nullptr);
+    EXPECT_EQ(messages.errors.size(), 1u) << "the JPEG library's own box";
+    EXPECT_TRUE(messages.shown.empty());
+
+    messages.Clear();
+    Answer(png);
+    w->ImageSaveAs(nullptr);
+    EXPECT_TRUE(messages.errors.empty());
+    EXPECT_EQ(messages.shown, std::vector<std::string>{"The picture could not be saved as " + png});
+    EXPECT_TRUE(Saved(*w).empty());
 }
 
 TEST_F(WindowCommands, AFailedSaveSaysSoAndChangesNoListAndNoFolder) {
