@@ -137,3 +137,14 @@ inline constexpr KeyBinding KeyBindings[] = {
 };
 
 KeyAction KeyCommandFor(const KeyEvent& event);
+
+// The key of the main keyboard at a key code as X11 and Wayland send it (the Linux input code
+// plus 8), named as on a US layout: the same key gives the same command whatever the layout and
+// whatever Shift makes it type. Other for keys outside the table, the keypad's among them, whose
+// meaning follows Num Lock and is taken from the typed key instead.
+KeyCode UsKeyAtKeyCode(std::uint32_t keyCode);
+
+// Whether an auto-repeated press of a held key is left out: it would restart the animation that
+// its first press started (the same scroll, or the fade of a repeated strategy) before a single
+// frame could move, so holding the key would freeze the picture.
+bool RepeatRestartsRunningAnimation(const KeyAction& action, char scrollDir, bool fadeRunning);

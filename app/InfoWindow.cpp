@@ -12,6 +12,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QToolButton>
+#include <QUrl>
 
 namespace {
 
@@ -37,6 +38,11 @@ QFont InfoFont(bool bold, bool underline) {
     font.setBold(bold);
     font.setUnderline(underline);
     return font;
+}
+
+std::string HelpPageUrl() {
+    const std::string page = ProgramFolder() + "Includes" + PathDelim + "help.html";
+    return QUrl::fromLocalFile(QString::fromStdString(page)).toString().toStdString();
 }
 
 void OpenHelpFile() {

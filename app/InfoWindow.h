@@ -8,6 +8,8 @@
 #include <QFont>
 #include <QString>
 
+#include <string>
+
 class QFrame;
 class QLabel;
 class QToolButton;
@@ -17,14 +19,12 @@ inline const QColor InfoGold{249, 207, 120};
 inline const QColor InfoLightGrey{170, 170, 170};
 inline const QColor InfoGrey{128, 128, 128};
 
-// The product's home page: its address as shown, and the page opened by clicking it.
-inline constexpr char VeldraWebSiteName[] = "www.veldra.example.org";
-inline constexpr char VeldraWebSiteUrl[] = "https://www.veldra.example.org/";
-
 // The windows' 11-pixel sans-serif font. DejaVu Sans is narrowed to the widths of the classic
 // dialog font the layout was drawn for, so every text fits the box it was given.
 QFont InfoFont(bool bold = false, bool underline = false);
 
+// The file:// address of Includes/help.html beside the program, the product's own pages.
+std::string HelpPageUrl();
 // Opens Includes/help.html beside the program with the desktop's default program. Whether the
 // file exists, and whether the desktop managed, is not looked at.
 void OpenHelpFile();

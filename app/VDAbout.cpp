@@ -15,12 +15,13 @@ TAboutVeldra::TAboutVeldra(QWidget* owner)
              InfoLightGrey, false, Qt::AlignHCenter);
     AddLabel(panel, "AV_WebLabel", QRect(74, 131, 47, 13), QStringLiteral("Web Site:"),
              InfoLightGrey);
-    TLinkLabel* site = AddLink(panel, "AV_Website", QRect(126, 130, 141, 17),
-                               QString::fromLatin1(VeldraWebSiteName));
+    TLinkLabel* site =
+        AddLink(panel, "AV_Website", QRect(126, 130, 141, 17), QStringLiteral("help.html"));
     connect(site, &TLinkLabel::clicked, this, &TAboutVeldra::WebsiteClick);
     AddDoneButton(this, "AV_OK", QRect(124, 188, 50, 22), QStringLiteral("Done"));
 }
 
 void TAboutVeldra::WebsiteClick() {
-    ShellOpen(VeldraWebSiteUrl);
+    // The program's site is its installed help page.
+    ShellOpen(HelpPageUrl());
 }

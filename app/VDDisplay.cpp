@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -79,6 +80,10 @@ void TVeldraWind::RebuildWorkImage() {
 
 void TVeldraWind::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
+    // The window manager may confirm a size after the command that asked for it has already
+    // laid the picture out for it (and started a fade on it): that changes nothing.
+    if (WorkImage && WorkImage->Width == ClientWidth() && WorkImage->Height == ClientHeight())
+        return;
     FormResize(this);
 }
 
@@ -106,10 +111,22 @@ void TVeldraWind::ShowFullScreenNotice(const TImageDef& picture) {
     FullScrMsg->show();
     FullScrMsg->raise();
     FullScrMsg->repaint();
-    QApplication::processEvents();
-    // The window does not respond during the notice: the thread sleeps, it does not spin.
-    CurrentClock().Sleep(FullScreenNoticeMs);
+    HoldWindow(FullScreenNoticeMs);
     FullScrMsg->hide();
+}
+
+void TVeldraWind::HoldWindow(std::uint32_t ms) {
+    // Sleeping through the whole time would leave the window manager's focus and state changes
+    // unread until afterwards, and Qt would then take the window for inactive.
+    constexpr std::uint32_t Slice = 10;
+    Holding = true;
+    const std::uint32_t start = GetTickCount();
+    for (std::uint32_t waited = 0; waited < ms; waited = GetTickCount() - start) {
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        CurrentClock().Sleep(std::min(Slice, ms - waited));
+    }
+    Holding = false;
+    if (CloseRequested) QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 
 void TVeldraWind::MinimApp(QObject*) {

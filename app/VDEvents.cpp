@@ -8,18 +8,33 @@
 #include "Messages.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
 
 namespace {
 
-// The key table speaks of keys as the keyboard has them; Qt names them by what they type.
+// X11 and Wayland hand over the key code of the physical key; other platforms do not.
+bool NativeCodesAreKeyCodes() {
+    static const bool keyCodes =
+        QGuiApplication::platformName() == QLatin1String("xcb") ||
+        QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    return keyCodes;
+}
+
+// The key table speaks of keys as the keyboard has them; Qt names them by what they type, so
+// the physical key decides where the platform gives it, and Qt's name only elsewhere.
 KeyEvent ToKeyEvent(const QKeyEvent& key) {
     KeyEvent e;
     e.Ctrl = key.modifiers() & Qt::ControlModifier;
     e.Shift = key.modifiers() & Qt::ShiftModifier;
     e.Keypad = key.modifiers() & Qt::KeypadModifier;
+    if (NativeCodesAreKeyCodes() && !e.Keypad) {
+        e.Code = UsKeyAtKeyCode(key.nativeScanCode());
+        if (e.Code != KeyCode::Other) return e;
+    }
     const int k = key.key();
     if (k >= Qt::Key_0 && k <= Qt::Key_9) {
         e.Code = KeyCode(int(KeyCode::Digit0) + (k - Qt::Key_0));
@@ -98,18 +113,19 @@ KeyEvent ToKeyEvent(const QKeyEvent& key) {
 bool TVeldraWind::AppEventsMessage(QEvent* event) {
     switch (event->type()) {
     case QEvent::ShortcutOverride:
-        // Menu short cuts show their keys, but the keys are carried out here; F10 alone stays
-        // the short cut of its menu item.
-        if (isActiveWindow() && static_cast<QKeyEvent*>(event)->key() != Qt::Key_F10) {
-            event->accept();
-            return true;
-        }
-        return false;
+        // Menu short cuts show their keys, but the keys are carried out here, in the framed and
+        // the full-screen state alike. An open menu moves, opens and closes with its keys itself.
+        if (!isActiveWindow() || QApplication::activePopupWidget()) return false;
+        event->accept();
+        return true;
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (!isActiveWindow() || key->key() == Qt::Key_F10) return false;
+        if (!isActiveWindow() || QApplication::activePopupWidget()) return false;
         if (TitleTimer) EndTitle(this);
-        CarryOutKey(*key);
+        if (key->key() == Qt::Key_F10)
+            SlideshowRandomShortcut();
+        else
+            CarryOutKey(*key);
         return true;
     }
     case QEvent::MouseButtonPress:
@@ -123,6 +139,8 @@ bool TVeldraWind::AppEventsMessage(QEvent* event) {
 
 void TVeldraWind::CarryOutKey(const QKeyEvent& key) {
     const KeyAction action = KeyCommandFor(ToKeyEvent(key));
+    if (key.isAutoRepeat() && RepeatRestartsRunningAnimation(action, ScrollDir, TransRunning))
+        return;
     auto item = [this](const char* name) { return findChild<QAction*>(QString::fromLatin1(name)); };
     switch (action.Command) {
     case KeyCommand::None:
@@ -188,6 +206,13 @@ void TVeldraWind::CarryOutKey(const QKeyEvent& key) {
         }
         break;
     }
+}
+
+void TVeldraWind::SlideshowRandomShortcut() {
+    // F10 is the short cut of "Slideshow Random" alone, enabled as the menu would show it now.
+    ViewMenuSets(nullptr);
+    auto* item = findChild<QAction*>(QStringLiteral("VD_ViewSldRnd"));
+    if (item && item->isEnabled()) item->trigger();
 }
 
 void TVeldraWind::SpaceBarTap() {

@@ -65,24 +65,34 @@ void TVeldraWind::StopAll() {
 
 void TVeldraWind::OpenImage(QObject* sender) {
     StopAll();
-    const int variant = TagOf(sender);
-    TOpenImgDlg dialog(this, ImgUtils);
-    dialog.SetInitialDir(OpenDir);
-    dialog.SetFileName(ImageFileName);
-    if (!dialog.Execute()) return;
+    std::string chosen;
+    {
+        TOpenImgDlg dialog(this, ImgUtils);
+        dialog.SetInitialDir(OpenDir);
+        dialog.SetFileName(ImageFileName);
+        if (!dialog.Execute()) return;
+        chosen = dialog.FileName();
+    }
+    OpenPictureFile(chosen, TagOf(sender) == 2);
+}
 
-    ImageFileName = dialog.FileName();
-    // A file that cannot be read leaves the opened picture as it was, so Revert still returns
-    // to it; the loader's stand-in picture of a damaged file is never shown as opened.
+void TVeldraWind::OpenPictureFile(const std::string& fileName, bool withTransition) {
+    StopAll();
+    // A file that cannot be read leaves everything of the opened picture as it was: the
+    // picture, its name in the caption, Revert and what Save As proposes. The loader's stand-in
+    // picture of a damaged file is never shown as opened.
     TImageDef* loaded = nullptr;
     int scaleDenom = 0;
-    if (!ImgUtils->LoadImageFile(ImageFileName, loaded, scaleDenom, 0, 0)) {
+    const unsigned messagesBefore = MessagesShown();
+    if (!ImgUtils->LoadImageFile(fileName, loaded, scaleDenom, 0, 0)) {
         delete loaded;
-        setWindowTitle(QString::fromUtf8(VeldraCaption));
+        if (MessagesShown() == messagesBefore)
+            ShowMessage("The picture could not be opened: " + fileName);
         return;
     }
     delete OrigImage;
     OrigImage = loaded;
+    ImageFileName = fileName;
     OpenDir = ExtractFileDir(ImageFileName);
     if ((LastSaveDir.empty() || !UseSaveDir) && SourceDir != OpenDir) {
         SourceDir = OpenDir;
@@ -90,12 +100,12 @@ void TVeldraWind::OpenImage(QObject* sender) {
     }
     ShowFullScreenNotice(*OrigImage);
     if (!ShownImage) ShownImage = new TImageDef;
-    if (variant == 2) {
+    if (withTransition) {
         FadeInOrigImage();
     } else {
         ShownImage->Assign(OrigImage);
         NeedRepaint = true;
-        FormPaint(sender);
+        FormPaint(nullptr);
     }
     SetPictureCaption(ImageFileName);
 }

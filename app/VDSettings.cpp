@@ -6,8 +6,20 @@
 #include "Messages.h"
 #include "SettingsStore.h"
 
+#include <QDir>
+#include <QStandardPaths>
+
 namespace {
 const std::string SettingsKey = "software/VELDRA";
+}
+
+std::string TVeldraWind::FirstOpenFolder() {
+    // The program folder of an installed program is a system folder holding only its own files;
+    // a first open starts where people keep their pictures.
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (!pictures.isEmpty() && DirectoryExists(pictures.toStdString()))
+        return pictures.toStdString();
+    return QDir::homePath().toStdString();
 }
 
 void TVeldraWind::LoadSettings() {
@@ -37,8 +49,7 @@ void TVeldraWind::LoadSettings() {
         store.CloseKey();
     }
 
-    OpenDir = !RegOpenDir.empty() && DirectoryExists(RegOpenDir) ? RegOpenDir
-                                                                 : ExtractFileDir(ProgramFolder());
+    OpenDir = !RegOpenDir.empty() && DirectoryExists(RegOpenDir) ? RegOpenDir : FirstOpenFolder();
     UseTrans = RegUseTrans;
     SetMenuChecks("VD_ViewTrans", "VDPU_ViewTrans", UseTrans);
     ShowOutlines = RegShowOuts;

@@ -8,11 +8,17 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QTimer>
+#include <QUrl>
+
+#include <utility>
 
 namespace {
 
@@ -50,6 +56,7 @@ TVeldraWind::TVeldraWind(QWidget* owner) : QMainWindow(owner) {
     move(172, 152);
     Canvas = new VeldraCanvas(this);
     setCentralWidget(Canvas);
+    setAcceptDrops(true);
 
     FullScrMsg = new QFrame(Canvas);
     FullScrMsg->setObjectName(QStringLiteral("FullScrMsg"));
@@ -157,6 +164,29 @@ void TVeldraWind::EndTitle(QObject*) {
     SetFramed(true);
     Canvas->update();
     if (ShowStart) ShowQuickStart(this);
+    if (!PictureToOpen.empty()) OpenPictureFile(std::exchange(PictureToOpen, {}), false);
+}
+
+void TVeldraWind::OpenAfterTitle(const std::string& fileName) {
+    PictureToOpen = fileName;
+}
+
+void TVeldraWind::dragEnterEvent(QDragEnterEvent* event) {
+    if (!DroppedPicture(*event->mimeData()).empty()) event->acceptProposedAction();
+}
+
+void TVeldraWind::dropEvent(QDropEvent* event) {
+    const std::string path = DroppedPicture(*event->mimeData());
+    if (path.empty() || TitleTimer) return;
+    event->acceptProposedAction();
+    OpenPictureFile(path, UseTrans);
+}
+
+std::string TVeldraWind::DroppedPicture(const QMimeData& data) {
+    // One local file is a picture to open; anything else is not taken.
+    const QList<QUrl> urls = data.urls();
+    if (urls.size() != 1 || !urls.first().isLocalFile()) return {};
+    return urls.first().toLocalFile().toStdString();
 }
 
 void TVeldraWind::VeldraExit(QObject*) {
@@ -164,6 +194,12 @@ void TVeldraWind::VeldraExit(QObject*) {
 }
 
 void TVeldraWind::closeEvent(QCloseEvent* event) {
+    if (Holding) {
+        // The command holding the window still uses its pictures; it closes it when done.
+        CloseRequested = true;
+        event->ignore();
+        return;
+    }
     VeldraTidy();
     event->accept();
     // Being the main window, its closing ends the application.

@@ -21,6 +21,9 @@
 class QEvent;
 class QKeyEvent;
 class QContextMenuEvent;
+class QDragEnterEvent;
+class QDropEvent;
+class QMimeData;
 class QPainter;
 class QFrame;
 class QLabel;
@@ -50,6 +53,8 @@ public:
     void FormPaint(QObject* sender);
     void FormResize(QObject* sender);
     void EndTitle(QObject* sender);
+    // A picture named on the command line: opened as "Open..." would once the title is over.
+    void OpenAfterTitle(const std::string& fileName);
     void VeldraExit(QObject* sender);
     void VeldraTidy();
     void FullScrMode(QObject* sender);
@@ -87,12 +92,18 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void BuildMenus();
     void LoadSettings();
+    // Where the open dialog starts when no folder is stored: the pictures folder, else home.
+    static std::string FirstOpenFolder();
     void SaveSettings();
     void ReadImage(const std::string& fileName, TImageDef*& slot);
+    // Opens a picture file as "Open..." does once its dialog is answered (faded in when asked).
+    void OpenPictureFile(const std::string& fileName, bool withTransition);
     bool WriteImage(const std::string& name);
     // Saves through WriteImage and says so when that fails and nothing else has told the user.
     bool SaveOrSay(const std::string& name);
@@ -118,7 +129,14 @@ private:
     void SetFramed(bool framed);
     // The notice shown while a 4:3 picture is opened in a framed window: full screen first.
     void ShowFullScreenNotice(const TImageDef& picture);
+    // Holds the window for ms: the window system's own events (focus, exposure, the window
+    // manager's resizes) are handled meanwhile, keys and clicks wait until it is over and a close
+    // request is carried out only once the command that waits has finished.
+    void HoldWindow(std::uint32_t ms);
     void CarryOutKey(const QKeyEvent& key);
+    void SlideshowRandomShortcut();
+    // The path of a single local file dragged onto the window; empty for anything else.
+    static std::string DroppedPicture(const QMimeData& data);
     void SpaceBarTap();
     void PauseSwitch();
     void SealSwitch();
@@ -145,6 +163,9 @@ private:
     TImageDef* TransImage = nullptr;
     TImageDef* ChopImage = nullptr;
     bool FirstShow = false;
+    std::string PictureToOpen;   // from the command line, until the title is over
+    bool Holding = false;        // inside HoldWindow
+    bool CloseRequested = false; // a close came while holding
     QTimer* TitleTimer = nullptr;
     std::string RegOpenDir;
     bool RegUseTrans = false, RegShowOuts = false, RegUseSaveDir = false, RegChopOn = false,

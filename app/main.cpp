@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QStringList>
 
 #include <exception>
 
@@ -38,6 +39,9 @@ int main(int argc, char** argv) {
     SetMessageService(&messages);
     try {
         auto* window = new TVeldraWind;
+        // "veldra PICTURE", as file managers start it, opens that picture after the title.
+        const QStringList arguments = QApplication::arguments();
+        if (arguments.size() > 1) window->OpenAfterTitle(arguments.at(1).toStdString());
         window->show();
         app.exec();
     } catch (const std::exception& e) {

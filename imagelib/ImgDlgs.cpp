@@ -3,6 +3,7 @@
 #include "Imgdef.h"
 #include "Imgutils.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -110,6 +111,11 @@ bool TImageFileDialog::Execute() {
         chosen = exec() == QDialog::Accepted;
         answer_ = chosen && !selectedFiles().isEmpty() ? selectedFiles().first().toStdString()
                                                        : std::string();
+        // Enter on a typed name accepts the dialog but leaves the name box's completion list
+        // open. Closed only with the dialog, after the caller has gone on (to full screen, say),
+        // it would take the window's activation with it and leave every key unheard.
+        while (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
     }
     DialogClosed();
     return chosen;

@@ -200,7 +200,7 @@ TEST(AboutWindow, HasEveryControlInPlace) {
                        {"AV_Veldra", {85, 24, 166, 13}, "VELDRA Tessival Duvuzizov", Gold, true},
                        {"AV_Version", {140, 39, 53, 13}, "Version 1.8", LightGrey},
                        {"AV_WebLabel", {74, 131, 47, 13}, "Web Site:", LightGrey},
-                       {"AV_Website", {126, 130, 141, 17}, VeldraWebSiteName, Gold, false, true},
+                       {"AV_Website", {126, 130, 141, 17}, "help.html", Gold, false, true},
                        {"AV_OK", {124, 188, 50, 22}, "Done", Gold, true, true},
                    });
     EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("AV_OK"))->parentWidget(), &window);
@@ -208,12 +208,13 @@ TEST(AboutWindow, HasEveryControlInPlace) {
               QStringLiteral("Click to visit out site!"));
 }
 
-TEST(AboutWindow, WebSiteLinkOpensTheHomePage) {
+TEST(AboutWindow, WebSiteLinkOpensTheInstalledHelpPage) {
     ShellRecorder shell;
     TAboutVeldra window(nullptr);
     window.show();
     QTest::mouseClick(window.findChild<QWidget*>(QStringLiteral("AV_Website")), Qt::LeftButton);
-    EXPECT_EQ(shell.opened, std::vector<std::string>{VeldraWebSiteUrl});
+    ASSERT_EQ(shell.opened.size(), 1u);
+    EXPECT_EQ(shell.opened[0], "file://" + ProgramFolder() + "Includes/help.html");
 }
 
 // Both windows close with the result OK on the release of Enter, wherever the focus is, and on

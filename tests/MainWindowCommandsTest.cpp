@@ -21,7 +21,10 @@ bool SameBytes(const TImageDef& a, const TImageDef& b) {
 
 class WindowCommands : public VeldraWindowTest {
 protected:
-    void TearDown() override { SetFileDialogAnswerer({}); }
+    void TearDown() override {
+        SetFileDialogAnswerer({});
+        VeldraWindowTest::TearDown();
+    }
 };
 
 TEST_F(WindowCommands, OpeningShowsThePictureCentredAndRemembersItsFolder) {
@@ -38,15 +41,41 @@ TEST_F(WindowCommands, OpeningShowsThePictureCentredAndRemembersItsFolder) {
     EXPECT_EQ(r.left, (w->ClientWidth() - 60) / 2);
 }
 
-TEST_F(WindowCommands, ADamagedFileLeavesThePreviousPictureAndResetsTheCaption) {
+TEST_F(WindowCommands, ADamagedFileLeavesNoTraceOfItself) {
     auto w = WindowWithPicture(60, 40);
-    const std::string damaged = env.Folder().File("damaged.png");
-    std::ofstream(damaged) << "\x89PNG\r\n\x1a\nnot really";
+    const std::string opened = env.Folder().File("picture.png");
+    const std::string other = env.Folder().File("other");
+    fs::create_directories(other);
+    const std::string damaged = other + "/damaged.tif";
+    std::ofstream(damaged) << "II*\0not really";
     Answer(damaged);
     w->OpenImage(nullptr);
-    EXPECT_EQ(w->windowTitle(), "VELDRA Tessival Duvuzizov");
+    EXPECT_EQ(messages.shown,
+              std::vector<std::string>{"The picture could not be opened: " + damaged});
+    EXPECT_EQ(w->windowTitle(), "VELDRA Tessival Duvuzizov - picture.png");
     ASSERT_NE(Shown(*w), nullptr);
     EXPECT_EQ(Shown(*w)->Width, 60) << "the previous picture stays on screen";
+    EXPECT_EQ(OpenDir(*w), env.Folder().Path());
+
+    // Revert and Save As still speak of the picture that did open.
+    w->RevertImage(nullptr);
+    EXPECT_EQ(w->windowTitle(), "VELDRA Tessival Duvuzizov - picture.png");
+    std::string proposedName, proposedFolder;
+    SetFileDialogAnswerer([&](QFileDialog& dialog) -> std::optional<std::string> {
+        proposedName = dialog.selectedFiles().value(0).toStdString();
+        proposedFolder = dialog.directory().absolutePath().toStdString();
+        return std::nullopt;
+    });
+    w->ImageSaveAs(nullptr);
+    EXPECT_EQ(ExtractFileExt(proposedName), ".png");
+    EXPECT_EQ(proposedFolder, env.Folder().Path());
+    // And the open dialog offers the opened picture again.
+    SetFileDialogAnswerer([&](QFileDialog& dialog) -> std::optional<std::string> {
+        proposedName = dialog.selectedFiles().value(0).toStdString();
+        return std::nullopt;
+    });
+    w->OpenImage(nullptr);
+    EXPECT_EQ(proposedName, opened);
 }
 
 TEST_F(WindowCommands, CancellingTheOpenDialogStillStopsEverything) {

@@ -22,7 +22,16 @@
 
 class VeldraWindowTest : public ::testing::Test {
 protected:
-    void SetUp() override { clock.ticks = 5000; }
+    void SetUp() override {
+        clock.ticks = 5000;
+        // A home of the test's own, without a pictures folder until a test makes one.
+        savedHome = qgetenv("HOME");
+        std::filesystem::create_directories(Home());
+        qputenv("HOME", QByteArray::fromStdString(Home()));
+    }
+    void TearDown() override { qputenv("HOME", savedHome); }
+
+    std::string Home() const { return env.Folder().File("home"); }
 
     // Settings as a previous run left them; ShowStart off keeps the quick-start window away.
     void StoreSettings(bool showStart, const std::string& openDir = "") {
@@ -137,6 +146,7 @@ protected:
     }
 
     TempEnvironment env;
+    QByteArray savedHome;
     FakeClock clock;
     RecordingMessages messages;
 };

@@ -117,7 +117,7 @@ TEST_F(VeldraWindowTest, ClosingReleasesEveryPictureAndStoresTheSettings) {
 
     SettingsStore store;
     ASSERT_TRUE(store.OpenKey("software/VELDRA", false));
-    EXPECT_EQ(store.ReadString("OpenDir"), env.ProgramDir().substr(0, env.ProgramDir().size() - 1));
+    EXPECT_EQ(store.ReadString("OpenDir"), Home());
     EXPECT_EQ(store.ReadInteger("ShowOuts"), 1);
 }
 
@@ -171,7 +171,7 @@ TEST_F(VeldraWindowTest, FirstRunUsesDefaultsAndAnUnchangedRunWritesNothing) {
         ShowStart(*w) = false; // keep the quick start away; this counts as a change
         EXPECT_FALSE(UseTrans(*w));
         EXPECT_TRUE(ShowOutlines(*w));
-        EXPECT_EQ(OpenDir(*w) + "/", env.ProgramDir());
+        EXPECT_EQ(OpenDir(*w), Home()) << "the program folder is no place for pictures";
         EXPECT_TRUE(Item(*w, "VD_ViewLines")->isChecked());
         EXPECT_FALSE(Item(*w, "VDPU_ViewTrans")->isChecked());
         w->VeldraTidy();
@@ -190,10 +190,11 @@ TEST_F(VeldraWindowTest, FirstRunUsesDefaultsAndAnUnchangedRunWritesNothing) {
     EXPECT_EQ(fs::last_write_time(env.SettingsFile()), written);
 }
 
-TEST_F(VeldraWindowTest, AVanishedOpenFolderFallsBackToTheProgramFolder) {
+TEST_F(VeldraWindowTest, AVanishedOpenFolderFallsBackToThePicturesFolder) {
     StoreSettings(false, env.Folder().File("gone"));
+    fs::create_directories(Home() + "/Pictures");
     auto w = MakeWindow();
-    EXPECT_EQ(OpenDir(*w) + "/", env.ProgramDir());
+    EXPECT_EQ(OpenDir(*w), Home() + "/Pictures");
 }
 
 TEST_F(VeldraWindowTest, AWrongTypeStopsReadingAndShowsTheMessage) {
@@ -278,7 +279,7 @@ TEST_F(VeldraWindowTest, ADamagedSettingsFileGivesTheDefaults) {
         ShowStart(*w) = false;
         EXPECT_FALSE(UseTrans(*w));
         EXPECT_TRUE(ShowOutlines(*w));
-        EXPECT_EQ(OpenDir(*w) + "/", env.ProgramDir());
+        EXPECT_EQ(OpenDir(*w), Home());
         w->VeldraTidy();
     }
     // Whatever could be read of it is judged like any stored value; nothing else is said.
