@@ -70,6 +70,44 @@ TEST(KeyTable, MapsEachKeyToItsCommand) {
     }
 }
 
+TEST(KeyTable, PhysicalKeysAreNamedAsOnAUsLayout) {
+    // X11 key codes of a standard keyboard: the digit row, whatever Shift or the layout makes it
+    // type, the letters of the commands by their place, and the keypad left to the typed key.
+    const struct {
+        std::uint32_t keyCode;
+        KeyCode key;
+    } cases[] = {
+        {10, KeyCode::Digit1}, {18, KeyCode::Digit9}, {19, KeyCode::Digit0}, {20, KeyCode::Minus},
+        {9, KeyCode::Escape},  {24, KeyCode::Q},      {32, KeyCode::O},      {38, KeyCode::A},
+        {46, KeyCode::L},      {65, KeyCode::Space},  {71, KeyCode::F5},     {111, KeyCode::Up},
+        {113, KeyCode::Left},  {127, KeyCode::Pause}, {25, KeyCode::Other},  {82, KeyCode::Other},
+        {87, KeyCode::Other},  {90, KeyCode::Other},  {0, KeyCode::Other},   {300, KeyCode::Other},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(UsKeyAtKeyCode(c.keyCode), c.key) << c.keyCode;
+}
+
+TEST(KeyTable, ARepeatLeavesTheAnimationItsKeyStartedRunning) {
+    const struct {
+        const char* name;
+        KeyAction action;
+        char scrollDir;
+        bool fadeRunning;
+        bool leftOut;
+    } cases[] = {
+        {"same scroll", {KeyCommand::StartScroll, 'R', 0}, 'R', false, true},
+        {"other scroll", {KeyCommand::StartScroll, 'L', 0}, 'R', false, false},
+        {"scroll, nothing running", {KeyCommand::StartScroll, 'L', 0}, ' ', false, false},
+        {"strategy during its fade", Command(KeyCommand::RunStrategy), ' ', true, true},
+        {"strategy after its fade", Command(KeyCommand::RunStrategy), ' ', false, false},
+        {"space counts every repeat", Command(KeyCommand::SpaceTap), 'R', true, false},
+        {"digits count every repeat", {KeyCommand::StrategyDigit, ' ', 1}, ' ', true, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RepeatRestartsRunningAnimation(c.action, c.scrollDir, c.fadeRunning), c.leftOut)
+            << c.name;
+}
+
 TEST(DigitEntry, TwoDigitsWithinTwoSecondsMakeAStrategyNumber) {
     DigitEntry entry;
     EXPECT_EQ(entry.Enter(1, 10'000), std::nullopt);

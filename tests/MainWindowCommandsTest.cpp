@@ -4,6 +4,13 @@
 #include "Files.h"
 #include "MainWindowFixture.h"
 
+#include <QCloseEvent>
+#include <QDropEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QResizeEvent>
+#include <QUrl>
+
 #include <filesystem>
 #include <fstream>
 
@@ -113,6 +120,130 @@ TEST_F(WindowCommands, AFourByThreePictureSwitchesToFullScreenWithTheNotice) {
     Answer(env.Folder().File("picture.png"));
     w->OpenImage(nullptr);
     EXPECT_EQ(clock.slept, 3500u);
+}
+
+TEST_F(WindowCommands, ACloseDuringTheNoticeWaitsUntilThePictureIsOpen) {
+    auto w = ReadyWindow();
+    QApplication::setActiveWindow(w.get());
+    Answer(WritePicture(*w, "wide.png", 80, 60));
+    // The request arrives while the notice holds the window.
+    QCoreApplication::postEvent(w.get(), new QCloseEvent);
+    w->OpenImage(nullptr);
+    ASSERT_NE(Orig(*w), nullptr) << "the open finished with its pictures";
+    EXPECT_EQ(w->windowTitle(), "VELDRA Tessival Duvuzizov - wide.png");
+    QApplication::processEvents();
+    EXPECT_EQ(Orig(*w), nullptr) << "then the window closed";
+    EXPECT_EQ(Work(*w), nullptr);
+}
+
+TEST_F(WindowCommands, AResizeToTheLaidOutSizeLeavesTheFadeRunning) {
+    auto w = WindowWithPicture(60, 40);
+    UseTrans(*w) = true;
+    StrategyNo(*w) = 1;
+    RunStrategy(*w, false);
+    ASSERT_TRUE(TransRunning(*w));
+    QResizeEvent same(w->size(), w->size());
+    QApplication::sendEvent(w.get(), &same);
+    EXPECT_TRUE(TransRunning(*w));
+    w->resize(w->width() - 10, w->height());
+    EXPECT_FALSE(TransRunning(*w)) << "a real change of size stops everything";
+}
+
+TEST_F(WindowCommands, HeldKeysLeaveTheirAnimationRunning) {
+    auto w = WindowWithPicture(60, 40);
+    SendKey(*w, Qt::Key_Right);
+    const VDTransition* scroll = Transition(*w);
+    ASSERT_EQ(ScrollDir(*w), 'R');
+    SendKey(*w, Qt::Key_Right, Qt::NoModifier, true);
+    EXPECT_EQ(Transition(*w), scroll) << "the repeat did not restart the scroll";
+    EXPECT_TRUE(TimerOn(*w));
+    SendKey(*w, Qt::Key_Left, Qt::NoModifier, true);
+    EXPECT_EQ(ScrollDir(*w), 'L') << "another key turns it";
+
+    UseTrans(*w) = true;
+    StrategyNo(*w) = 1;
+    SendKey(*w, Qt::Key_R);
+    const VDTransition* fade = Transition(*w);
+    ASSERT_TRUE(TransRunning(*w));
+    SendKey(*w, Qt::Key_R, Qt::NoModifier, true);
+    EXPECT_EQ(Transition(*w), fade) << "the fade goes on";
+    TickUntilIdle(*w);
+    SendKey(*w, Qt::Key_R, Qt::NoModifier, true);
+    EXPECT_NE(Transition(*w), nullptr) << "once it has ended, the held key runs the next one";
+}
+
+TEST_F(WindowCommands, AnOpenMenuKeepsItsKeys) {
+    auto w = WindowWithPicture(60, 40);
+    QMenu* popup = w->findChild<QMenu*>(QStringLiteral("VD_PopUpMenu"));
+    popup->popup(QPoint(10, 10));
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    for (const int key : {Qt::Key_Down, Qt::Key_Escape, Qt::Key_Return, Qt::Key_A})
+        EXPECT_FALSE(SendKey(*w, key)) << key;
+    EXPECT_EQ(ScrollDir(*w), ' ');
+    EXPECT_FALSE(FullScreen(*w));
+    popup->close();
+    EXPECT_TRUE(SendKey(*w, Qt::Key_Escape));
+    EXPECT_TRUE(FullScreen(*w));
+}
+
+TEST_F(WindowCommands, F10StartsTheRandomSlideshowInBothStatesOnceSomethingIsSaved) {
+    auto w = WindowWithPicture(60, 40);
+    SendKey(*w, Qt::Key_F10);
+    EXPECT_FALSE(SlideShowOn(*w)) << "nothing saved yet";
+    ASSERT_TRUE(WriteImage(*w, env.Folder().File("saved.png")));
+    for (const bool fullScreen : {false, true}) {
+        if (fullScreen) w->FullScrMode(nullptr);
+        ASSERT_EQ(FullScreen(*w), fullScreen);
+        EXPECT_TRUE(SendKey(*w, Qt::Key_F10));
+        EXPECT_TRUE(SlideShowOn(*w)) << "full screen " << fullScreen;
+        w->StopAll();
+    }
+}
+
+TEST_F(WindowCommands, APictureFromTheCommandLineOpensAfterTheTitle) {
+    StoreSettings(false);
+    auto w = MakeWindow();
+    const std::string path = WritePicture(*w, "named.png", 60, 40);
+    w->OpenAfterTitle(path);
+    w->show();
+    EXPECT_EQ(Orig(*w), nullptr) << "not during the title";
+    w->EndTitle(nullptr);
+    ASSERT_NE(Orig(*w), nullptr);
+    EXPECT_EQ(Orig(*w)->Width, 60);
+    EXPECT_EQ(w->windowTitle(), "VELDRA Tessival Duvuzizov - named.png");
+    EXPECT_EQ(OpenDir(*w), env.Folder().Path());
+
+    auto empty = MakeWindow();
+    empty->OpenAfterTitle(env.Folder().File("missing.png"));
+    empty->show();
+    empty->EndTitle(nullptr);
+    EXPECT_EQ(Orig(*empty), nullptr);
+    EXPECT_EQ(empty->windowTitle(), "VELDRA Tessival Duvuzizov");
+    EXPECT_EQ(messages.shown, std::vector<std::string>{"The picture could not be opened: " +
+                                                       env.Folder().File("missing.png")});
+}
+
+TEST_F(WindowCommands, ADroppedPictureOpensFadingInWhenTransitionsAreOn) {
+    auto w = WindowWithPicture(60, 40);
+    const std::string path = WritePicture(*w, "dropped.png", 30, 20);
+    UseTrans(*w) = true;
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
+    QDragEnterEvent enterWithFile(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton,
+                                  Qt::NoModifier);
+    QApplication::sendEvent(w.get(), &enterWithFile);
+    EXPECT_TRUE(enterWithFile.isAccepted());
+    QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w.get(), &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(w->windowTitle(), "VELDRA Tessival Duvuzizov - dropped.png");
+    EXPECT_TRUE(TransRunning(*w));
+
+    QMimeData text;
+    text.setText(QStringLiteral("not a file"));
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w.get(), &enter);
+    EXPECT_FALSE(enter.isAccepted());
 }
 
 TEST_F(WindowCommands, UndoAndRevertStepBackOneLevel) {

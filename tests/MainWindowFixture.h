@@ -57,9 +57,11 @@ protected:
         return w;
     }
 
-    void SendKey(TVeldraWind& w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-        QKeyEvent press(QEvent::KeyPress, key, mods);
-        w.AppEventsMessage(&press);
+    // Returns whether the window took the key.
+    bool SendKey(TVeldraWind& w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier,
+                 bool autoRepeat = false) {
+        QKeyEvent press(QEvent::KeyPress, key, mods, QString(), autoRepeat);
+        return w.AppEventsMessage(&press);
     }
 
     static QTimer* TitleTimer(TVeldraWind& w) { return w.TitleTimer; }
