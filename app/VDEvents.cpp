@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QTimer>
 
@@ -114,13 +115,13 @@ bool TVeldraWind::AppEventsMessage(QEvent* event) {
     switch (event->type()) {
     case QEvent::ShortcutOverride:
         // Menu short cuts show their keys, but the keys are carried out here, in the framed and
-        // the full-screen state alike. An open menu moves, opens and closes with its keys itself.
-        if (!isActiveWindow() || QApplication::activePopupWidget()) return false;
+        // the full-screen state alike.
+        if (!KeysAreForTheWindow()) return false;
         event->accept();
         return true;
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (!isActiveWindow() || QApplication::activePopupWidget()) return false;
+        if (!KeysAreForTheWindow()) return false;
         if (TitleTimer) EndTitle(this);
         if (key->key() == Qt::Key_F10)
             SlideshowRandomShortcut();
@@ -135,6 +136,12 @@ bool TVeldraWind::AppEventsMessage(QEvent* event) {
     default:
         return false;
     }
+}
+
+bool TVeldraWind::KeysAreForTheWindow() const {
+    // An open menu, or the menu bar still stepping through its titles after Esc closed one,
+    // moves, opens and closes with the keys itself.
+    return isActiveWindow() && !QApplication::activePopupWidget() && !VD_Menu->hasFocus();
 }
 
 void TVeldraWind::CarryOutKey(const QKeyEvent& key) {

@@ -133,6 +133,8 @@ private:
     // manager's resizes) are handled meanwhile, keys and clicks wait until it is over and a close
     // request is carried out only once the command that waits has finished.
     void HoldWindow(std::uint32_t ms);
+    // False while a menu has the keyboard.
+    bool KeysAreForTheWindow() const;
     void CarryOutKey(const QKeyEvent& key);
     void SlideshowRandomShortcut();
     // The path of a single local file dragged onto the window; empty for anything else.

@@ -14,6 +14,10 @@ VeldraCanvas::VeldraCanvas(TVeldraWind* window) : QWidget(window), window_(windo
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     setMouseTracking(false);
+    // The window's keyboard focus rests here, so the menu bar has a place to give it back to
+    // when it leaves keyboard navigation.
+    setFocusPolicy(Qt::StrongFocus);
+    setFocus();
 }
 
 void VeldraCanvas::paintEvent(QPaintEvent*) {

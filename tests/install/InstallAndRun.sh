@@ -45,7 +45,7 @@ png=$prefix/share/icons/hicolor/256x256/apps/veldra.png
     fail "veldra.png is not 256 x 256"
 
 desktop=$prefix/share/applications/veldra.desktop
-for line in "Name=VELDRA Tessival Duvuzizov" "Exec=veldra" "Icon=veldra" \
+for line in "Name=VELDRA Tessival Duvuzizov" "Exec=veldra %f" "Icon=veldra" \
     "Categories=Graphics;2DGraphics;RasterGraphics;"; do
     grep -qx "$line" "$desktop" || fail "veldra.desktop lacks '$line'"
 done
