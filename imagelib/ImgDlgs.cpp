@@ -6,13 +6,18 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QRadioButton>
+#include <QScreen>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cstring>
@@ -36,8 +41,9 @@ QFrame* MakePanel(QWidget* owner, QFrame::Shadow shadow) {
     panel->setObjectName(QStringLiteral("ExtImgDlg"));
     panel->setFrameStyle(QFrame::Panel | shadow);
     panel->setLineWidth(1);
-    panel->setFixedWidth(165);
-    panel->setMinimumHeight(200);
+    // At least the designed width; wider where the font's real text needs it.
+    panel->setMinimumWidth(165);
+    panel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     panel->setAutoFillBackground(true);
     QPalette palette = panel->palette();
     palette.setColor(QPalette::Window, QColor(128, 128, 128));
@@ -48,13 +54,28 @@ QFrame* MakePanel(QWidget* owner, QFrame::Shadow shadow) {
     QFont font = panel->font();
     font.setPixelSize(11);
     panel->setFont(font);
+    auto* column = new QVBoxLayout(panel);
+    column->setContentsMargins(2, 2, 2, 2);
+    column->setSpacing(3);
     return panel;
 }
 
-template <typename W> W* Place(W* widget, const char* name, int x, int y, int w, int h) {
+template <typename W> W* Named(W* widget, const char* name) {
     widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(x, y, w, h);
     return widget;
+}
+
+// Two controls side by side in a panel's column.
+QHBoxLayout* Row(QWidget* left, QWidget* right) {
+    auto* row = new QHBoxLayout;
+    row->setSpacing(4);
+    row->addWidget(left);
+    row->addWidget(right);
+    return row;
+}
+
+QVBoxLayout* Column(QWidget* panel) {
+    return static_cast<QVBoxLayout*>(panel->layout());
 }
 
 void SetColours(QWidget* widget, const QColor& base, const QColor& text) {
@@ -83,7 +104,11 @@ TImageFileDialog::TImageFileDialog(QWidget* owner, TImageUtils* utils_, const QS
     : QFileDialog(owner), utils(utils_) {
     setWindowTitle(title);
     setOption(QFileDialog::DontUseNativeDialog);
-    resize(780, 460);
+    // The designed size, or the screen's where that is smaller.
+    QSize size(780, 460);
+    if (const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableSize());
+    resize(size);
     setNameFilter(QtFilter(utils->FileFilter));
 }
 
@@ -130,20 +155,31 @@ TOpenImgDlg::TOpenImgDlg(QWidget* owner, TImageUtils* utils_)
     setAcceptMode(QFileDialog::AcceptOpen);
     setFileMode(QFileDialog::ExistingFile);
     panel = MakePanel(this, QFrame::Sunken);
-    fileNameLabel = Place(new QLabel(panel), "EI_FileName", 2, 2, 161, 13);
+    fileNameLabel = Named(new QLabel(panel), "EI_FileName");
     fileNameLabel->setAlignment(Qt::AlignCenter);
-    previewBox = Place(new QLabel(panel), "EI_ImgBox", 2, 17, 161, 166);
+    previewBox = Named(new QLabel(panel), "EI_ImgBox");
+    previewBox->setFixedSize(161, 166);
     previewBox->setAutoFillBackground(true);
     previewBox->setPalette(QPalette(Qt::black));
     previewBox->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    previewCheck =
-        Place(new QCheckBox(QStringLiteral("Preview"), panel), "EI_Preview", 4, 185, 58, 13);
+    previewCheck = Named(new QCheckBox(QStringLiteral("Preview"), panel), "EI_Preview");
     previewCheck->setChecked(utils->Options.ShowPreview != 0);
-    dimensionsLabel = Place(new QLabel(panel), "EI_ImgDims", 64, 185, 98, 13);
+    dimensionsLabel = Named(new QLabel(panel), "EI_ImgDims");
     dimensionsLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QVBoxLayout* column = Column(panel);
+    column->addWidget(fileNameLabel);
+    column->addWidget(previewBox, 0, Qt::AlignHCenter);
+    column->addLayout(Row(previewCheck, dimensionsLabel));
+    column->addStretch();
     AttachPanel(panel);
     connect(this, &QFileDialog::currentChanged, this, &TOpenImgDlg::SelectionChanged);
     connect(this, &QFileDialog::directoryEntered, this, [this] { FolderChanged(); });
+    // A name typed into the name box is previewed as soon as it names a file.
+    if (auto* nameBox = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        connect(nameBox, &QLineEdit::textEdited, this, [this](const QString& text) {
+            const QFileInfo typed(directory(), text);
+            if (typed.isFile()) SelectionChanged(typed.absoluteFilePath());
+        });
 }
 
 TOpenImgDlg::~TOpenImgDlg() = default;
@@ -168,7 +204,9 @@ void TOpenImgDlg::SelectionChanged(const QString& path) {
         ClearPreview();
         return;
     }
-    fileNameLabel->setText(QString::fromStdString(base));
+    // A long name is shortened in its middle to the preview's width rather than widen the panel.
+    fileNameLabel->setText(fileNameLabel->fontMetrics().elidedText(
+        QString::fromStdString(base), Qt::ElideMiddle, previewBox->width()));
     const int boxW = previewBox->width(), boxH = previewBox->height();
     TImageDef* preview = nullptr;
     int scale = 0;
@@ -220,8 +258,7 @@ TSaveImgDlg::TSaveImgDlg(QWidget* owner, TImageUtils* utils_)
     setAcceptMode(QFileDialog::AcceptSave);
     setFileMode(QFileDialog::AnyFile);
     panel = MakePanel(this, QFrame::Raised);
-    title =
-        Place(new QLabel(QStringLiteral("Image Save Options"), panel), "EI_Title", 2, 2, 161, 16);
+    title = Named(new QLabel(QStringLiteral("Image Save Options"), panel), "EI_Title");
     title->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     title->setAlignment(Qt::AlignCenter);
     QFont bold = title->font();
@@ -229,34 +266,52 @@ TSaveImgDlg::TSaveImgDlg(QWidget* owner, TImageUtils* utils_)
     title->setFont(bold);
     title->setStyleSheet(QStringLiteral("color: navy;"));
 
-    defFmtBox = Place(new QGroupBox(QStringLiteral("Default Image Format"), panel), "EI_DefFmtBox",
-                      8, 30, 149, 62);
+    defFmtBox = Named(new QGroupBox(QStringLiteral("Default Image Format"), panel), "EI_DefFmtBox");
     defFmtBox->setFont(bold);
     QFont plain = bold;
     plain.setBold(false);
-    origFmt = Place(new QRadioButton(QStringLiteral("Use Orig Image Format"), defFmtBox),
-                    "EI_OrigFmt", 8, 18, 136, 15);
+    origFmt =
+        Named(new QRadioButton(QStringLiteral("Use Orig Image Format"), defFmtBox), "EI_OrigFmt");
     origFmt->setFont(plain);
     origFmt->setChecked(true);
-    defFmt = Place(new QRadioButton(QStringLiteral("Use Format:"), defFmtBox), "EI_DefFmt", 8, 39,
-                   84, 15);
+    defFmt = Named(new QRadioButton(QStringLiteral("Use Format:"), defFmtBox), "EI_DefFmt");
     defFmt->setFont(plain);
-    defFormat = Place(new QComboBox(defFmtBox), "EI_DefFormat", 90, 35, 46, 21);
+    defFormat = Named(new QComboBox(defFmtBox), "EI_DefFormat");
     defFormat->setFont(plain);
+    defFormat->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     SetColours(defFormat, QColor(192, 192, 192), Qt::black);
+    auto* formats = new QVBoxLayout(defFmtBox);
+    formats->setContentsMargins(6, 4, 6, 4);
+    formats->setSpacing(3);
+    formats->addWidget(origFmt);
+    formats->addLayout(Row(defFmt, defFormat));
 
-    jpgQualLab = Place(new QLabel(QStringLiteral("JPEG Quality (1 - 100)"), panel), "EI_JpgQualLab",
-                       10, 106, 110, 13);
-    jpgQuality = Place(new QLineEdit(panel), "EI_JpgQuality", 124, 103, 30, 21);
+    jpgQualLab =
+        Named(new QLabel(QStringLiteral("JPEG Quality (1 - 100)"), panel), "EI_JpgQualLab");
+    jpgQuality = Named(new QLineEdit(panel), "EI_JpgQuality");
+    // Room for three digits in the font the panel uses.
+    jpgQuality->setFixedWidth(jpgQuality->fontMetrics().horizontalAdvance(QStringLiteral("0000")) +
+                              12);
     SetColours(jpgQuality, QColor(192, 192, 192), Qt::black);
-    j2kLossless = Place(new QCheckBox(QStringLiteral("Lossless JPEG2000 (j2k/jp2)"), panel),
-                        "EI_J2kLossless", 6, 129, 154, 17);
+    j2kLossless = Named(new QCheckBox(QStringLiteral("Lossless JPEG2000 (j2k/jp2)"), panel),
+                        "EI_J2kLossless");
     j2kLossless->setChecked(true);
-    tiffCompLab = Place(new QLabel(QStringLiteral("TIFF Compression Type"), panel),
-                        "EI_TiffCompLab", 12, 153, 140, 13);
+    tiffCompLab =
+        Named(new QLabel(QStringLiteral("TIFF Compression Type"), panel), "EI_TiffCompLab");
     tiffCompLab->setAlignment(Qt::AlignCenter);
-    tiffComp = Place(new QComboBox(panel), "EI_TiffComp", 12, 167, 140, 21);
+    tiffComp = Named(new QComboBox(panel), "EI_TiffComp");
     SetColours(tiffComp, QColor(192, 192, 192), Qt::black);
+
+    QVBoxLayout* column = Column(panel);
+    column->addWidget(title);
+    column->addWidget(defFmtBox);
+    column->addSpacing(8);
+    column->addLayout(Row(jpgQualLab, jpgQuality));
+    column->addWidget(j2kLossless);
+    column->addSpacing(4);
+    column->addWidget(tiffCompLab);
+    column->addWidget(tiffComp);
+    column->addStretch();
     AttachPanel(panel);
 }
 

@@ -7,11 +7,15 @@
 #include "SettingsStore.h"
 #include "TestDoubles.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -120,6 +124,60 @@ TEST_F(ImageDialogs, OpenDialogPreviewsTheSelectedPicture) {
     });
     EXPECT_EQ(utils.Options.ShowPreview, 0) << "the box's state is kept, also on cancel";
     EXPECT_FALSE(StoredOptionsBytes().empty());
+}
+
+TEST_F(ImageDialogs, ATypedNameIsPreviewedOnceItNamesAFile) {
+    TempFolder dir;
+    auto pic = MakePicture(64, 48, [](int x, int) { return Bgr{std::uint8_t(x), 50, 90}; });
+    ASSERT_TRUE(utils.SaveImageFile(dir.File("typed.png"), pic.get()));
+    RunAndCancel<TOpenImgDlg>([&](TOpenImgDlg& d) {
+        d.setDirectory(QString::fromStdString(dir.Path()));
+        auto* nameBox = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(nameBox, nullptr);
+        QTest::keyClicks(nameBox, QStringLiteral("typed.pn"));
+        EXPECT_TRUE(d.dimensionsLabel->text().isEmpty()) << "no such file yet";
+        QTest::keyClicks(nameBox, QStringLiteral("g"));
+        EXPECT_EQ(d.dimensionsLabel->text(), "64x48");
+        EXPECT_EQ(d.fileNameLabel->text(), "typed.png");
+    });
+}
+
+TEST_F(ImageDialogs, EveryCaptionOfThePanelsFitsItsControl) {
+    // Each text is measured in the font its control really has, at scale factors 1 and 2 alike
+    // (the layout works in the same logical units at either).
+    const auto expectFits = [](QWidget& dialog) {
+        dialog.show();
+        QApplication::processEvents();
+        const QWidget* panel = dialog.findChild<QFrame*>(QStringLiteral("ExtImgDlg"));
+        ASSERT_NE(panel, nullptr);
+        for (const QLabel* label : panel->findChildren<QLabel*>()) {
+            if (label->text().isEmpty()) continue;
+            EXPECT_GE(label->contentsRect().width(),
+                      label->fontMetrics().horizontalAdvance(label->text()))
+                << label->objectName().toStdString();
+        }
+        for (const QAbstractButton* button : panel->findChildren<QAbstractButton*>()) {
+            EXPECT_GE(button->width(), button->sizeHint().width())
+                << button->objectName().toStdString();
+            EXPECT_LE(button->geometry().right(), button->parentWidget()->contentsRect().right())
+                << button->objectName().toStdString() << " inside its box";
+        }
+        for (const QWidget* control : panel->findChildren<QWidget*>()) {
+            if (!control->isVisible()) continue;
+            EXPECT_LE(control->mapTo(panel, QPoint(control->width(), 0)).x(), panel->width())
+                << control->objectName().toStdString() << " inside the panel";
+        }
+    };
+    RunAndCancel<TSaveImgDlg>([&](TSaveImgDlg& d) { expectFits(d); });
+    TempFolder dir;
+    auto pic = MakePicture(64, 48, [](int, int) { return Bgr{1, 2, 3}; });
+    const std::string longName = dir.File(std::string(80, 'n') + ".png");
+    ASSERT_TRUE(utils.SaveImageFile(longName, pic.get()));
+    RunAndCancel<TOpenImgDlg>([&](TOpenImgDlg& d) {
+        d.SelectionChanged(QString::fromStdString(longName));
+        EXPECT_TRUE(d.fileNameLabel->text().endsWith(QStringLiteral(".png")));
+        expectFits(d);
+    });
 }
 
 TEST_F(ImageDialogs, AReducedJpegPreviewReportsTheFullSize) {
