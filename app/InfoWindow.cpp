@@ -73,11 +73,14 @@ void TInfoWindow::OKDone() {
 
 void TInfoWindow::keyPressEvent(QKeyEvent* event) {
     // Only the release of Enter counts; in particular Escape does not close the window.
+    if (IsEnter(event)) enterPressed = true;
     event->accept();
 }
 
 void TInfoWindow::keyReleaseEvent(QKeyEvent* event) {
-    if (IsEnter(event)) OKDone();
+    // The release of an Enter pressed elsewhere (on the menu item that opened this window) is
+    // not the user's answer to it.
+    if (IsEnter(event) && enterPressed) OKDone();
     event->accept();
 }
 

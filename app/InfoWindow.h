@@ -41,6 +41,7 @@ protected:
     // Releasing Enter (either key) closes the window; other keys do nothing.
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    bool enterPressed = false; // an Enter went down while this window had the keys
 
     // The builders place each control at its fixed place inside parent and name it.
     QFrame* AddPanel(const QRect& place);

@@ -166,7 +166,7 @@ TEST(QuickStartWindow, TickedBoxSurvivesClosingAndShowsTickedNextTime) {
         window.show();
         QTest::mouseClick(window.findChild<QCheckBox*>(QStringLiteral("VS_NoShow")),
                           Qt::LeftButton);
-        QTest::keyRelease(&window, Qt::Key_Return);
+        QTest::keyClick(&window, Qt::Key_Return);
         EXPECT_EQ(window.result(), QDialog::Accepted);
     }
     EXPECT_FALSE(showStart);
@@ -252,6 +252,18 @@ TEST_P(InfoWindowClosing, ClosesOnlyOnEnterReleased) {
     QTest::keyRelease(target, c.key);
     EXPECT_EQ(window->isVisible(), !c.closes);
     EXPECT_EQ(window->result(), c.closes ? QDialog::Accepted : QDialog::Rejected);
+}
+
+TEST(InfoWindows, TheReleaseOfAnEnterPressedOnTheMenuDoesNotCloseThem) {
+    for (const char* which : {"start", "about"}) {
+        bool showStart = true;
+        auto window = MakeWindow(which, showStart);
+        window->show();
+        QTest::keyRelease(window.get(), Qt::Key_Return);
+        EXPECT_TRUE(window->isVisible()) << which;
+        QTest::keyClick(window.get(), Qt::Key_Return);
+        EXPECT_FALSE(window->isVisible()) << which;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, InfoWindowClosing,

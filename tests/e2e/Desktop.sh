@@ -176,9 +176,51 @@ scenario_keys_after_four_three_open() {
     expect_keys_change_screen 1 2
 }
 
-# Ctrl+O of a 4:3 picture from the framed window ends on the new picture, faded in.
+# Keys reach the window again after every small window and box has closed, and after the
+# window was minimised and restored, without a click on it.
+scenario_keys_after_each_window() {
+    start_program "$pictures/wide.png"
+    expect_caption 'VELDRA Tessival Duvuzizov - wide.png'
+    sleep 1
+    expect_keys_change_screen 0 1
+    # About, from the Help menu driven by keys.
+    xdotool mousemove 281 27 click 1
+    sleep 0.5
+    shot help-menu >/dev/null
+    keys Up Return
+    wait_for_name '^About VELDRA$'
+    keys Return
+    wait_gone '^About VELDRA$'
+    expect_keys_change_screen 0 2
+    # The quick-start window, from the menu likewise.
+    xdotool mousemove 281 27 click 1
+    sleep 0.5
+    keys Down Return
+    wait_for_name '^Starting the Tessival Duvuzizov$'
+    keys Return
+    wait_gone '^Starting the Tessival'
+    expect_keys_change_screen 0 3
+    # A message box (the seal switch says whether it is on).
+    keys ctrl+8
+    wait_for_name '^VELDRA$'
+    keys Return
+    sleep 0.5
+    expect_keys_change_screen 0 5
+    # Minimised with the minus key, restored by the desktop.
+    keys minus
+    sleep 1
+    xdotool windowactivate --sync "$(xdotool search --name '^VELDRA Tessival Duvuzizov - wide.png$' | head -n 1)"
+    sleep 1
+    expect_keys_change_screen 0 6
+}
+
+# Ctrl+O of a 4:3 picture from the framed window ends on the new picture, faded in over the
+# one shown before, however late the window manager confirms the full-screen size.
 scenario_open_with_transition_ends_on_the_picture() {
     start_program
+    open_with_key o "$pictures/wide.png"
+    expect_caption 'VELDRA Tessival Duvuzizov - wide.png'
+    sleep 1
     open_with_key ctrl+o "$pictures/four3.png"
     expect_caption 'VELDRA Tessival Duvuzizov - four3.png'
     sleep 6
