@@ -175,6 +175,11 @@ void TVeldraWind::dragEnterEvent(QDragEnterEvent* event) {
     if (!DroppedPicture(*event->mimeData()).empty()) event->acceptProposedAction();
 }
 
+void TVeldraWind::dragMoveEvent(QDragMoveEvent* event) {
+    // Each move is answered anew; one left unanswered makes the source cancel the drop.
+    if (!DroppedPicture(*event->mimeData()).empty()) event->acceptProposedAction();
+}
+
 void TVeldraWind::dropEvent(QDropEvent* event) {
     const std::string path = DroppedPicture(*event->mimeData());
     if (path.empty() || TitleTimer) return;

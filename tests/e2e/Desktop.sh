@@ -329,6 +329,21 @@ scenario_failed_open_then_revert() {
     [[ $(screen_print "$(shot reverted)") == "$opened" ]] || fail "F5 did not bring the picture back"
 }
 
+# A picture dragged from another program and dropped on the window opens.
+scenario_dropped_picture() {
+    start_program
+    "${VELDRA_DRAG_SOURCE:?the drag source helper}" "$pictures/four3.png" >"$work/drag.log" 2>&1 &
+    wait_for_name '^Drag source$'
+    sleep 0.5
+    xdotool mousemove 80 930 mousedown 1
+    for step in 1 2 3 4 5 6; do
+        xdotool mousemove $((80 + step * 90)) $((930 - step * 90))
+        sleep 0.2
+    done
+    xdotool mouseup 1
+    expect_caption 'VELDRA Tessival Duvuzizov - four3.png'
+}
+
 # "veldra PICTURE" opens the picture after the title display.
 scenario_picture_on_the_command_line() {
     start_program "$pictures/four3.png"
