@@ -182,7 +182,8 @@ void TVeldraWind::dragMoveEvent(QDragMoveEvent* event) {
 
 void TVeldraWind::dropEvent(QDropEvent* event) {
     const std::string path = DroppedPicture(*event->mimeData());
-    if (path.empty() || TitleTimer) return;
+    // Not during the title, nor while a picture is being opened.
+    if (path.empty() || TitleTimer || Holding) return;
     event->acceptProposedAction();
     OpenPictureFile(path, UseTrans);
 }
