@@ -1,12 +1,15 @@
 #include "HorzScroll.h"
 
 #include "MirrorStrip.h"
+#include "RowKernels.h"
+#include "RowSplitter.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace {
 constexpr int ScrollFrames = 250;
+constexpr int RowsAhead = 2;
 } // namespace
 
 void HorzScroll::Start(const TImageDef* fromImage, const TImageDef* toImage, TRect rect,
@@ -32,15 +35,10 @@ void HorzScroll::MakeMirror() {
     mirrorBits_.clear();
     if (!FromBits) return;
     mirrorBits_.resize(std::size_t(FromRowBytes) * std::size_t(FromHeight));
-    for (int y = 0; y < FromHeight; ++y) {
-        const std::uint8_t* from = FromRow(y) + std::ptrdiff_t(FromWidth - 1) * 3;
-        std::uint8_t* to = MirrorRow(y);
-        for (int x = 0; x < FromWidth; ++x, from -= 3, to += 3) {
-            to[0] = from[0];
-            to[1] = from[1];
-            to[2] = from[2];
-        }
-    }
+    const ReversedPixelsKernel copyReversed = ReversedPixelsKernelFor(ActiveCpuLevel());
+    for (int y = 0; y < FromHeight; ++y)
+        copyReversed(MirrorRow(y), FromRow(y) + std::ptrdiff_t(FromWidth - 1) * 3,
+                     std::size_t(FromWidth));
 }
 
 bool HorzScroll::Step(TImageDef* target, TRect) {
@@ -50,18 +48,27 @@ bool HorzScroll::Step(TImageDef* target, TRect) {
     MoveSeam(SeamPos, Mirrored, shift, Dir, width);
 
     const auto runs = MirrorRuns(SeamPos, Mirrored, FromWidth, width);
+    // Source, Source - 1, ... of a row are the mirrored row's FromWidth - 1 - Source, ...
+    const auto runSource = [&](const MirrorRun& run, int y) -> const std::uint8_t* {
+        return run.Dir > 0 ? FromRow(y) + std::ptrdiff_t(run.Source) * 3
+                           : MirrorRow(y) + std::ptrdiff_t(FromWidth - 1 - run.Source) * 3;
+    };
     const int rows = std::min(target->Height, FromHeight);
-    for (int y = 0; y < rows; ++y) {
-        std::uint8_t* out = target->Row(y);
-        for (const MirrorRun& run : runs) {
-            // Source, Source - 1, ... of a row are the mirrored row's FromWidth - 1 - Source, ...
-            const std::uint8_t* from =
-                run.Dir > 0 ? FromRow(y) + std::ptrdiff_t(run.Source) * 3
-                            : MirrorRow(y) + std::ptrdiff_t(FromWidth - 1 - run.Source) * 3;
-            std::memcpy(out + std::ptrdiff_t(run.Begin) * 3, from,
-                        std::size_t(run.End - run.Begin) * 3);
+    const std::size_t bytes = std::size_t(width) * std::size_t(rows) * 6;
+    SplitRows(0, rows, bytes, [&](int begin, int end) {
+        for (int y = begin; y < end; ++y) {
+            // The runs of a row start far from those of the row before, where the processor's
+            // own prefetching does not look: ask for them two rows ahead.
+            if (y + RowsAhead < end)
+                for (const MirrorRun& run : runs)
+                    PrefetchBytes(runSource(run, y + RowsAhead),
+                                  std::size_t(run.End - run.Begin) * 3);
+            std::uint8_t* out = target->Row(y);
+            for (const MirrorRun& run : runs)
+                std::memcpy(out + std::ptrdiff_t(run.Begin) * 3, runSource(run, y),
+                            std::size_t(run.End - run.Begin) * 3);
         }
-    }
+    });
     ++FrameNo;
     return MaxSteps == 0 || FrameNo < MaxSteps;
 }

@@ -1,5 +1,7 @@
 #include "Raster.h"
 
+#include "RowSplitter.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -11,7 +13,7 @@
 
 namespace {
 constexpr std::size_t HugePictureBytes = std::size_t(4) << 20;
-}
+} // namespace
 
 RasterDC* CreateCompatibleDC() {
     return new RasterDC;
@@ -115,9 +117,16 @@ bool BitBlt(RasterDC* dst, int x, int y, int w, int h, RasterDC* src, int sx, in
     const std::size_t bytes = std::size_t(cols.len) * 3;
     if (cols.len == to.width && cols.len == from.width && to.rowBytes == from.rowBytes) {
         // Whole rows of equal pictures are one block of memory (rows are stored bottom-up, so the
-        // block starts at the last row).
-        std::memmove(RowFromTop(to, rows.dst + rows.len - 1),
-                     RowFromTop(from, rows.src + rows.len - 1), std::size_t(to.rowBytes) * rows.len);
+        // block starts at the last row). Between two pictures, bands of it go to every core.
+        const std::size_t rowBytes = std::size_t(to.rowBytes);
+        const auto copyBand = [&](int begin, int end) {
+            std::memmove(RowFromTop(to, rows.dst + end - 1), RowFromTop(from, rows.src + end - 1),
+                         rowBytes * std::size_t(end - begin));
+        };
+        if (&to == &from)
+            copyBand(0, rows.len);
+        else
+            SplitRows(0, rows.len, rowBytes * std::size_t(rows.len) * 2, copyBand);
         return true;
     }
     if (&to == &from && rows.dst > rows.src) {
@@ -299,10 +308,19 @@ void StretchHalftone(const RasterBitmap& to, int x, int y, int w, int h, const R
     // A row sum stays below 2^32 for shrink factors up to 65000; the full sum needs 64 bits
     // only for extreme factors.
     const std::uint64_t largest = 255ull * rowsT.maxTotal * colsT.maxTotal;
-    if (largest <= std::numeric_limits<std::uint32_t>::max())
-        StretchHalftoneWith<std::uint32_t>(to, x, y, from, rowsT, colsT, x0, x1, y0, y1);
-    else
-        StretchHalftoneWith<std::uint64_t>(to, x, y, from, rowsT, colsT, x0, x1, y0, y1);
+    const bool narrowSums = largest <= std::numeric_limits<std::uint32_t>::max();
+    const auto fitRows = [&](int rowBegin, int rowEnd) {
+        if (narrowSums)
+            StretchHalftoneWith<std::uint32_t>(to, x, y, from, rowsT, colsT, x0, x1, rowBegin,
+                                               rowEnd);
+        else
+            StretchHalftoneWith<std::uint64_t>(to, x, y, from, rowsT, colsT, x0, x1, rowBegin,
+                                               rowEnd);
+    };
+    // Every target row is made from the source alone, so rows can be shared between the cores.
+    const std::size_t sourcePixels = std::size_t(sw) * std::size_t(sh);
+    const std::size_t targetPixels = std::size_t(x1 - x0) * std::size_t(y1 - y0);
+    SplitRows(y0, y1, (sourcePixels + targetPixels) * 3, fitRows);
 }
 
 } // namespace
