@@ -4,6 +4,7 @@
 #include "Imgdef.h"
 #include "JpegFile.h"
 #include "PictureFit.h"
+#include "RowSplitter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -62,7 +63,14 @@ template <class Op> void AgainstMemcpy(benchmark::State& state, std::size_t boun
         state, "x_memcpy", [&] { std::memcpy(to.data(), from.data(), boundBytes); }, op);
 }
 
+// The argument "cores": 1 runs the work on the calling thread alone, 2 shares its rows with the
+// helper thread, as the program does on this 2-core machine.
+void UseCores(const benchmark::State& state) {
+    SetRowSplitting(state.range(0) > 1);
+}
+
 void BM_RectangleCopy1080p(benchmark::State& state) {
+    UseCores(state);
     auto src = Noise(1920, 1080);
     TImageDef dst;
     dst.SetSize(1920, 1080);
@@ -71,6 +79,7 @@ void BM_RectangleCopy1080p(benchmark::State& state) {
 }
 
 void BM_HalftoneFit6000x4000To1080p(benchmark::State& state) {
+    UseCores(state);
     auto src = Noise(6000, 4000);
     TImageDef dst;
     dst.SetSize(1920, 1080);
@@ -136,6 +145,7 @@ void DecodeOnly(const std::string& file) {
 // Opening a photograph onto a 1920 x 1080 screen: the full-size load and the halftone fit that
 // places it, against decoding the same file with the bare library.
 void BM_OpenToScreen6000x4000(benchmark::State& state) {
+    UseCores(state);
     const std::string file = PhotoFile();
     AgainstBound(
         state, "x_decode", [&] { DecodeOnly(file); },
@@ -151,9 +161,17 @@ void BM_OpenToScreen6000x4000(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_RectangleCopy1080p)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HalftoneFit6000x4000To1080p)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RectangleCopy1080p)->ArgName("cores")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HalftoneFit6000x4000To1080p)
+    ->ArgName("cores")
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FreshPictureFirstWrite6000x4000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenToScreen6000x4000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenToScreen6000x4000)
+    ->ArgName("cores")
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

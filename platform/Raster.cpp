@@ -1,5 +1,6 @@
 #include "Raster.h"
 
+#include "RowKernels.h"
 #include "RowSplitter.h"
 
 #include <algorithm>
@@ -244,6 +245,22 @@ AccumulateRow(std::uint32_t* a, const std::uint8_t* in, std::size_t n, std::uint
             a[i] += std::uint16_t(in[i] * wgt);
 }
 
+// Exact n / d through one multiplication by m = ceil(2^64 / d): m d = 2^64 + e with e < d,
+// so n m / 2^64 = n / d + n e / (d 2^64), and for n < 2^64 / d the excess stays below the
+// 1/d that separates n / d from the next whole number. Dividing by one whole number and the
+// quotient by another gives the quotient by their product.
+class ExactDivisor {
+public:
+    explicit ExactDivisor(std::uint64_t d) : one_(d == 1), m_(d == 1 ? 0 : ~0ull / d + 1) {}
+    std::uint64_t Divide(std::uint64_t n) const {
+        return one_ ? n : std::uint64_t((static_cast<unsigned __int128>(n) * m_) >> 64);
+    }
+
+private:
+    bool one_;
+    std::uint64_t m_;
+};
+
 // Sum is the integer type that holds a target pixel's weighted sum without overflow.
 template <typename Sum>
 void StretchHalftoneWith(const RasterBitmap& to, int x, int y, const RasterBitmap& from,
@@ -257,21 +274,28 @@ void StretchHalftoneWith(const RasterBitmap& to, int x, int y, const RasterBitma
     }
     const std::size_t accLen = std::size_t(colTo - colFrom + 1) * 3;
     std::vector<std::uint32_t> acc(accLen);
-    std::vector<double> colInverse(std::size_t(x1 - x0));
+    std::vector<ExactDivisor> colDivisor;
+    colDivisor.reserve(std::size_t(x1 - x0));
     for (int dx = x0; dx < x1; ++dx)
-        colInverse[std::size_t(dx - x0)] = 1.0 / double(colsT.total[std::size_t(dx - x)]);
+        colDivisor.emplace_back(colsT.total[std::size_t(dx - x)]);
 
     for (int dy = y0; dy < y1; ++dy) {
         // Vertical pass: weighted sum of the covered source rows, one contiguous run each.
         std::uint32_t* a = acc.data();
         const int rFirst = rowsT.first[std::size_t(dy - y)];
         const int rEnd = rowsT.first[std::size_t(dy - y + 1)];
-        for (int r = rFirst; r < rEnd; ++r)
-            AccumulateRow(a, RowFromTop(from, rowsT.index[std::size_t(r)]) + colFrom * 3, accLen,
+        for (int r = rFirst; r < rEnd; ++r) {
+            const int sourceRow = rowsT.index[std::size_t(r)];
+            // The next source row lies a row below in memory, where the processor's own
+            // prefetching does not look.
+            if (sourceRow + 1 < from.height)
+                PrefetchBytes(RowFromTop(from, sourceRow + 1) + colFrom * 3, accLen);
+            AccumulateRow(a, RowFromTop(from, sourceRow) + colFrom * 3, accLen,
                           rowsT.weight[std::size_t(r)], r == rFirst);
+        }
         // Horizontal pass over the column sums, then one exact rounding division per byte.
         const std::uint64_t rowTotal = rowsT.total[std::size_t(dy - y)];
-        const double rowInverse = 1.0 / double(rowTotal);
+        const ExactDivisor rowDivisor(rowTotal);
         std::uint8_t* out = RowFromTop(to, dy) + 3 * x0;
         const int* first = colsT.first.data() + (x0 - x);
         const int* index = colsT.index.data();
@@ -285,16 +309,17 @@ void StretchHalftoneWith(const RasterBitmap& to, int x, int y, const RasterBitma
                 g += wgt * p[1];
                 r += wgt * p[2];
             }
+            const ExactDivisor& colDiv = colDivisor[std::size_t(dx - x0)];
             const std::uint64_t divisor = rowTotal * colsT.total[std::size_t(dx - x)];
-            const double inverse = rowInverse * colInverse[std::size_t(dx - x0)];
             for (const Sum sum : {b, g, r}) {
-                // Rounded quotient through the reciprocal, corrected to the exact integer one.
+                // Rounded quotient. Sums below 2^32 keep both steps of the reciprocals within
+                // their exact range; the wide sums of extreme factors divide directly.
                 const std::uint64_t n = std::uint64_t(sum) + divisor / 2;
-                std::uint64_t q = std::uint64_t(double(n) * inverse);
-                if (q * divisor > n)
-                    --q;
-                else if ((q + 1) * divisor <= n)
-                    ++q;
+                std::uint64_t q;
+                if constexpr (sizeof(Sum) == 4)
+                    q = colDiv.Divide(rowDivisor.Divide(n));
+                else
+                    q = n / divisor;
                 *out++ = std::uint8_t(std::min<std::uint64_t>(q, 255));
             }
         }
