@@ -2,7 +2,6 @@
 
 #include "MirrorStrip.h"
 #include "RowKernels.h"
-#include "RowSplitter.h"
 
 #include <algorithm>
 #include <cstring>
@@ -54,21 +53,17 @@ bool HorzScroll::Step(TImageDef* target, TRect) {
                            : MirrorRow(y) + std::ptrdiff_t(FromWidth - 1 - run.Source) * 3;
     };
     const int rows = std::min(target->Height, FromHeight);
-    const std::size_t bytes = std::size_t(width) * std::size_t(rows) * 6;
-    SplitRows(0, rows, bytes, [&](int begin, int end) {
-        for (int y = begin; y < end; ++y) {
-            // The runs of a row start far from those of the row before, where the processor's
-            // own prefetching does not look: ask for them two rows ahead.
-            if (y + RowsAhead < end)
-                for (const MirrorRun& run : runs)
-                    PrefetchBytes(runSource(run, y + RowsAhead),
-                                  std::size_t(run.End - run.Begin) * 3);
-            std::uint8_t* out = target->Row(y);
+    for (int y = 0; y < rows; ++y) {
+        // The runs of a row start far from those of the row before, where the processor's own
+        // prefetching does not look: ask for them two rows ahead.
+        if (y + RowsAhead < rows)
             for (const MirrorRun& run : runs)
-                std::memcpy(out + std::ptrdiff_t(run.Begin) * 3, runSource(run, y),
-                            std::size_t(run.End - run.Begin) * 3);
-        }
-    });
+                PrefetchBytes(runSource(run, y + RowsAhead), std::size_t(run.End - run.Begin) * 3);
+        std::uint8_t* out = target->Row(y);
+        for (const MirrorRun& run : runs)
+            std::memcpy(out + std::ptrdiff_t(run.Begin) * 3, runSource(run, y),
+                        std::size_t(run.End - run.Begin) * 3);
+    }
     ++FrameNo;
     return MaxSteps == 0 || FrameNo < MaxSteps;
 }

@@ -2,7 +2,6 @@
 
 #include "FadeBlend.h"
 #include "Random.h"
-#include "RowSplitter.h"
 
 #include <algorithm>
 
@@ -33,10 +32,7 @@ bool SoftFade::Step(TImageDef* target, TRect) {
     const int cols = std::min({target->Width, FromWidth, ToWidth});
     const int rows = std::min({target->Height, FromHeight, ToHeight});
     const std::size_t rowBytes = cols > 0 ? std::size_t(cols) * 3 : 0;
-    // Each row is blended on its own, so the rows can be shared between the cores.
-    SplitRows(0, rows, rowBytes * std::size_t(rows) * 3, [&](int begin, int end) {
-        for (int y = begin; y < end; ++y)
-            blendRow(target->Row(y), ToRow(y), FromRow(y), rowBytes, weights);
-    });
+    for (int y = 0; y < rows; ++y)
+        blendRow(target->Row(y), ToRow(y), FromRow(y), rowBytes, weights);
     return FrameNo < FrameCount && FrameNo < StopAt;
 }

@@ -4,7 +4,6 @@
 // its 50 ms.
 
 #include "HorzScroll.h"
-#include "RowSplitter.h"
 #include "ScreenPixels.h"
 #include "SoftFade.h"
 #include "VertScroll.h"
@@ -15,7 +14,6 @@
 #include <chrono>
 #include <cstring>
 #include <memory>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -76,14 +74,7 @@ private:
     double stepSeconds_ = 0;
 };
 
-// The argument "cores": 1 runs the work on the calling thread alone, 2 shares its rows with the
-// helper thread, as the program does on this 2-core machine.
-void UseCores(const benchmark::State& state, int argument) {
-    SetRowSplitting(state.range(argument) > 1);
-}
-
 void BM_SoftFadeStep(benchmark::State& state) {
-    UseCores(state, 0);
     const auto from = Screen(1), to = Screen(2), target = Screen(3);
     SoftFade fade(SoftFadeId, false);
     fade.Start(from.get(), to.get(), TRect{0, 0, ScreenWidth, ScreenHeight}, 0);
@@ -97,7 +88,6 @@ void BM_SoftFadeStep(benchmark::State& state) {
 }
 
 template <class Scroll> void BM_ScrollStep(benchmark::State& state, int id) {
-    UseCores(state, 0);
     const auto from = Screen(1), target = Screen(3);
     Scroll scroll(id, false);
     scroll.Start(from.get(), nullptr, TRect{0, 0, ScreenWidth, ScreenHeight}, 0);
@@ -118,7 +108,6 @@ void BM_VertScrollStep(benchmark::State& state) {
 // copy into ShownImage and the conversion of WorkImage into the 32-bit screen buffer.
 // tick_ms is the whole tick, to judge against the 50 ms timer.
 template <class Transition> void BM_Tick(benchmark::State& state, int id, bool withEnd) {
-    UseCores(state, 2);
     const int width = int(state.range(0)), height = int(state.range(1));
     const auto from = Screen(1, width, height), to = Screen(2, width, height);
     const auto work = Screen(3, width, height), shown = Screen(4, width, height);
@@ -146,34 +135,17 @@ void BM_HorzScrollTick(benchmark::State& state) {
     BM_Tick<HorzScroll>(state, ScrollLeftId, false);
 }
 
-// Full HD and 4K screens, on one core and on both.
+// Full HD and 4K screens.
 void TickSizes(benchmark::internal::Benchmark* b) {
-    b->ArgNames({"w", "h", "cores"});
-    for (const auto& [w, h] : {std::pair{1920, 1080}, std::pair{3840, 2160}})
-        for (int cores : {1, 2})
-            b->Args({w, h, cores});
+    b->ArgNames({"w", "h"})->Args({1920, 1080})->Args({3840, 2160});
 }
 
 } // namespace
 
 // The time column is the step alone; x_memcpy is the figure that counts.
-BENCHMARK(BM_SoftFadeStep)
-    ->ArgName("cores")
-    ->Arg(1)
-    ->Arg(2)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HorzScrollStep)
-    ->ArgName("cores")
-    ->Arg(1)
-    ->Arg(2)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_VertScrollStep)
-    ->ArgName("cores")
-    ->Arg(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SoftFadeStep)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HorzScrollStep)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VertScrollStep)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FadeTick)->Apply(TickSizes)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HorzScrollTick)->Apply(TickSizes)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -64,13 +64,12 @@ template <class Op> void AgainstMemcpy(benchmark::State& state, std::size_t boun
 }
 
 // The argument "cores": 1 runs the work on the calling thread alone, 2 shares its rows with the
-// helper thread, as the program does on this 2-core machine.
+// helper thread, as the program's fits do on this 2-core machine.
 void UseCores(const benchmark::State& state) {
     SetRowSplitting(state.range(0) > 1);
 }
 
 void BM_RectangleCopy1080p(benchmark::State& state) {
-    UseCores(state);
     auto src = Noise(1920, 1080);
     TImageDef dst;
     dst.SetSize(1920, 1080);
@@ -161,7 +160,7 @@ void BM_OpenToScreen6000x4000(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_RectangleCopy1080p)->ArgName("cores")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RectangleCopy1080p)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HalftoneFit6000x4000To1080p)
     ->ArgName("cores")
     ->Arg(1)

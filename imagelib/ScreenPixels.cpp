@@ -1,7 +1,6 @@
 #include "ScreenPixels.h"
 
 #include "RowKernels.h"
-#include "RowSplitter.h"
 
 #include <algorithm>
 #include <cstring>
@@ -11,12 +10,9 @@ void PictureToScreen(const TImageDef& picture, std::uint8_t* screen, std::ptrdif
     const ScreenPixelsKernel convert = ScreenPixelsKernelFor(ActiveCpuLevel());
     const int cols = picture.Bits ? std::clamp(int(picture.Width), 0, width) : 0;
     const int rows = picture.Bits ? std::clamp(int(picture.Height), 0, height) : 0;
-    const std::size_t bytes = std::size_t(width) * std::size_t(height) * 7;
-    SplitRows(0, height, bytes, [&](int begin, int end) {
-        for (int y = begin; y < end; ++y) {
-            auto* out = reinterpret_cast<std::uint32_t*>(screen + y * lineBytes);
-            if (y < rows) convert(out, picture.Row(y), std::size_t(cols));
-            std::fill(out + (y < rows ? cols : 0), out + width, 0xFF000000u);
-        }
-    });
+    for (int y = 0; y < height; ++y) {
+        auto* out = reinterpret_cast<std::uint32_t*>(screen + y * lineBytes);
+        if (y < rows) convert(out, picture.Row(y), std::size_t(cols));
+        std::fill(out + (y < rows ? cols : 0), out + width, 0xFF000000u);
+    }
 }

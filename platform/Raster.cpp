@@ -118,16 +118,10 @@ bool BitBlt(RasterDC* dst, int x, int y, int w, int h, RasterDC* src, int sx, in
     const std::size_t bytes = std::size_t(cols.len) * 3;
     if (cols.len == to.width && cols.len == from.width && to.rowBytes == from.rowBytes) {
         // Whole rows of equal pictures are one block of memory (rows are stored bottom-up, so the
-        // block starts at the last row). Between two pictures, bands of it go to every core.
-        const std::size_t rowBytes = std::size_t(to.rowBytes);
-        const auto copyBand = [&](int begin, int end) {
-            std::memmove(RowFromTop(to, rows.dst + end - 1), RowFromTop(from, rows.src + end - 1),
-                         rowBytes * std::size_t(end - begin));
-        };
-        if (&to == &from)
-            copyBand(0, rows.len);
-        else
-            SplitRows(0, rows.len, rowBytes * std::size_t(rows.len) * 2, copyBand);
+        // block starts at the last row).
+        std::memmove(RowFromTop(to, rows.dst + rows.len - 1),
+                     RowFromTop(from, rows.src + rows.len - 1),
+                     std::size_t(to.rowBytes) * rows.len);
         return true;
     }
     if (&to == &from && rows.dst > rows.src) {

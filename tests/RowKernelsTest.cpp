@@ -60,8 +60,7 @@ TEST(RowKernels, ScreenPixelsMatchThePlainConversionForEveryLength) {
 }
 
 // A screen larger than the picture on both sides, with padded lines: the picture lands at the
-// top left, everything else is opaque black, and nothing is written past a line's pixels. The
-// large screen is converted on every core.
+// top left, everything else is opaque black, and nothing is written past a line's pixels.
 TEST(ScreenPixels, PictureLandsTopLeftOnBlack) {
     struct Case {
         int pictureW, pictureH, width, height, line;
