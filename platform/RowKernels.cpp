@@ -78,8 +78,7 @@ __attribute__((target("avx2"))) void ScreenPixelsAvx2(std::uint32_t* out, const 
 
 ReversedPixelsKernel ReversedPixelsKernelFor(CpuLevel level) {
 #ifdef VELDRA_X86_KERNELS
-    // Whole-row shuffles in 256-bit registers would have to cross their halves; the 128-bit
-    // form already keeps up with memory.
+    // Reversing runs once per scroll, when its mirrored copy is made: 128-bit shuffles do.
     if (level >= CpuLevel::Sse41) return ReversedPixelsSse41;
 #endif
     (void)level;

@@ -9,11 +9,13 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 class HelperThreads {
 public:
-    HelperThreads() {
+    HelperThreads() : process_(getpid()) {
         const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
         for (unsigned i = 1; i < cores; ++i)
             helpers_.emplace_back([this, i] { Serve(int(i)); });
@@ -32,6 +34,8 @@ public:
     int Parts() const { return int(helpers_.size()) + 1; }
 
     void Run(int begin, int end, const std::function<void(int, int)>& work) {
+        // A child made by fork has none of the helpers: it works alone.
+        if (getpid() != process_) return work(begin, end);
         std::unique_lock owner(owner_, std::try_to_lock);
         if (!owner || helpers_.empty() || end - begin < 2) return work(begin, end);
         {
@@ -86,8 +90,9 @@ private:
         }
     }
 
-    std::mutex owner_; // held by the one call that has the helpers
-    std::mutex mutex_; // guards everything below
+    const pid_t process_; // the process that made the helpers
+    std::mutex owner_;    // held by the one call that has the helpers
+    std::mutex mutex_;    // guards everything below
     std::condition_variable wake_;
     std::condition_variable done_;
     const std::function<void(int, int)>* work_ = nullptr;

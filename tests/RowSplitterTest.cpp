@@ -8,6 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 // Enough bytes that the rows are shared.
@@ -69,6 +72,15 @@ TEST(RowSplitter, AFailingPartIsReportedToTheCallerAndTheHelpersStayUsable) {
                            }),
                  std::runtime_error);
     EXPECT_EQ(VisitCounts(0, 10), std::vector<int>(10, 1));
+}
+
+TEST(RowSplitter, AForkedChildWorksAlone) {
+    ASSERT_EQ(VisitCounts(0, 10), std::vector<int>(10, 1)); // the helpers exist
+    const pid_t child = fork();
+    if (child == 0) _exit(VisitCounts(0, 100) == std::vector<int>(100, 1) ? 0 : 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 } // namespace
