@@ -239,22 +239,6 @@ AccumulateRow(std::uint32_t* a, const std::uint8_t* in, std::size_t n, std::uint
             a[i] += std::uint16_t(in[i] * wgt);
 }
 
-// Exact n / d through one multiplication by m = ceil(2^64 / d): m d = 2^64 + e with e < d,
-// so n m / 2^64 = n / d + n e / (d 2^64), and for n < 2^64 / d the excess stays below the
-// 1/d that separates n / d from the next whole number. Dividing by one whole number and the
-// quotient by another gives the quotient by their product.
-class ExactDivisor {
-public:
-    explicit ExactDivisor(std::uint64_t d) : one_(d == 1), m_(d == 1 ? 0 : ~0ull / d + 1) {}
-    std::uint64_t Divide(std::uint64_t n) const {
-        return one_ ? n : std::uint64_t((static_cast<unsigned __int128>(n) * m_) >> 64);
-    }
-
-private:
-    bool one_;
-    std::uint64_t m_;
-};
-
 // Sum is the integer type that holds a target pixel's weighted sum without overflow.
 template <typename Sum>
 void StretchHalftoneWith(const RasterBitmap& to, int x, int y, const RasterBitmap& from,
@@ -267,11 +251,14 @@ void StretchHalftoneWith(const RasterBitmap& to, int x, int y, const RasterBitma
         colTo = std::max(colTo, colsT.index[std::size_t(i)]);
     }
     const std::size_t accLen = std::size_t(colTo - colFrom + 1) * 3;
-    std::vector<std::uint32_t> acc(accLen);
-    std::vector<ExactDivisor> colDivisor;
-    colDivisor.reserve(std::size_t(x1 - x0));
+    // One value more than the sums: a row kernel reads a pixel's three sums as four.
+    std::vector<std::uint32_t> acc(accLen + 1);
+    // Where the taps of each visible target column start among the sums.
+    std::vector<int> start;
+    start.reserve(std::size_t(x1 - x0));
     for (int dx = x0; dx < x1; ++dx)
-        colDivisor.emplace_back(colsT.total[std::size_t(dx - x)]);
+        start.push_back(colsT.index[std::size_t(colsT.first[std::size_t(dx - x)])] - colFrom);
+    const HalftoneRowKernel fitRow = HalftoneRowKernelFor(ActiveCpuLevel());
 
     for (int dy = y0; dy < y1; ++dy) {
         // Vertical pass: weighted sum of the covered source rows, one contiguous run each.
@@ -288,34 +275,26 @@ void StretchHalftoneWith(const RasterBitmap& to, int x, int y, const RasterBitma
                           rowsT.weight[std::size_t(r)], r == rFirst);
         }
         // Horizontal pass over the column sums, then one exact rounding division per byte.
-        const std::uint64_t rowTotal = rowsT.total[std::size_t(dy - y)];
-        const ExactDivisor rowDivisor(rowTotal);
+        const std::uint32_t rowTotal = rowsT.total[std::size_t(dy - y)];
         std::uint8_t* out = RowFromTop(to, dy) + 3 * x0;
         const int* first = colsT.first.data() + (x0 - x);
-        const int* index = colsT.index.data();
-        const std::uint16_t* weight = colsT.weight.data();
-        for (int dx = x0; dx < x1; ++dx, ++first) {
+        const std::uint32_t* colTotal = colsT.total.data() + (x0 - x);
+        if constexpr (sizeof(Sum) == 4) {
+            fitRow(out, a, start.data(), first, colsT.weight.data(), colTotal, rowTotal, x1 - x0);
+            continue;
+        }
+        for (int i = 0; i < x1 - x0; ++i) {
             Sum b = 0, g = 0, r = 0;
-            const std::uint32_t* p = a + std::size_t(index[first[0]] - colFrom) * 3;
-            for (int c = first[0]; c < first[1]; ++c, p += 3) {
-                const Sum wgt = weight[c];
+            const std::uint32_t* p = a + std::size_t(start[std::size_t(i)]) * 3;
+            for (int c = first[i]; c < first[i + 1]; ++c, p += 3) {
+                const Sum wgt = colsT.weight[std::size_t(c)];
                 b += wgt * p[0];
                 g += wgt * p[1];
                 r += wgt * p[2];
             }
-            const ExactDivisor& colDiv = colDivisor[std::size_t(dx - x0)];
-            const std::uint64_t divisor = rowTotal * colsT.total[std::size_t(dx - x)];
-            for (const Sum sum : {b, g, r}) {
-                // Rounded quotient. Sums below 2^32 keep both steps of the reciprocals within
-                // their exact range; the wide sums of extreme factors divide directly.
-                const std::uint64_t n = std::uint64_t(sum) + divisor / 2;
-                std::uint64_t q;
-                if constexpr (sizeof(Sum) == 4)
-                    q = colDiv.Divide(rowDivisor.Divide(n));
-                else
-                    q = n / divisor;
-                *out++ = std::uint8_t(std::min<std::uint64_t>(q, 255));
-            }
+            const std::uint64_t divisor = std::uint64_t(rowTotal) * colTotal[i];
+            for (const Sum sum : {b, g, r})
+                *out++ = std::uint8_t(std::min<std::uint64_t>((sum + divisor / 2) / divisor, 255));
         }
     }
 }

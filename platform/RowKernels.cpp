@@ -1,5 +1,8 @@
 #include "RowKernels.h"
 
+#include <algorithm>
+#include <cstring>
+
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #define VELDRA_X86_KERNELS 1
@@ -18,6 +21,33 @@ void ReversedPixelsPlain(std::uint8_t* out, const std::uint8_t* in, std::size_t 
 void ScreenPixelsPlain(std::uint32_t* out, const std::uint8_t* in, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i, in += 3)
         out[i] = 0xFF000000u | (std::uint32_t(in[2]) << 16) | (std::uint32_t(in[1]) << 8) | in[0];
+}
+
+// The rounded quotient through a reciprocal, corrected to the exact integer one: n and every
+// product stay far below 2^53, where doubles hold whole numbers exactly.
+void HalftoneRowPlain(std::uint8_t* out, const std::uint32_t* sums, const int* start,
+                      const int* first, const std::uint16_t* weight, const std::uint32_t* colTotal,
+                      std::uint32_t rowTotal, int n) {
+    for (int i = 0; i < n; ++i) {
+        std::uint32_t b = 0, g = 0, r = 0;
+        const std::uint32_t* p = sums + std::size_t(start[i]) * 3;
+        for (int c = first[i]; c < first[i + 1]; ++c, p += 3) {
+            b += weight[c] * p[0];
+            g += weight[c] * p[1];
+            r += weight[c] * p[2];
+        }
+        const std::int64_t divisor = std::int64_t(rowTotal) * colTotal[i];
+        const double inverse = 1.0 / double(divisor);
+        for (const std::uint32_t sum : {b, g, r}) {
+            const std::int64_t rounded = std::int64_t(sum) + divisor / 2;
+            std::int64_t q = std::int64_t(double(rounded) * inverse);
+            if (q * divisor > rounded)
+                --q;
+            else if ((q + 1) * divisor <= rounded)
+                ++q;
+            *out++ = std::uint8_t(std::min<std::int64_t>(q, 255));
+        }
+    }
 }
 
 #ifdef VELDRA_X86_KERNELS
@@ -72,9 +102,49 @@ __attribute__((target("avx2"))) void ScreenPixelsAvx2(std::uint32_t* out, const 
     ScreenPixelsSse41(out + i, in + 3 * i, n - i);
 }
 
+// The three channels of a pixel in one register: one multiply-add a tap, one division of doubles,
+// which hold every value involved exactly.
+__attribute__((target("avx2"))) void HalftoneRowAvx2(std::uint8_t* out, const std::uint32_t* sums,
+                                                     const int* start, const int* first,
+                                                     const std::uint16_t* weight,
+                                                     const std::uint32_t* colTotal,
+                                                     std::uint32_t rowTotal, int n) {
+    const __m128i signBit = _mm_set1_epi32(int(0x80000000u));
+    const __m256d most = _mm256_set1_pd(255.0);
+    for (int i = 0; i < n; ++i) {
+        __m128i sum = _mm_setzero_si128();
+        const std::uint32_t* p = sums + std::size_t(start[i]) * 3;
+        for (int c = first[i]; c < first[i + 1]; ++c, p += 3) {
+            const __m128i pixel = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            sum = _mm_add_epi32(sum, _mm_mullo_epi32(pixel, _mm_set1_epi32(weight[c])));
+        }
+        const std::int64_t divisor = std::int64_t(rowTotal) * colTotal[i];
+        const __m256d d = _mm256_set1_pd(double(divisor));
+        // Unsigned sums through the signed conversion: flip the top bit, add it back as 2^31.
+        const __m256d rounded = _mm256_add_pd(_mm256_cvtepi32_pd(_mm_xor_si128(sum, signBit)),
+                                              _mm256_set1_pd(2147483648.0 + double(divisor / 2)));
+        // Below a whole number k, rounded / d lies at least 1 / d under it, far more than the
+        // rounding of a division of whole numbers below 2^53 can cover: the floor is exact.
+        const __m256d q = _mm256_floor_pd(_mm256_div_pd(rounded, d));
+        const __m128i bytes = _mm256_cvttpd_epi32(_mm256_min_pd(q, most));
+        const std::uint32_t packed = std::uint32_t(
+            _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packus_epi32(bytes, bytes), bytes)));
+        std::memcpy(out, &packed, 3);
+        out += 3;
+    }
+}
+
 #endif
 
 } // namespace
+
+HalftoneRowKernel HalftoneRowKernelFor(CpuLevel level) {
+#ifdef VELDRA_X86_KERNELS
+    if (level == CpuLevel::Avx2) return HalftoneRowAvx2;
+#endif
+    (void)level;
+    return HalftoneRowPlain;
+}
 
 ReversedPixelsKernel ReversedPixelsKernelFor(CpuLevel level) {
 #ifdef VELDRA_X86_KERNELS

@@ -20,7 +20,7 @@ TEST(RowKernels, ReversedPixelsMatchThePlainCopyForEveryLengthAndOffset) {
         const ReversedPixelsKernel kernel = ReversedPixelsKernelFor(level);
         for (std::size_t n = 0; n <= 40; ++n)
             for (std::size_t offset = 0; offset < 3; ++offset) {
-                std::vector<std::uint8_t> in(offset + 3 * n);
+                std::vector<std::uint8_t> in(offset + 3 * std::max<std::size_t>(n, 1));
                 for (std::size_t i = 0; i < in.size(); ++i)
                     in[i] = std::uint8_t(i * 7 + 1);
                 std::vector<std::uint8_t> expected(3 * n + 2 * offset + 2, Guard);
@@ -57,6 +57,73 @@ TEST(RowKernels, ScreenPixelsMatchThePlainConversionForEveryLength) {
     std::uint32_t pixel = 0;
     plain(&pixel, bgr, 1);
     EXPECT_EQ(pixel, 0xFF332211u);
+}
+
+// Random column sums as the vertical pass leaves them, each at most 255 times the row total, for
+// target pixels of one to five taps; the large row total brings the weighted sums close to 2^32.
+// Every seventh pixel has one tap of weight 1 on a sum of its own, placed just where the rounded
+// quotient steps up or one below.
+TEST(RowKernels, HalftoneRowsMatchThePlainRowForEveryLevel) {
+    std::uint32_t state = 99;
+    const auto next = [&](std::uint32_t below) {
+        state = state * 1664525u + 1013904223u;
+        return std::uint32_t((std::uint64_t(state) * below) >> 32);
+    };
+    const HalftoneRowKernel plain = HalftoneRowKernelFor(CpuLevel::Plain);
+    for (const std::uint32_t rowTotal : {256u, 947u, 65000u}) {
+        constexpr int Pixels = 4000;
+        std::vector<int> start, first{0};
+        std::vector<std::uint16_t> weight;
+        std::vector<std::uint32_t> colTotal;
+        std::vector<int> steps; // the source pixels of the one-tap pixels
+        int sourcePixel = 0;
+        for (int i = 0; i < Pixels; ++i) {
+            std::vector<std::uint32_t> drawn;
+            if (i % 7 == 0) {
+                drawn.push_back(1);
+                steps.push_back(++sourcePixel);
+                start.push_back(sourcePixel++);
+            } else {
+                start.push_back(sourcePixel);
+                const int taps = 1 + int(next(5));
+                for (int t = 0; t < taps; ++t)
+                    drawn.push_back(t == 0 ? 256 : 1 + next(256));
+                sourcePixel += taps - 1;
+            }
+            std::uint32_t total = 0;
+            for (const std::uint32_t w : drawn)
+                total += w;
+            // Keep 255 * rowTotal * colTotal below 2^32, as the fit does before it uses a kernel.
+            const std::uint32_t most = std::uint32_t(0xFFFFFFFFull / (255ull * rowTotal));
+            if (total > most) {
+                const std::uint32_t drawnTotal = total;
+                total = 0;
+                for (std::uint32_t& w : drawn)
+                    total += w = std::max(1u, w * most / drawnTotal);
+                drawn[0] -= total > most ? total - most : 0;
+                total = std::min(total, most);
+            }
+            weight.insert(weight.end(), drawn.begin(), drawn.end());
+            colTotal.push_back(total);
+            first.push_back(int(weight.size()));
+        }
+        std::vector<std::uint32_t> sums(std::size_t(sourcePixel + 1) * 3 + 1);
+        for (std::uint32_t& sum : sums)
+            sum = next(4) == 0 ? 255 * rowTotal : next(255 * rowTotal + 1);
+        for (const int pixel : steps)
+            for (std::size_t ch = 0; ch < 3; ++ch)
+                sums[std::size_t(pixel) * 3 + ch] =
+                    (1 + next(255)) * rowTotal - rowTotal / 2 - next(2);
+        std::vector<std::uint8_t> expected(Pixels * 3 + 1, Guard), actual = expected;
+        plain(expected.data(), sums.data(), start.data(), first.data(), weight.data(),
+              colTotal.data(), rowTotal, Pixels);
+        for (const CpuLevel level : SupportedCpuLevels()) {
+            std::fill(actual.begin(), actual.end(), Guard);
+            HalftoneRowKernelFor(level)(actual.data(), sums.data(), start.data(), first.data(),
+                                        weight.data(), colTotal.data(), rowTotal, Pixels);
+            ASSERT_EQ(actual, expected) << CpuLevelName(level) << " row total " << rowTotal;
+        }
+    }
 }
 
 // A screen larger than the picture on both sides, with padded lines: the picture lands at the
