@@ -251,13 +251,25 @@ void StretchHalftoneWith(const RasterBitmap& to, int x, int y, const RasterBitma
         colTo = std::max(colTo, colsT.index[std::size_t(i)]);
     }
     const std::size_t accLen = std::size_t(colTo - colFrom + 1) * 3;
-    // One value more than the sums: a row kernel reads a pixel's three sums as four.
-    std::vector<std::uint32_t> acc(accLen + 1);
-    // Where the taps of each visible target column start among the sums.
-    std::vector<int> start;
-    start.reserve(std::size_t(x1 - x0));
+    // Each visible target column as the row kernel takes it: where its taps start among the
+    // sums, and its weights padded with zeros to the most taps any column has.
+    int taps = 0;
     for (int dx = x0; dx < x1; ++dx)
-        start.push_back(colsT.index[std::size_t(colsT.first[std::size_t(dx - x)])] - colFrom);
+        taps =
+            std::max(taps, colsT.first[std::size_t(dx - x + 1)] - colsT.first[std::size_t(dx - x)]);
+    std::vector<int> start;
+    std::vector<std::uint16_t> paddedWeight(std::size_t(x1 - x0) * std::size_t(taps));
+    start.reserve(std::size_t(x1 - x0));
+    for (int dx = x0; dx < x1; ++dx) {
+        const int first = colsT.first[std::size_t(dx - x)],
+                  end = colsT.first[std::size_t(dx - x + 1)];
+        start.push_back(colsT.index[std::size_t(first)] - colFrom);
+        std::copy(colsT.weight.begin() + first, colsT.weight.begin() + end,
+                  paddedWeight.begin() + std::ptrdiff_t(dx - x0) * taps);
+    }
+    // Zero sums for the padded taps past the last column, and one value more: the kernel reads
+    // a pixel's three sums as four.
+    std::vector<std::uint32_t> acc(accLen + std::size_t(taps) * 3 + 1);
     const HalftoneRowKernel fitRow = HalftoneRowKernelFor(ActiveCpuLevel());
 
     for (int dy = y0; dy < y1; ++dy) {
@@ -280,7 +292,7 @@ void StretchHalftoneWith(const RasterBitmap& to, int x, int y, const RasterBitma
         const int* first = colsT.first.data() + (x0 - x);
         const std::uint32_t* colTotal = colsT.total.data() + (x0 - x);
         if constexpr (sizeof(Sum) == 4) {
-            fitRow(out, a, start.data(), first, colsT.weight.data(), colTotal, rowTotal, x1 - x0);
+            fitRow(out, a, start.data(), paddedWeight.data(), taps, colTotal, rowTotal, x1 - x0);
             continue;
         }
         for (int i = 0; i < x1 - x0; ++i) {

@@ -26,15 +26,15 @@ void ScreenPixelsPlain(std::uint32_t* out, const std::uint8_t* in, std::size_t n
 // The rounded quotient through a reciprocal, corrected to the exact integer one: n and every
 // product stay far below 2^53, where doubles hold whole numbers exactly.
 void HalftoneRowPlain(std::uint8_t* out, const std::uint32_t* sums, const int* start,
-                      const int* first, const std::uint16_t* weight, const std::uint32_t* colTotal,
+                      const std::uint16_t* weight, int taps, const std::uint32_t* colTotal,
                       std::uint32_t rowTotal, int n) {
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n; ++i, weight += taps) {
         std::uint32_t b = 0, g = 0, r = 0;
         const std::uint32_t* p = sums + std::size_t(start[i]) * 3;
-        for (int c = first[i]; c < first[i + 1]; ++c, p += 3) {
-            b += weight[c] * p[0];
-            g += weight[c] * p[1];
-            r += weight[c] * p[2];
+        for (int t = 0; t < taps; ++t, p += 3) {
+            b += weight[t] * p[0];
+            g += weight[t] * p[1];
+            r += weight[t] * p[2];
         }
         const std::int64_t divisor = std::int64_t(rowTotal) * colTotal[i];
         const double inverse = 1.0 / double(divisor);
@@ -103,20 +103,20 @@ __attribute__((target("avx2"))) void ScreenPixelsAvx2(std::uint32_t* out, const 
 }
 
 // The three channels of a pixel in one register: one multiply-add a tap, one division of doubles,
-// which hold every value involved exactly.
+// which hold every value involved exactly. Every pixel takes the same number of taps, so the
+// loop over them never mispredicts.
 __attribute__((target("avx2"))) void HalftoneRowAvx2(std::uint8_t* out, const std::uint32_t* sums,
-                                                     const int* start, const int* first,
-                                                     const std::uint16_t* weight,
-                                                     const std::uint32_t* colTotal,
+                                                     const int* start, const std::uint16_t* weight,
+                                                     int taps, const std::uint32_t* colTotal,
                                                      std::uint32_t rowTotal, int n) {
     const __m128i signBit = _mm_set1_epi32(int(0x80000000u));
     const __m256d most = _mm256_set1_pd(255.0);
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n; ++i, weight += taps) {
         __m128i sum = _mm_setzero_si128();
         const std::uint32_t* p = sums + std::size_t(start[i]) * 3;
-        for (int c = first[i]; c < first[i + 1]; ++c, p += 3) {
+        for (int t = 0; t < taps; ++t, p += 3) {
             const __m128i pixel = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            sum = _mm_add_epi32(sum, _mm_mullo_epi32(pixel, _mm_set1_epi32(weight[c])));
+            sum = _mm_add_epi32(sum, _mm_mullo_epi32(pixel, _mm_set1_epi32(weight[t])));
         }
         const std::int64_t divisor = std::int64_t(rowTotal) * colTotal[i];
         const __m256d d = _mm256_set1_pd(double(divisor));

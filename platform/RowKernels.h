@@ -17,12 +17,12 @@ using ScreenPixelsKernel = void (*)(std::uint32_t* out, const std::uint8_t* in, 
 ScreenPixelsKernel ScreenPixelsKernelFor(CpuLevel level);
 
 // One target row of the halftone fit from the weighted sums of its source rows: target pixel i
-// adds the sums of the consecutive source pixels from start[i] on, weighted by
-// weight[first[i]] .. weight[first[i + 1] - 1], divides by rowTotal * colTotal[i], rounded, and
-// stores at most 255. sums holds three values a pixel and one more that is read but never
-// counted. Every weighted sum stays below 2^32.
+// adds the sums of the source pixels start[i] .. start[i] + taps - 1, weighted by
+// weight[i * taps] .. weight[i * taps + taps - 1] (zero beyond a pixel's own taps), divides by
+// rowTotal * colTotal[i], rounded, and stores at most 255. sums holds three values a pixel and
+// one more that is read but never counted. Every weighted sum stays below 2^32.
 using HalftoneRowKernel = void (*)(std::uint8_t* out, const std::uint32_t* sums, const int* start,
-                                   const int* first, const std::uint16_t* weight,
+                                   const std::uint16_t* weight, int taps,
                                    const std::uint32_t* colTotal, std::uint32_t rowTotal, int n);
 HalftoneRowKernel HalftoneRowKernelFor(CpuLevel level);
 

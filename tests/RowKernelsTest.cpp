@@ -107,20 +107,26 @@ TEST(RowKernels, HalftoneRowsMatchThePlainRowForEveryLevel) {
             colTotal.push_back(total);
             first.push_back(int(weight.size()));
         }
-        std::vector<std::uint32_t> sums(std::size_t(sourcePixel + 1) * 3 + 1);
+        std::vector<std::uint32_t> sums(std::size_t(sourcePixel + 5) * 3 + 1);
         for (std::uint32_t& sum : sums)
             sum = next(4) == 0 ? 255 * rowTotal : next(255 * rowTotal + 1);
         for (const int pixel : steps)
             for (std::size_t ch = 0; ch < 3; ++ch)
                 sums[std::size_t(pixel) * 3 + ch] =
                     (1 + next(255)) * rowTotal - rowTotal / 2 - next(2);
+        // The kernels take five weights a pixel, zero past its own taps.
+        constexpr int Taps = 5;
+        std::vector<std::uint16_t> padded(std::size_t(Pixels) * Taps);
+        for (std::size_t i = 0; i < Pixels; ++i)
+            std::copy(weight.begin() + first[i], weight.begin() + first[i + 1],
+                      padded.begin() + std::ptrdiff_t(i) * Taps);
         std::vector<std::uint8_t> expected(Pixels * 3 + 1, Guard), actual = expected;
-        plain(expected.data(), sums.data(), start.data(), first.data(), weight.data(),
-              colTotal.data(), rowTotal, Pixels);
+        plain(expected.data(), sums.data(), start.data(), padded.data(), Taps, colTotal.data(),
+              rowTotal, Pixels);
         for (const CpuLevel level : SupportedCpuLevels()) {
             std::fill(actual.begin(), actual.end(), Guard);
-            HalftoneRowKernelFor(level)(actual.data(), sums.data(), start.data(), first.data(),
-                                        weight.data(), colTotal.data(), rowTotal, Pixels);
+            HalftoneRowKernelFor(level)(actual.data(), sums.data(), start.data(), padded.data(),
+                                        Taps, colTotal.data(), rowTotal, Pixels);
             ASSERT_EQ(actual, expected) << CpuLevelName(level) << " row total " << rowTotal;
         }
     }
