@@ -3,7 +3,6 @@
 #include "RowKernels.h"
 
 #include <algorithm>
-#include <cstring>
 
 void PictureToScreen(const TImageDef& picture, std::uint8_t* screen, std::ptrdiff_t lineBytes,
                      int width, int height) {

@@ -239,6 +239,18 @@ AccumulateRow(std::uint32_t* a, const std::uint8_t* in, std::size_t n, std::uint
             a[i] += std::uint16_t(in[i] * wgt);
 }
 
+// Two source rows' contribution at once, so the sums are read and written half as often.
+__attribute__((target_clones("avx2", "default"))) void
+AccumulateTwoRows(std::uint32_t* a, const std::uint8_t* in, std::uint16_t wgt,
+                  const std::uint8_t* in2, std::uint16_t wgt2, std::size_t n, bool first) {
+    if (first)
+        for (std::size_t i = 0; i < n; ++i)
+            a[i] = std::uint32_t(std::uint16_t(in[i] * wgt)) + std::uint16_t(in2[i] * wgt2);
+    else
+        for (std::size_t i = 0; i < n; ++i)
+            a[i] += std::uint32_t(std::uint16_t(in[i] * wgt)) + std::uint16_t(in2[i] * wgt2);
+}
+
 // Sum is the integer type that holds a target pixel's weighted sum without overflow.
 template <typename Sum>
 void StretchHalftoneWith(const RasterBitmap& to, int x, int y, const RasterBitmap& from,
@@ -277,14 +289,21 @@ void StretchHalftoneWith(const RasterBitmap& to, int x, int y, const RasterBitma
         std::uint32_t* a = acc.data();
         const int rFirst = rowsT.first[std::size_t(dy - y)];
         const int rEnd = rowsT.first[std::size_t(dy - y + 1)];
-        for (int r = rFirst; r < rEnd; ++r) {
+        for (int r = rFirst; r < rEnd; r += 2) {
+            const bool pair = r + 1 < rEnd;
             const int sourceRow = rowsT.index[std::size_t(r)];
+            const int lastRow = rowsT.index[std::size_t(pair ? r + 1 : r)];
             // The next source row lies a row below in memory, where the processor's own
             // prefetching does not look.
-            if (sourceRow + 1 < from.height)
-                PrefetchBytes(RowFromTop(from, sourceRow + 1) + colFrom * 3, accLen);
-            AccumulateRow(a, RowFromTop(from, sourceRow) + colFrom * 3, accLen,
-                          rowsT.weight[std::size_t(r)], r == rFirst);
+            if (lastRow + 1 < from.height)
+                PrefetchBytes(RowFromTop(from, lastRow + 1) + colFrom * 3, accLen);
+            const std::uint8_t* in = RowFromTop(from, sourceRow) + colFrom * 3;
+            if (pair)
+                AccumulateTwoRows(a, in, rowsT.weight[std::size_t(r)],
+                                  RowFromTop(from, lastRow) + colFrom * 3,
+                                  rowsT.weight[std::size_t(r + 1)], accLen, r == rFirst);
+            else
+                AccumulateRow(a, in, accLen, rowsT.weight[std::size_t(r)], r == rFirst);
         }
         // Horizontal pass over the column sums, then one exact rounding division per byte.
         const std::uint32_t rowTotal = rowsT.total[std::size_t(dy - y)];
