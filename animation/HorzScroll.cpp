@@ -1,12 +1,14 @@
 #include "HorzScroll.h"
 
 #include "MirrorStrip.h"
+#include "RowKernels.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace {
 constexpr int ScrollFrames = 250;
+constexpr int RowsAhead = 2;
 } // namespace
 
 void HorzScroll::Start(const TImageDef* fromImage, const TImageDef* toImage, TRect rect,
@@ -32,15 +34,10 @@ void HorzScroll::MakeMirror() {
     mirrorBits_.clear();
     if (!FromBits) return;
     mirrorBits_.resize(std::size_t(FromRowBytes) * std::size_t(FromHeight));
-    for (int y = 0; y < FromHeight; ++y) {
-        const std::uint8_t* from = FromRow(y) + std::ptrdiff_t(FromWidth - 1) * 3;
-        std::uint8_t* to = MirrorRow(y);
-        for (int x = 0; x < FromWidth; ++x, from -= 3, to += 3) {
-            to[0] = from[0];
-            to[1] = from[1];
-            to[2] = from[2];
-        }
-    }
+    const ReversedPixelsKernel copyReversed = ReversedPixelsKernelFor(ActiveCpuLevel());
+    for (int y = 0; y < FromHeight; ++y)
+        copyReversed(MirrorRow(y), FromRow(y) + std::ptrdiff_t(FromWidth - 1) * 3,
+                     std::size_t(FromWidth));
 }
 
 bool HorzScroll::Step(TImageDef* target, TRect) {
@@ -50,17 +47,22 @@ bool HorzScroll::Step(TImageDef* target, TRect) {
     MoveSeam(SeamPos, Mirrored, shift, Dir, width);
 
     const auto runs = MirrorRuns(SeamPos, Mirrored, FromWidth, width);
+    // Source, Source - 1, ... of a row are the mirrored row's FromWidth - 1 - Source, ...
+    const auto runSource = [&](const MirrorRun& run, int y) -> const std::uint8_t* {
+        return run.Dir > 0 ? FromRow(y) + std::ptrdiff_t(run.Source) * 3
+                           : MirrorRow(y) + std::ptrdiff_t(FromWidth - 1 - run.Source) * 3;
+    };
     const int rows = std::min(target->Height, FromHeight);
     for (int y = 0; y < rows; ++y) {
+        // The runs of a row start far from those of the row before, where the processor's own
+        // prefetching does not look: ask for them two rows ahead.
+        if (y + RowsAhead < rows)
+            for (const MirrorRun& run : runs)
+                PrefetchBytes(runSource(run, y + RowsAhead), std::size_t(run.End - run.Begin) * 3);
         std::uint8_t* out = target->Row(y);
-        for (const MirrorRun& run : runs) {
-            // Source, Source - 1, ... of a row are the mirrored row's FromWidth - 1 - Source, ...
-            const std::uint8_t* from =
-                run.Dir > 0 ? FromRow(y) + std::ptrdiff_t(run.Source) * 3
-                            : MirrorRow(y) + std::ptrdiff_t(FromWidth - 1 - run.Source) * 3;
-            std::memcpy(out + std::ptrdiff_t(run.Begin) * 3, from,
+        for (const MirrorRun& run : runs)
+            std::memcpy(out + std::ptrdiff_t(run.Begin) * 3, runSource(run, y),
                         std::size_t(run.End - run.Begin) * 3);
-        }
     }
     ++FrameNo;
     return MaxSteps == 0 || FrameNo < MaxSteps;

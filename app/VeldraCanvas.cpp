@@ -1,12 +1,10 @@
 #include "VeldraCanvas.h"
 
 #include "Imgdef.h"
+#include "ScreenPixels.h"
 #include "VDWind.h"
 
 #include <QPainter>
-
-#include <algorithm>
-#include <cstring>
 
 VeldraCanvas::VeldraCanvas(TVeldraWind* window) : QWidget(window), window_(window) {
     setObjectName(QStringLiteral("VeldraCanvas"));
@@ -31,20 +29,6 @@ void VeldraCanvas::Present(const TImageDef& picture, QPainter& painter) {
     if (screen_.width() != w || screen_.height() != h) screen_ = QImage(w, h, QImage::Format_RGB32);
     screen_.setDevicePixelRatio(devicePixelRatioF());
 
-    // Blue, green, red bottom-up rows become 0xffRRGGBB top-down rows in one pass.
-    const int cw = std::min(w, int(picture.Width));
-    const int ch = picture.Bits ? std::min(h, int(picture.Height)) : 0;
-    for (int y = 0; y < h; ++y) {
-        auto* out = reinterpret_cast<std::uint32_t*>(screen_.scanLine(y));
-        if (y >= ch) {
-            std::memset(out, 0, std::size_t(w) * 4);
-            continue;
-        }
-        const std::uint8_t* in = picture.Row(y);
-        for (int x = 0; x < cw; ++x, in += 3)
-            out[x] =
-                0xFF000000u | (std::uint32_t(in[2]) << 16) | (std::uint32_t(in[1]) << 8) | in[0];
-        std::fill(out + cw, out + w, 0xFF000000u);
-    }
+    PictureToScreen(picture, screen_.bits(), screen_.bytesPerLine(), w, h);
     painter.drawImage(QPointF(0, 0), screen_);
 }

@@ -1,7 +1,10 @@
-// One animation step on a full-screen buffer, reported as a ratio against a memcpy of the same
-// frame bytes timed in the same run. A step must fit well inside the 50 ms tick.
+// One animation step on a full-screen buffer, and one whole tick of the window (the step, the
+// copy into ShownImage and the conversion into the screen buffer), each reported as a ratio
+// against a memcpy of the same frame bytes timed in the same run. A tick must fit well inside
+// its 50 ms.
 
 #include "HorzScroll.h"
+#include "ScreenPixels.h"
 #include "SoftFade.h"
 #include "VertScroll.h"
 
@@ -25,10 +28,11 @@ double SecondsSince(Clock::time_point start) {
 }
 
 // A screen-sized picture with varied bytes, so no blend takes a shortcut.
-std::unique_ptr<TImageDef> Screen(unsigned seed) {
+std::unique_ptr<TImageDef> Screen(unsigned seed, int width = ScreenWidth,
+                                  int height = ScreenHeight) {
     auto picture = std::make_unique<TImageDef>();
-    picture->SetSize(ScreenWidth, ScreenHeight);
-    const std::size_t bytes = std::size_t(picture->RowBytes) * ScreenHeight;
+    picture->SetSize(width, height);
+    const std::size_t bytes = std::size_t(picture->RowBytes) * std::size_t(height);
     for (std::size_t i = 0; i < bytes; ++i)
         picture->Bits[i] = std::uint8_t((i * 2654435761u + seed) >> 13);
     return picture;
@@ -55,9 +59,10 @@ public:
         return seconds;
     }
 
-    void Report(benchmark::State& state) const {
+    // timeName names the counter of the measured work's own time per iteration.
+    void Report(benchmark::State& state, const char* timeName = "step_ms") const {
         const double n = double(state.iterations());
-        state.counters["step_ms"] = stepSeconds_ / n * 1e3;
+        state.counters[timeName] = stepSeconds_ / n * 1e3;
         state.counters["memcpy_ms"] = copySeconds_ / n * 1e3;
         state.counters["x_memcpy"] = stepSeconds_ / copySeconds_;
     }
@@ -99,11 +104,49 @@ void BM_VertScrollStep(benchmark::State& state) {
     BM_ScrollStep<VertScroll>(state, ScrollUpId);
 }
 
+// One tick of the window as TimerAction and the paint run it: the step into WorkImage, the
+// copy into ShownImage and the conversion of WorkImage into the 32-bit screen buffer.
+// tick_ms is the whole tick, to judge against the 50 ms timer.
+template <class Transition> void BM_Tick(benchmark::State& state, int id, bool withEnd) {
+    const int width = int(state.range(0)), height = int(state.range(1));
+    const auto from = Screen(1, width, height), to = Screen(2, width, height);
+    const auto work = Screen(3, width, height), shown = Screen(4, width, height);
+    std::vector<std::uint32_t> screen(std::size_t(width) * std::size_t(height));
+    Transition transition(id, false);
+    const TRect client{0, 0, width, height};
+    transition.Start(from.get(), withEnd ? to.get() : nullptr, client, 0);
+    StepTimer timer(*from);
+    for (auto _ : state) {
+        if (withEnd && transition.FrameNo >= transition.FrameCount - 1) transition.FrameNo = 0;
+        state.SetIterationTime(timer.Measure([&] {
+            transition.Step(work.get(), client);
+            shown->Assign(work.get());
+            PictureToScreen(*work, reinterpret_cast<std::uint8_t*>(screen.data()),
+                            std::ptrdiff_t(width) * 4, width, height);
+        }));
+    }
+    timer.Report(state, "tick_ms");
+}
+
+void BM_FadeTick(benchmark::State& state) {
+    BM_Tick<SoftFade>(state, SoftFadeId, true);
+}
+void BM_HorzScrollTick(benchmark::State& state) {
+    BM_Tick<HorzScroll>(state, ScrollLeftId, false);
+}
+
+// Full HD and 4K screens.
+void TickSizes(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"w", "h"})->Args({1920, 1080})->Args({3840, 2160});
+}
+
 } // namespace
 
 // The time column is the step alone; x_memcpy is the figure that counts.
 BENCHMARK(BM_SoftFadeStep)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HorzScrollStep)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VertScrollStep)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FadeTick)->Apply(TickSizes)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HorzScrollTick)->Apply(TickSizes)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

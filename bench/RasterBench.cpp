@@ -2,11 +2,18 @@
 // same iteration, so both see the same load and cache state.
 
 #include "Imgdef.h"
+#include "JpegFile.h"
+#include "PictureFit.h"
+#include "RowSplitter.h"
 
 #include <benchmark/benchmark.h>
 
+#include <jpeglib.h>
+
 #include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -30,22 +37,36 @@ std::unique_ptr<TImageDef> Noise(int w, int h) {
     return img;
 }
 
-// Runs op beside a memcpy of boundBytes and reports op's time as a multiple of the copy's.
-template <class Op> void AgainstMemcpy(benchmark::State& state, std::size_t boundBytes, Op&& op) {
-    std::vector<std::uint8_t> from(boundBytes, 1), to(boundBytes);
-    double copySeconds = 0, opSeconds = 0;
+// Runs op beside bound and reports op's time as a multiple of the bound's under ratioName.
+template <class Bound, class Op>
+void AgainstBound(benchmark::State& state, const char* ratioName, Bound&& bound, Op&& op) {
+    double boundSeconds = 0, opSeconds = 0;
     for (auto _ : state) {
         auto start = Clock::now();
-        std::memcpy(to.data(), from.data(), boundBytes);
+        bound();
         benchmark::ClobberMemory();
-        copySeconds += SecondsSince(start);
+        boundSeconds += SecondsSince(start);
         start = Clock::now();
         op();
         benchmark::ClobberMemory();
         opSeconds += SecondsSince(start);
     }
-    state.counters["x_memcpy"] = opSeconds / copySeconds;
+    state.counters[ratioName] = opSeconds / boundSeconds;
     state.counters["op_ms"] = opSeconds / double(state.iterations()) * 1e3;
+    state.counters["bound_ms"] = boundSeconds / double(state.iterations()) * 1e3;
+}
+
+// Runs op beside a memcpy of boundBytes and reports op's time as a multiple of the copy's.
+template <class Op> void AgainstMemcpy(benchmark::State& state, std::size_t boundBytes, Op&& op) {
+    std::vector<std::uint8_t> from(boundBytes, 1), to(boundBytes);
+    AgainstBound(
+        state, "x_memcpy", [&] { std::memcpy(to.data(), from.data(), boundBytes); }, op);
+}
+
+// The argument "cores": 1 runs the work on the calling thread alone, 2 shares its rows with the
+// helper thread, as the program's fits do on this 2-core machine.
+void UseCores(const benchmark::State& state) {
+    SetRowSplitting(state.range(0) > 1);
 }
 
 void BM_RectangleCopy1080p(benchmark::State& state) {
@@ -57,6 +78,7 @@ void BM_RectangleCopy1080p(benchmark::State& state) {
 }
 
 void BM_HalftoneFit6000x4000To1080p(benchmark::State& state) {
+    UseCores(state);
     auto src = Noise(6000, 4000);
     TImageDef dst;
     dst.SetSize(1920, 1080);
@@ -78,10 +100,77 @@ void BM_FreshPictureFirstWrite6000x4000(benchmark::State& state) {
     });
 }
 
+// A photograph-like 6000 x 4000 JPEG (smooth shading with fine grain), written once per run.
+std::string PhotoFile() {
+    const std::string file =
+        (std::filesystem::temp_directory_path() / "veldra_bench_6000x4000.jpg").string();
+    TImageDef photo;
+    photo.SetSize(6000, 4000);
+    std::uint32_t grain = 12345;
+    for (int y = 0; y < 4000; ++y) {
+        std::uint8_t* p = photo.Row(y);
+        for (int x = 0; x < 6000; ++x, p += 3) {
+            grain = grain * 1664525u + 1013904223u;
+            const int g = int(grain >> 29);
+            p[0] = std::uint8_t(x / 30 + g);
+            p[1] = std::uint8_t(y / 20 + g);
+            p[2] = std::uint8_t((x + y) / 50 + g);
+        }
+    }
+    WriteJpegFile(file, &photo, 92);
+    return file;
+}
+
+// What djpeg does with the file, decoding every row and keeping none.
+void DecodeOnly(const std::string& file) {
+    std::FILE* in = std::fopen(file.c_str(), "rb");
+    if (!in) return;
+    jpeg_decompress_struct cinfo{};
+    jpeg_error_mgr err{};
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_decompress(&cinfo);
+    jpeg_stdio_src(&cinfo, in);
+    jpeg_read_header(&cinfo, TRUE);
+    jpeg_start_decompress(&cinfo);
+    std::vector<JSAMPLE> row(std::size_t(cinfo.output_width) * cinfo.output_components);
+    JSAMPROW rows[] = {row.data()};
+    while (cinfo.output_scanline < cinfo.output_height)
+        jpeg_read_scanlines(&cinfo, rows, 1);
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    std::fclose(in);
+}
+
+// Opening a photograph onto a 1920 x 1080 screen: the full-size load and the halftone fit that
+// places it, against decoding the same file with the bare library.
+void BM_OpenToScreen6000x4000(benchmark::State& state) {
+    UseCores(state);
+    const std::string file = PhotoFile();
+    AgainstBound(
+        state, "x_decode", [&] { DecodeOnly(file); },
+        [&] {
+            TImageDef picture, screen;
+            int scaleDenom = 0;
+            ReadJpegFile(file, &picture, 0, 0, scaleDenom);
+            screen.SetSize(1920, 1080);
+            DrawPlacedPicture(picture, screen);
+        });
+    std::filesystem::remove(file);
+}
+
 } // namespace
 
 BENCHMARK(BM_RectangleCopy1080p)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HalftoneFit6000x4000To1080p)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HalftoneFit6000x4000To1080p)
+    ->ArgName("cores")
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FreshPictureFirstWrite6000x4000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenToScreen6000x4000)
+    ->ArgName("cores")
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

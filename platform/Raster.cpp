@@ -1,5 +1,8 @@
 #include "Raster.h"
 
+#include "RowKernels.h"
+#include "RowSplitter.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -11,7 +14,7 @@
 
 namespace {
 constexpr std::size_t HugePictureBytes = std::size_t(4) << 20;
-}
+} // namespace
 
 RasterDC* CreateCompatibleDC() {
     return new RasterDC;
@@ -117,7 +120,8 @@ bool BitBlt(RasterDC* dst, int x, int y, int w, int h, RasterDC* src, int sx, in
         // Whole rows of equal pictures are one block of memory (rows are stored bottom-up, so the
         // block starts at the last row).
         std::memmove(RowFromTop(to, rows.dst + rows.len - 1),
-                     RowFromTop(from, rows.src + rows.len - 1), std::size_t(to.rowBytes) * rows.len);
+                     RowFromTop(from, rows.src + rows.len - 1),
+                     std::size_t(to.rowBytes) * rows.len);
         return true;
     }
     if (&to == &from && rows.dst > rows.src) {
@@ -235,6 +239,18 @@ AccumulateRow(std::uint32_t* a, const std::uint8_t* in, std::size_t n, std::uint
             a[i] += std::uint16_t(in[i] * wgt);
 }
 
+// Two source rows' contribution at once, so the sums are read and written half as often.
+__attribute__((target_clones("avx2", "default"))) void
+AccumulateTwoRows(std::uint32_t* a, const std::uint8_t* in, std::uint16_t wgt,
+                  const std::uint8_t* in2, std::uint16_t wgt2, std::size_t n, bool first) {
+    if (first)
+        for (std::size_t i = 0; i < n; ++i)
+            a[i] = std::uint32_t(std::uint16_t(in[i] * wgt)) + std::uint16_t(in2[i] * wgt2);
+    else
+        for (std::size_t i = 0; i < n; ++i)
+            a[i] += std::uint32_t(std::uint16_t(in[i] * wgt)) + std::uint16_t(in2[i] * wgt2);
+}
+
 // Sum is the integer type that holds a target pixel's weighted sum without overflow.
 template <typename Sum>
 void StretchHalftoneWith(const RasterBitmap& to, int x, int y, const RasterBitmap& from,
@@ -247,47 +263,69 @@ void StretchHalftoneWith(const RasterBitmap& to, int x, int y, const RasterBitma
         colTo = std::max(colTo, colsT.index[std::size_t(i)]);
     }
     const std::size_t accLen = std::size_t(colTo - colFrom + 1) * 3;
-    std::vector<std::uint32_t> acc(accLen);
-    std::vector<double> colInverse(std::size_t(x1 - x0));
+    // Each visible target column as the row kernel takes it: where its taps start among the
+    // sums, and its weights padded with zeros to the most taps any column has.
+    int taps = 0;
     for (int dx = x0; dx < x1; ++dx)
-        colInverse[std::size_t(dx - x0)] = 1.0 / double(colsT.total[std::size_t(dx - x)]);
+        taps =
+            std::max(taps, colsT.first[std::size_t(dx - x + 1)] - colsT.first[std::size_t(dx - x)]);
+    std::vector<int> start;
+    std::vector<std::uint16_t> paddedWeight(std::size_t(x1 - x0) * std::size_t(taps));
+    start.reserve(std::size_t(x1 - x0));
+    for (int dx = x0; dx < x1; ++dx) {
+        const int first = colsT.first[std::size_t(dx - x)],
+                  end = colsT.first[std::size_t(dx - x + 1)];
+        start.push_back(colsT.index[std::size_t(first)] - colFrom);
+        std::copy(colsT.weight.begin() + first, colsT.weight.begin() + end,
+                  paddedWeight.begin() + std::ptrdiff_t(dx - x0) * taps);
+    }
+    // Zero sums for the padded taps past the last column, and one value more: the kernel reads
+    // a pixel's three sums as four.
+    std::vector<std::uint32_t> acc(accLen + std::size_t(taps) * 3 + 1);
+    const HalftoneRowKernel fitRow = HalftoneRowKernelFor(ActiveCpuLevel());
 
     for (int dy = y0; dy < y1; ++dy) {
         // Vertical pass: weighted sum of the covered source rows, one contiguous run each.
         std::uint32_t* a = acc.data();
         const int rFirst = rowsT.first[std::size_t(dy - y)];
         const int rEnd = rowsT.first[std::size_t(dy - y + 1)];
-        for (int r = rFirst; r < rEnd; ++r)
-            AccumulateRow(a, RowFromTop(from, rowsT.index[std::size_t(r)]) + colFrom * 3, accLen,
-                          rowsT.weight[std::size_t(r)], r == rFirst);
+        for (int r = rFirst; r < rEnd; r += 2) {
+            const bool pair = r + 1 < rEnd;
+            const int sourceRow = rowsT.index[std::size_t(r)];
+            const int lastRow = rowsT.index[std::size_t(pair ? r + 1 : r)];
+            // The next source row lies a row below in memory, where the processor's own
+            // prefetching does not look.
+            if (lastRow + 1 < from.height)
+                PrefetchBytes(RowFromTop(from, lastRow + 1) + colFrom * 3, accLen);
+            const std::uint8_t* in = RowFromTop(from, sourceRow) + colFrom * 3;
+            if (pair)
+                AccumulateTwoRows(a, in, rowsT.weight[std::size_t(r)],
+                                  RowFromTop(from, lastRow) + colFrom * 3,
+                                  rowsT.weight[std::size_t(r + 1)], accLen, r == rFirst);
+            else
+                AccumulateRow(a, in, accLen, rowsT.weight[std::size_t(r)], r == rFirst);
+        }
         // Horizontal pass over the column sums, then one exact rounding division per byte.
-        const std::uint64_t rowTotal = rowsT.total[std::size_t(dy - y)];
-        const double rowInverse = 1.0 / double(rowTotal);
+        const std::uint32_t rowTotal = rowsT.total[std::size_t(dy - y)];
         std::uint8_t* out = RowFromTop(to, dy) + 3 * x0;
         const int* first = colsT.first.data() + (x0 - x);
-        const int* index = colsT.index.data();
-        const std::uint16_t* weight = colsT.weight.data();
-        for (int dx = x0; dx < x1; ++dx, ++first) {
+        const std::uint32_t* colTotal = colsT.total.data() + (x0 - x);
+        if constexpr (sizeof(Sum) == 4) {
+            fitRow(out, a, start.data(), paddedWeight.data(), taps, colTotal, rowTotal, x1 - x0);
+            continue;
+        }
+        for (int i = 0; i < x1 - x0; ++i) {
             Sum b = 0, g = 0, r = 0;
-            const std::uint32_t* p = a + std::size_t(index[first[0]] - colFrom) * 3;
-            for (int c = first[0]; c < first[1]; ++c, p += 3) {
-                const Sum wgt = weight[c];
+            const std::uint32_t* p = a + std::size_t(start[std::size_t(i)]) * 3;
+            for (int c = first[i]; c < first[i + 1]; ++c, p += 3) {
+                const Sum wgt = colsT.weight[std::size_t(c)];
                 b += wgt * p[0];
                 g += wgt * p[1];
                 r += wgt * p[2];
             }
-            const std::uint64_t divisor = rowTotal * colsT.total[std::size_t(dx - x)];
-            const double inverse = rowInverse * colInverse[std::size_t(dx - x0)];
-            for (const Sum sum : {b, g, r}) {
-                // Rounded quotient through the reciprocal, corrected to the exact integer one.
-                const std::uint64_t n = std::uint64_t(sum) + divisor / 2;
-                std::uint64_t q = std::uint64_t(double(n) * inverse);
-                if (q * divisor > n)
-                    --q;
-                else if ((q + 1) * divisor <= n)
-                    ++q;
-                *out++ = std::uint8_t(std::min<std::uint64_t>(q, 255));
-            }
+            const std::uint64_t divisor = std::uint64_t(rowTotal) * colTotal[i];
+            for (const Sum sum : {b, g, r})
+                *out++ = std::uint8_t(std::min<std::uint64_t>((sum + divisor / 2) / divisor, 255));
         }
     }
 }
@@ -299,10 +337,19 @@ void StretchHalftone(const RasterBitmap& to, int x, int y, int w, int h, const R
     // A row sum stays below 2^32 for shrink factors up to 65000; the full sum needs 64 bits
     // only for extreme factors.
     const std::uint64_t largest = 255ull * rowsT.maxTotal * colsT.maxTotal;
-    if (largest <= std::numeric_limits<std::uint32_t>::max())
-        StretchHalftoneWith<std::uint32_t>(to, x, y, from, rowsT, colsT, x0, x1, y0, y1);
-    else
-        StretchHalftoneWith<std::uint64_t>(to, x, y, from, rowsT, colsT, x0, x1, y0, y1);
+    const bool narrowSums = largest <= std::numeric_limits<std::uint32_t>::max();
+    const auto fitRows = [&](int rowBegin, int rowEnd) {
+        if (narrowSums)
+            StretchHalftoneWith<std::uint32_t>(to, x, y, from, rowsT, colsT, x0, x1, rowBegin,
+                                               rowEnd);
+        else
+            StretchHalftoneWith<std::uint64_t>(to, x, y, from, rowsT, colsT, x0, x1, rowBegin,
+                                               rowEnd);
+    };
+    // Every target row is made from the source alone, so rows can be shared between the cores.
+    const std::size_t sourcePixels = std::size_t(sw) * std::size_t(sh);
+    const std::size_t targetPixels = std::size_t(x1 - x0) * std::size_t(y1 - y0);
+    SplitRows(y0, y1, (sourcePixels + targetPixels) * 3, fitRows);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "Raster.h"
 #include "PictureTools.h"
+#include "RowSplitter.h"
 #include "TestDoubles.h"
 
 #include <gtest/gtest.h>
@@ -201,6 +202,36 @@ TEST(RasterHalftone, ClipsTheTargetAndReadsOnlyTheSourceRectangle) {
     EXPECT_EQ(PixelAt(dst, 1, 3), (Bgr{10, 10, 10}));
     EXPECT_EQ(PixelAt(dst, 2, 2), (Bgr{3, 2, 1}));
     EXPECT_EQ(PixelAt(dst, 0, 1), (Bgr{3, 2, 1}));
+}
+
+// Large fits share their rows between the cores; the result must not show it. Odd sizes give
+// padded rows and odd target positions; the last case needs 64-bit sums.
+TEST(RasterHalftone, FitsSharedBetweenCoresEqualTheSingleThreadedFit) {
+    struct Case {
+        int srcW, srcH, dstW, dstH, x, y, w, h;
+    };
+    const Case cases[] = {
+        {1001, 1003, 401, 301, 7, 5, 333, 211}, // shrink by a fraction
+        {1203, 901, 401, 300, 0, 0, 401, 300},  // shrink by whole factors
+        {37, 29, 1111, 777, -3, 1, 1113, 777},  // enlarge, clipped on the left
+        {2003, 701, 9, 5, 1, 1, 5, 2},          // extreme shrink
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.srcW) + "x" + std::to_string(c.srcH));
+        auto src = MakePicture(c.srcW, c.srcH, [](int x, int y) {
+            return Bgr{std::uint8_t(x * 13 + y), std::uint8_t(x ^ y), std::uint8_t(x * y >> 3)};
+        });
+        const auto fit = [&](bool shared) {
+            auto dst = MakePicture(c.dstW, c.dstH, [](int, int) { return Bgr{1, 2, 3}; });
+            SetStretchBltMode(dst->MemDC, HALFTONE);
+            SetRowSplitting(shared);
+            EXPECT_TRUE(StretchBlt(dst->MemDC, c.x, c.y, c.w, c.h, src->MemDC, 0, 0, c.srcW, c.srcH,
+                                   SRCCOPY));
+            SetRowSplitting(true);
+            return dst;
+        };
+        EXPECT_EQ(FirstDifference(*fit(true), *fit(false)), "");
+    }
 }
 
 TEST(RasterStretch, NearestModeWithoutHalftonePicksSourcePixels) {

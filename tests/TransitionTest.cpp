@@ -1,3 +1,4 @@
+#include "FadeBlend.h"
 #include "PictureTools.h"
 #include "Random.h"
 #include "SoftFade.h"
@@ -5,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -96,6 +98,33 @@ TEST(SoftFade, EveryBytePairAtEveryFrameMatchesTheBlendRule) {
                 ASSERT_EQ(PixelAt(*screen, F, T), Grey(expected))
                     << "frame " << k << " T " << T << " F " << F;
             }
+    }
+}
+
+// Every vector kernel against the plain one, for every frame weight and every pair of byte
+// values, starting at every offset within a vector so that each tail length is met too.
+TEST(SoftFade, EveryKernelBlendsLikeThePlainOne) {
+    constexpr std::size_t Pairs = 256 * 256, Widest = 32;
+    std::vector<std::uint8_t> to(Pairs + Widest), from(Pairs + Widest);
+    for (std::size_t i = 0; i < to.size(); ++i) {
+        to[i] = std::uint8_t(i >> 8);
+        from[i] = std::uint8_t(i);
+    }
+    const FadeRowKernel plain = FadeRowKernelFor(CpuLevel::Plain);
+    std::vector<std::uint8_t> expected(to.size()), actual(to.size());
+    for (const CpuLevel level : SupportedCpuLevels()) {
+        const FadeRowKernel kernel = FadeRowKernelFor(level);
+        for (int k = 0; k <= FadeFrames; ++k) {
+            const FadeWeights w = FadeWeightsOf(k);
+            for (std::size_t offset = 0; offset < Widest; ++offset) {
+                const std::size_t n = Pairs + Widest - offset - (offset % 3);
+                plain(expected.data(), to.data() + offset, from.data() + offset, n, w);
+                kernel(actual.data(), to.data() + offset, from.data() + offset, n, w);
+                ASSERT_TRUE(std::equal(expected.begin(), expected.begin() + std::ptrdiff_t(n),
+                                       actual.begin()))
+                    << CpuLevelName(level) << " frame " << k << " offset " << offset;
+            }
+        }
     }
 }
 
