@@ -1,6 +1,7 @@
 #include "FadeBlend.h"
 
 #include <cmath>
+#include <cstdint>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -39,8 +40,13 @@ void FadeRowPlain(std::uint8_t* out, const std::uint8_t* to, const std::uint8_t*
 
 // Two input streams and one output outrun the processor's own prefetching; asking for the
 // bytes a kilobyte ahead took a 1080p frame from about 3.5 to 3 copies' time here. A prefetch
-// past the end of a picture is harmless.
+// past the end of a picture is harmless, but a pointer may not point there: the address is
+// formed as a number.
 constexpr std::size_t PrefetchAhead = 1024;
+
+inline const char* Ahead(const std::uint8_t* p) {
+    return reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(p) + PrefetchAhead);
+}
 
 // n / 20 for 0 <= n <= 5110 as the high half of n * 3277: the excess n * 4 / 65536 / 20 stays
 // below the 1/20 gap to the next whole number.
@@ -62,8 +68,8 @@ __attribute__((target("sse4.1"))) void FadeRowSse41(std::uint8_t* out, const std
     const __m128i slips = _mm_set1_epi16(BytePair(w.toSlip, w.fromSlip));
     std::size_t i = 0;
     for (; i + 16 <= n; i += 16) {
-        _mm_prefetch(reinterpret_cast<const char*>(to + i + PrefetchAhead), _MM_HINT_T0);
-        _mm_prefetch(reinterpret_cast<const char*>(from + i + PrefetchAhead), _MM_HINT_T0);
+        _mm_prefetch(Ahead(to + i), _MM_HINT_T0);
+        _mm_prefetch(Ahead(from + i), _MM_HINT_T0);
         const __m128i T = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + i));
         const __m128i F = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
         const __m128i low = FadeLanes(_mm_unpacklo_epi8(T, F), weights, slips);
@@ -89,8 +95,8 @@ __attribute__((target("avx2"))) void FadeRowAvx2(std::uint8_t* out, const std::u
     const __m256i slips = _mm256_set1_epi16(BytePair(w.toSlip, w.fromSlip));
     std::size_t i = 0;
     for (; i + 32 <= n; i += 32) {
-        _mm_prefetch(reinterpret_cast<const char*>(to + i + PrefetchAhead), _MM_HINT_T0);
-        _mm_prefetch(reinterpret_cast<const char*>(from + i + PrefetchAhead), _MM_HINT_T0);
+        _mm_prefetch(Ahead(to + i), _MM_HINT_T0);
+        _mm_prefetch(Ahead(from + i), _MM_HINT_T0);
         const __m256i T = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(to + i));
         const __m256i F = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i));
         const __m256i low = FadeLanes(_mm256_unpacklo_epi8(T, F), weights, slips);
