@@ -97,6 +97,12 @@ bool WriteRunLengthBitmap(const std::string& name) {
     return bool(out.flush());
 }
 
+bool WriteSeedBytes(const std::string& name, const std::string& bytes) {
+    std::ofstream out(name, std::ios::binary);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    return bool(out.flush());
+}
+
 bool Check(bool written, const std::string& name) {
     if (!written) std::fprintf(stderr, "could not write %s\n", name.c_str());
     return written;
@@ -151,6 +157,31 @@ int main(int argc, char** argv) {
     ok &= Check(WriteTiledJpeg2000(in("Jp2", "tiled.jp2"), OPJ_CODEC_JP2, 20, 14, 8), "tiled.jp2");
     ok &= Check(WriteTiledJpeg2000(in("CodeStream", "tiled.jpc"), OPJ_CODEC_J2K, 20, 14, 8),
                 "tiled.jpc");
+    // Bitmaps, arbitrary maps and 1-bit Sun raster files, written out by hand.
+    using namespace std::string_literals;
+    ok &= Check(
+        WriteSeedBytes(in("Pnm", "plain.pbm"), "P1\n# c\n10 2\n1000000001\n0 1 1 1 1 1 1 1 1 0\n"),
+        "plain.pbm");
+    ok &= Check(WriteSeedBytes(in("Pnm", "raw.pbm"), "P4\n10 2\n\x80\x40\x7f\xbf"), "raw.pbm");
+    ok &= Check(
+        WriteSeedBytes(in("Pnm", "rgba16.pam"),
+                       "P7\nWIDTH 2\nHEIGHT 1\nDEPTH 4\nMAXVAL 65535\nTUPLTYPE RGB_ALPHA\n"
+                       "ENDHDR\n\xff\xff\x80\x00\x00\x01\x00\x00\x01\x02\x03\x04\x05\x06\x07\x08"s),
+        "rgba16.pam");
+    ok &= Check(
+        WriteSeedBytes(in("Pnm", "grey-alpha.pam"),
+                       "P7\nWIDTH 3\nHEIGHT 1\nDEPTH 2\nMAXVAL 255\nTUPLTYPE GRAYSCALE_ALPHA\n"
+                       "ENDHDR\n\x10\x20\x30\x40\x50\x60"),
+        "grey-alpha.pam");
+    const std::string sunHeader1Bit = "\x59\xa6\x6a\x95\0\0\0\x0a\0\0\0\x02\0\0\0\x01"s;
+    ok &= Check(WriteSeedBytes(in("SunRaster", "bits.ras"),
+                               sunHeader1Bit + "\0\0\0\x04\0\0\0\x01\0\0\0\x01\0\0\0\x06"s +
+                                   "\xff\0\0\0\0\xff\x80\x40\x7f\xbf"s),
+                "bits.ras");
+    ok &= Check(WriteSeedBytes(in("SunRaster", "bits-rle.ras"),
+                               sunHeader1Bit + "\0\0\0\x06\0\0\0\x02\0\0\0\0\0\0\0\0"s +
+                                   "\x80\x02\xff\x80\x00\x55"s),
+                "bits-rle.ras");
     fs::copy_file(root / "Pnm" / "seed.ppm", root / "Detect" / "seed.ppm",
                   fs::copy_options::overwrite_existing);
     fs::copy_file(root / "SunRaster" / "odd.ras", root / "Detect" / "odd.ras",

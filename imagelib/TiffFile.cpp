@@ -5,6 +5,7 @@
 #include <tiffio.h>
 
 #include <cstdint>
+#include <vector>
 
 void SilenceTiffLibrary() {
     TIFFSetWarningHandler(nullptr);
@@ -13,11 +14,26 @@ void SilenceTiffLibrary() {
 
 namespace {
 
+// libtiff multiplies unassociated alpha into the colours, which turns transparent areas black.
+// Marked as associated, whose colours the library hands out as stored, the alpha is read but
+// the colours stay as the file holds them, as for the other readers.
+void KeepUnassociatedColours(TIFF* tif) {
+    std::uint16_t count = 0;
+    const std::uint16_t* kinds = nullptr;
+    if (!TIFFGetField(tif, TIFFTAG_EXTRASAMPLES, &count, &kinds) || count == 0 ||
+        kinds[0] != EXTRASAMPLE_UNASSALPHA)
+        return;
+    std::vector<std::uint16_t> associated(kinds, kinds + count);
+    associated[0] = EXTRASAMPLE_ASSOCALPHA;
+    TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, count, associated.data());
+}
+
 bool DecodeTiff(TIFF* tif, TImageDef* image) {
     std::uint32_t width = 0, height = 0;
     TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width);
     TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);
     if (width == 0 || height == 0 || !CheckPictureLimits(width, height)) return false;
+    KeepUnassociatedColours(tif);
 
     auto* raster = static_cast<std::uint32_t*>(
         _TIFFmalloc(tmsize_t(width) * tmsize_t(height) * tmsize_t(sizeof(std::uint32_t))));
