@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -118,8 +119,8 @@ int main(int argc, char** argv) {
     }
     namespace fs = std::filesystem;
     const fs::path root = argv[1];
-    for (const char* target :
-         {"Jpeg", "Png", "Tiff", "Bmp", "Tga", "Pnm", "SunRaster", "Jp2", "CodeStream", "Detect"})
+    for (const char* target : {"Jpeg", "Png", "Tiff", "Bmp", "Tga", "Pnm", "SunRaster", "Jp2",
+                               "CodeStream", "Detect", "Exif"})
         fs::create_directories(root / target);
     auto in = [&](const char* target, const char* name) { return (root / target / name).string(); };
 
@@ -182,6 +183,23 @@ int main(int argc, char** argv) {
                                sunHeader1Bit + "\0\0\0\x06\0\0\0\x02\0\0\0\0\0\0\0\0"s +
                                    "\x80\x02\xff\x80\x00\x55"s),
                 "bits-rle.ras");
+    // EXIF blocks holding an orientation, in both byte orders, and a JPEG file carrying one.
+    const std::string exifBigEndian =
+        "Exif\0\0MM\0\x2a\0\0\0\x08\0\x01\x01\x12\0\x03\0\0\0\x01\0\x06\0\0\0\0\0\0"s;
+    const std::string exifLittleEndian =
+        "Exif\0\0II\x2a\0\x08\0\0\0\x01\0\x12\x01\x03\0\x01\0\0\0\x08\0\0\0\0\0\0\0"s;
+    ok &= Check(WriteSeedBytes(in("Exif", "big-endian"), exifBigEndian), "big-endian");
+    ok &= Check(WriteSeedBytes(in("Exif", "little-endian"), exifLittleEndian), "little-endian");
+    {
+        std::ifstream plain(in("Jpeg", "q92.jpg"), std::ios::binary);
+        const std::string jpeg((std::istreambuf_iterator<char>(plain)),
+                               std::istreambuf_iterator<char>());
+        const std::size_t length = exifBigEndian.size() + 2;
+        const std::string segment = "\xff\xe1"s + char(length >> 8) + char(length & 0xff);
+        ok &= Check(WriteSeedBytes(in("Jpeg", "exif6.jpg"),
+                                   jpeg.substr(0, 2) + segment + exifBigEndian + jpeg.substr(2)),
+                    "exif6.jpg");
+    }
     fs::copy_file(root / "Pnm" / "seed.ppm", root / "Detect" / "seed.ppm",
                   fs::copy_options::overwrite_existing);
     fs::copy_file(root / "SunRaster" / "odd.ras", root / "Detect" / "odd.ras",
