@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -68,6 +69,19 @@ std::string TemporaryNameFor(const std::string& target) {
     const std::string extension = ExtractFileExt(name);
     return ExtractFilePath(target) + "." + name.substr(0, name.size() - extension.size()) + ".tmp" +
            std::to_string(getpid()) + "-" + std::to_string(counter++) + extension;
+}
+
+// The folder a file lies in, "." for a bare name.
+std::string FolderOf(const std::filesystem::path& file) {
+    const std::filesystem::path folder = file.parent_path();
+    return folder.empty() ? "." : folder.string();
+}
+
+// Gives file the owner and group of old where the user may: root may give both, others a group
+// they belong to. False when neither could be given.
+bool TakeOwnerAndGroup(const std::string& file, const struct stat& old) {
+    return chown(file.c_str(), old.st_uid, old.st_gid) == 0 ||
+           chown(file.c_str(), uid_t(-1), old.st_gid) == 0;
 }
 
 } // namespace
@@ -182,17 +196,28 @@ bool TImageUtils::SaveImageFile(const std::string& fileName, TImageDef* image) {
         target = fs::canonical(target, error);
         if (error) return false;
     }
-    const fs::file_status existing = fs::status(target, error);
-    // A device or pipe (say /dev/full) is written in place: it cannot be renamed over.
-    if (fs::exists(existing) && !fs::is_regular_file(existing))
-        return WriteImageFile(target.string(), image);
+    const std::string targetName = target.string();
+    const bool exists = fs::exists(fs::status(target, error));
+    // A file the user may not write is refused and left alone, as cp and the shell refuse it;
+    // renaming a new file over it would replace it all the same.
+    if (exists && access(targetName.c_str(), W_OK) != 0) return false;
+    // A device or pipe (say /dev/full) is written in place: it cannot be renamed over. So is a
+    // writable file in a folder that takes no new files, where no temporary file can be made.
+    struct stat old {};
+    if (exists && (stat(targetName.c_str(), &old) != 0 || !S_ISREG(old.st_mode) ||
+                   access(FolderOf(target).c_str(), W_OK | X_OK) != 0))
+        return WriteImageFile(targetName, image);
 
     // Written whole to a temporary file, then renamed over the target, so that a full disk or a
-    // failing writer never leaves a partial file or spoils the one that was there.
-    const std::string temporary = TemporaryNameFor(target.string());
+    // failing writer never leaves a partial file or spoils the one that was there. The new
+    // file takes the old one's owner, group and mode.
+    const std::string temporary = TemporaryNameFor(targetName);
     if (WriteImageFile(temporary, image)) {
-        if (fs::exists(existing))
-            fs::permissions(temporary, existing.permissions(), fs::perm_options::replace, error);
+        if (exists) {
+            TakeOwnerAndGroup(temporary, old);
+            // After the owner: changing it may clear the set-id bits.
+            chmod(temporary.c_str(), old.st_mode & 07777);
+        }
         fs::rename(temporary, target, error);
         if (!error) return true;
     }

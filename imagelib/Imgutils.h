@@ -52,10 +52,13 @@ public:
     // extension or a failed read leaves the new picture, 1 x 1 or as far as the reader got.
     bool LoadImageFile(const std::string& fileName, TImageDef*& image, int& scaleDenom,
                        int maxWidth, int maxHeight);
-    // Writes the picture in the format of the extension with the current Options. The picture
-    // goes to a temporary file beside the target that is renamed over it once complete; on any
-    // failure (read-only folder, full disk, codec error) the temporary is removed, the target
-    // is left as it was and the result is false. A target that is a device is written in place.
+    // Writes the picture in the format of the extension with the current Options. An existing
+    // target the user may not write is refused (false) and left untouched. Otherwise the picture
+    // goes to a temporary file beside the target that is renamed over it once complete, taking
+    // the target's mode and, where the user may give them, its owner and group; on any failure
+    // (read-only folder, full disk, codec error) the temporary is removed, the target is left
+    // as it was and the result is false. A target that is a device, or a writable file in a
+    // folder that takes no new files, is written in place.
     bool SaveImageFile(const std::string& fileName, TImageDef* image);
 
     // Format code of the file name's extension, case ignored; NoFormat when unknown.
