@@ -2,6 +2,7 @@
 
 #include "BmpFile.h"
 #include "Files.h"
+#include "HeifFile.h"
 #include "JasperFormats.h"
 #include "JpegFile.h"
 #include "Messages.h"
@@ -9,11 +10,14 @@
 #include "SettingsStore.h"
 #include "TgaFile.h"
 #include "TiffFile.h"
+#include "WebpFile.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <filesystem>
+#include <iterator>
+#include <span>
 #include <system_error>
 
 #include <sys/stat.h>
@@ -32,6 +36,25 @@ const ExtensionRow ExtensionTable[] = {
     {".ppm", TImageUtils::Ppm},   {".tga", TImageUtils::Targa}, {".j2k", TImageUtils::Jp2},
     {".jp2", TImageUtils::Jp2},   {".jpc", TImageUtils::Jpc},   {".ras", TImageUtils::SunRaster},
 };
+
+// Formats the library reads but never writes: what phones and web pages give people.
+const ExtensionRow ReadOnlyTable[] = {
+    {".webp", TImageUtils::WebP},
+    {".heic", TImageUtils::Heif},
+    {".heif", TImageUtils::Heif},
+    {".avif", TImageUtils::Heif},
+};
+
+// "description (.a,.b)|*.a;*.b" for the extensions.
+std::string FilterFor(const std::string& description, const std::vector<std::string>& extensions) {
+    std::string names, patterns;
+    for (const std::string& extension : extensions) {
+        if (!names.empty()) names += ',', patterns += ';';
+        names += extension;
+        patterns += "*" + extension;
+    }
+    return description + " (" + names + ")|" + patterns;
+}
 
 const char* const ImgOptsName = "ImgOpts";
 const char* const SaveDirName = "SaveDir";
@@ -88,15 +111,18 @@ bool TakeOwnerAndGroup(const std::string& file, const struct stat& old) {
 
 TImageUtils::TImageUtils(const std::string& appName)
     : AppName(appName.empty() ? "Morvane\\Quillet" : appName) {
-    std::string names, patterns;
-    for (const ExtensionRow& row : ExtensionTable) {
-        Extensions.push_back(row.extension);
-        FormatCodes.push_back(row.code);
-        if (!names.empty()) names += ',', patterns += ';';
-        names += row.extension;
-        patterns += std::string("*") + row.extension;
-    }
-    FileFilter = "Image Files (" + names + ")|" + patterns;
+    auto add = [this](std::span<const ExtensionRow> rows) {
+        for (const ExtensionRow& row : rows) {
+            Extensions.push_back(row.extension);
+            FormatCodes.push_back(row.code);
+        }
+    };
+    add(ExtensionTable);
+    add(ReadOnlyTable);
+    FileFilter = FilterFor(
+        "Image Files", std::vector<std::string>(Extensions.begin(),
+                                                Extensions.begin() + std::size(ExtensionTable)));
+    ReadFilter = FilterFor("All Pictures", Extensions);
     SilenceTiffLibrary();
     LoadOptions();
 }
@@ -156,6 +182,11 @@ TImageUtils::Format TImageUtils::FormatOf(const std::string& fileName) const {
     return Format(FormatCodes[std::size_t(found - Extensions.begin())]);
 }
 
+bool TImageUtils::CanWrite(const std::string& fileName) const {
+    const Format code = FormatOf(fileName);
+    return code != NoFormat && code != WebP && code != Heif;
+}
+
 bool TImageUtils::LoadImageFile(const std::string& fileName, TImageDef*& image, int& scaleDenom,
                                 int maxWidth, int maxHeight) {
     delete image;
@@ -180,6 +211,10 @@ bool TImageUtils::LoadImageFile(const std::string& fileName, TImageDef*& image, 
         return LoadJasPer(fileName, image, code);
     case Targa:
         return ReadTgaFile(fileName, image);
+    case WebP:
+        return ReadWebpFile(fileName, image);
+    case Heif:
+        return ReadHeifFile(fileName, image);
     case NoFormat:
         break;
     }
@@ -188,7 +223,7 @@ bool TImageUtils::LoadImageFile(const std::string& fileName, TImageDef*& image, 
 
 bool TImageUtils::SaveImageFile(const std::string& fileName, TImageDef* image) {
     // A picture whose sizing failed has no pixels to write.
-    if (!image || !image->Bits || FormatOf(fileName) == NoFormat) return false;
+    if (!image || !image->Bits || !CanWrite(fileName)) return false;
     namespace fs = std::filesystem;
     std::error_code error; // a missing file is an error for status() too; its type tells
     fs::path target = fileName;
@@ -243,6 +278,8 @@ bool TImageUtils::WriteImageFile(const std::string& fileName, TImageDef* image) 
         return SaveJasPer(fileName, image, code, Options);
     case Targa:
         return WriteTgaFile(fileName, image);
+    case WebP:
+    case Heif:
     case NoFormat:
         break;
     }

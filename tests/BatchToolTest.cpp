@@ -311,6 +311,27 @@ TEST(BatchTool, FailuresExitNonZeroWithTheirMessage) {
     EXPECT_FALSE(std::filesystem::exists(folder.File("f0001.bmp")));
 }
 
+// Pictures phones and web pages give people convert like any other.
+TEST(BatchTool, ConvertsWebpHeicAndAvif) {
+    TempFolder folder;
+    const auto source = Colourful(16, 12);
+    const std::string png = folder.File("in.png");
+    ASSERT_TRUE(WriteBmpFile(folder.File("in.bmp"), source.get()));
+    ASSERT_EQ(RunTool(folder, "convert " + folder.File("in.bmp") + " " + png).status, 0);
+    for (const std::string& made :
+         {"cwebp -quiet -lossless " + png + " -o " + folder.File("a.webp"),
+          "heif-enc -q 95 " + png + " -o " + folder.File("a.heic"),
+          "heif-enc -q 95 " + png + " -o " + folder.File("a.avif")})
+        ASSERT_EQ(std::system((made + " >/dev/null 2>&1").c_str()), 0) << made;
+    for (const char* name : {"a.webp", "a.heic", "a.avif"}) {
+        const ToolRun run =
+            RunTool(folder, "convert " + folder.File(name) + " " + folder.File("out.bmp"));
+        EXPECT_EQ(run.status, 0) << name << ": " << run.errors;
+        const auto converted = ReadBmp(folder.File("out.bmp"));
+        EXPECT_EQ(FirstDifference(*converted, *source, 24), "") << name;
+    }
+}
+
 // Run as an ordinary user (as root through setpriv, giving up root for nobody), converting over
 // a read-only file fails with exit status 1 and leaves the file as it was, as cp would.
 TEST(BatchTool, ConvertRefusesAReadOnlyTarget) {

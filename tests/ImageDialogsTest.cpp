@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 
@@ -120,6 +121,31 @@ TEST_F(ImageDialogs, OpenDialogPreviewsTheSelectedPicture) {
     });
     EXPECT_EQ(utils.Options.ShowPreview, 0) << "the box's state is kept, also on cancel";
     EXPECT_FALSE(StoredOptionsBytes().empty());
+}
+
+// The designed filter comes first; the second takes every type read, and a WebP previews.
+TEST_F(ImageDialogs, OpenDialogOffersEveryReadTypeSecond) {
+    TempFolder dir;
+    const std::string png = dir.File("p.png"), webp = dir.File("p.webp");
+    ASSERT_TRUE(utils.SaveImageFile(png, MakePicture(30, 20, [](int x, int) {
+                                             return Bgr{std::uint8_t(x), 50, 90};
+                                         }).get()));
+    ASSERT_EQ(std::system(("cwebp -quiet -lossless " + png + " -o " + webp).c_str()), 0);
+    RunAndCancel<TOpenImgDlg>([&](TOpenImgDlg& d) {
+        const QStringList filters = d.nameFilters();
+        ASSERT_EQ(filters.size(), 2);
+        EXPECT_TRUE(filters[0].startsWith("Image Files (.jpg,")) << filters[0].toStdString();
+        EXPECT_FALSE(filters[0].contains("webp"));
+        for (const char* pattern : {"*.jpg", "*.ras", "*.webp", "*.heic", "*.heif", "*.avif"})
+            EXPECT_TRUE(filters[1].contains(pattern)) << pattern;
+        d.SelectionChanged(QString::fromStdString(webp));
+        EXPECT_EQ(d.dimensionsLabel->text(), "30x20");
+        EXPECT_FALSE(d.previewBox->pixmap().isNull());
+    });
+    RunAndCancel<TSaveImgDlg>([](TSaveImgDlg& d) {
+        EXPECT_EQ(d.nameFilters().size(), 1);
+        EXPECT_FALSE(d.nameFilters()[0].contains("webp"));
+    });
 }
 
 TEST_F(ImageDialogs, AReducedJpegPreviewReportsTheFullSize) {
