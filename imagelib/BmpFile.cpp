@@ -69,7 +69,8 @@ bool PixelDataCutShort(QFile& file) {
     }
     // Absurd sizes are left to the size check, which refuses them.
     if (width > MaxPictureSide || height > MaxPictureSide || bitCount > 32) return false;
-    if (compression != BiRgb && compression != BiBitfields) return false;
+    if (compression != BiRgb && compression != BiBitfields && compression != BiAlphaBitfields)
+        return false;
     const std::int64_t declared = (width * bitCount + 31) / 32 * 4 * height;
     return GetLE32(bytes + PixelOffset) + declared > file.size();
 }
