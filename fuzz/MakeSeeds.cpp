@@ -1,5 +1,7 @@
 // Writes the seed corpus: small pictures in every format, made with the program's own writers,
-// and two kinds our writers never make: tiled JPEG 2000 and a run-length bitmap.
+// and kinds our writers never make: tiled JPEG 2000, a run-length bitmap, bitmaps, arbitrary
+// maps and 1-bit Sun raster files by hand, EXIF blocks, and WebP, HEIC and AVIF files made with
+// libwebp's and libheif's encoders.
 //   MakeSeeds <corpus folder>   (fuzz/corpus); one sub-folder per fuzz target.
 
 #include "BmpFile.h"
@@ -11,11 +13,16 @@
 #include "TgaFile.h"
 #include "TiffFile.h"
 
+#include <libheif/heif.h>
 #include <openjpeg.h>
+#include <webp/encode.h>
+#include <webp/mux.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -97,6 +104,104 @@ bool WriteRunLengthBitmap(const std::string& name) {
     return bool(out.flush());
 }
 
+// The picture's rows from the top as R, G, B.
+std::vector<std::uint8_t> RgbRows(const TImageDef& image) {
+    std::vector<std::uint8_t> rows;
+    for (int y = 0; y < image.Height; ++y)
+        for (int x = 0; x < image.Width; ++x) {
+            const std::uint8_t* p = image.Row(y) + 3 * x;
+            rows.insert(rows.end(), {p[2], p[1], p[0]});
+        }
+    return rows;
+}
+
+bool WriteWebp(const std::string& name, const TImageDef& image, bool lossless) {
+    const std::vector<std::uint8_t> rows = RgbRows(image);
+    std::uint8_t* out = nullptr;
+    const std::size_t size =
+        lossless
+            ? WebPEncodeLosslessRGB(rows.data(), image.Width, image.Height, image.Width * 3, &out)
+            : WebPEncodeRGB(rows.data(), image.Width, image.Height, image.Width * 3, 50, &out);
+    std::ofstream file(name, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(out), std::streamsize(size));
+    WebPFree(out);
+    return size > 0 && bool(file.flush());
+}
+
+// Two frames, the picture and its negative, 50 ms each.
+bool WriteAnimatedWebp(const std::string& name, const TImageDef& image) {
+    WebPAnimEncoderOptions options;
+    WebPConfig config;
+    if (!WebPAnimEncoderOptionsInit(&options) || !WebPConfigInit(&config)) return false;
+    config.lossless = 1;
+    WebPAnimEncoder* encoder = WebPAnimEncoderNew(image.Width, image.Height, &options);
+    std::vector<std::uint8_t> rows = RgbRows(image);
+    bool ok = encoder != nullptr;
+    for (int frame = 0; frame < 2 && ok; ++frame) {
+        if (frame == 1)
+            for (std::uint8_t& v : rows)
+                v = std::uint8_t(255 - v);
+        WebPPicture picture;
+        ok = WebPPictureInit(&picture);
+        picture.width = image.Width;
+        picture.height = image.Height;
+        picture.use_argb = 1;
+        ok = ok && WebPPictureImportRGB(&picture, rows.data(), image.Width * 3) &&
+             WebPAnimEncoderAdd(encoder, &picture, frame * 50, &config);
+        WebPPictureFree(&picture);
+    }
+    WebPData data;
+    WebPDataInit(&data);
+    ok = ok && WebPAnimEncoderAdd(encoder, nullptr, 100, nullptr) &&
+         WebPAnimEncoderAssemble(encoder, &data);
+    if (ok) {
+        std::ofstream file(name, std::ios::binary);
+        file.write(reinterpret_cast<const char*>(data.bytes), std::streamsize(data.size));
+        ok = bool(file.flush());
+    }
+    WebPDataClear(&data);
+    if (encoder) WebPAnimEncoderDelete(encoder);
+    return ok;
+}
+
+// A HEIF file of the picture coded with HEVC or AV1, recorded as shown turned (orientation 6).
+bool WriteHeif(const std::string& name, const TImageDef& image, heif_compression_format format) {
+    heif_context* context = heif_context_alloc();
+    heif_encoder* encoder = nullptr;
+    heif_image* picture = nullptr;
+    heif_encoding_options* options = heif_encoding_options_alloc();
+    bool ok =
+        heif_context_get_encoder_for_format(context, format, &encoder).code == heif_error_Ok &&
+        heif_encoder_set_lossy_quality(encoder, 50).code == heif_error_Ok &&
+        heif_image_create(image.Width, image.Height, heif_colorspace_RGB,
+                          heif_chroma_interleaved_RGB, &picture)
+                .code == heif_error_Ok &&
+        heif_image_add_plane(picture, heif_channel_interleaved, image.Width, image.Height, 8)
+                .code == heif_error_Ok;
+    if (ok) {
+        int stride = 0;
+        std::uint8_t* plane = heif_image_get_plane(picture, heif_channel_interleaved, &stride);
+        const std::vector<std::uint8_t> rows = RgbRows(image);
+        for (int y = 0; y < image.Height; ++y)
+            std::copy_n(rows.data() + y * image.Width * 3, image.Width * 3, plane + y * stride);
+        options->image_orientation = heif_orientation_rotate_90_cw;
+        ok = heif_context_encode_image(context, picture, encoder, options, nullptr).code ==
+                 heif_error_Ok &&
+             heif_context_write_to_file(context, name.c_str()).code == heif_error_Ok;
+    }
+    heif_encoding_options_free(options);
+    if (picture) heif_image_release(picture);
+    if (encoder) heif_encoder_release(encoder);
+    heif_context_free(context);
+    return ok;
+}
+
+bool WriteSeedBytes(const std::string& name, const std::string& bytes) {
+    std::ofstream out(name, std::ios::binary);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    return bool(out.flush());
+}
+
 bool Check(bool written, const std::string& name) {
     if (!written) std::fprintf(stderr, "could not write %s\n", name.c_str());
     return written;
@@ -112,8 +217,8 @@ int main(int argc, char** argv) {
     }
     namespace fs = std::filesystem;
     const fs::path root = argv[1];
-    for (const char* target :
-         {"Jpeg", "Png", "Tiff", "Bmp", "Tga", "Pnm", "SunRaster", "Jp2", "CodeStream", "Detect"})
+    for (const char* target : {"Jpeg", "Png", "Tiff", "Bmp", "Tga", "Pnm", "SunRaster", "Jp2",
+                               "CodeStream", "Detect", "Exif", "Webp", "Heif"})
         fs::create_directories(root / target);
     auto in = [&](const char* target, const char* name) { return (root / target / name).string(); };
 
@@ -151,6 +256,53 @@ int main(int argc, char** argv) {
     ok &= Check(WriteTiledJpeg2000(in("Jp2", "tiled.jp2"), OPJ_CODEC_JP2, 20, 14, 8), "tiled.jp2");
     ok &= Check(WriteTiledJpeg2000(in("CodeStream", "tiled.jpc"), OPJ_CODEC_J2K, 20, 14, 8),
                 "tiled.jpc");
+    // Bitmaps, arbitrary maps and 1-bit Sun raster files, written out by hand.
+    using namespace std::string_literals;
+    ok &= Check(
+        WriteSeedBytes(in("Pnm", "plain.pbm"), "P1\n# c\n10 2\n1000000001\n0 1 1 1 1 1 1 1 1 0\n"),
+        "plain.pbm");
+    ok &= Check(WriteSeedBytes(in("Pnm", "raw.pbm"), "P4\n10 2\n\x80\x40\x7f\xbf"), "raw.pbm");
+    ok &= Check(
+        WriteSeedBytes(in("Pnm", "rgba16.pam"),
+                       "P7\nWIDTH 2\nHEIGHT 1\nDEPTH 4\nMAXVAL 65535\nTUPLTYPE RGB_ALPHA\n"
+                       "ENDHDR\n\xff\xff\x80\x00\x00\x01\x00\x00\x01\x02\x03\x04\x05\x06\x07\x08"s),
+        "rgba16.pam");
+    ok &= Check(
+        WriteSeedBytes(in("Pnm", "grey-alpha.pam"),
+                       "P7\nWIDTH 3\nHEIGHT 1\nDEPTH 2\nMAXVAL 255\nTUPLTYPE GRAYSCALE_ALPHA\n"
+                       "ENDHDR\n\x10\x20\x30\x40\x50\x60"),
+        "grey-alpha.pam");
+    const std::string sunHeader1Bit = "\x59\xa6\x6a\x95\0\0\0\x0a\0\0\0\x02\0\0\0\x01"s;
+    ok &= Check(WriteSeedBytes(in("SunRaster", "bits.ras"),
+                               sunHeader1Bit + "\0\0\0\x04\0\0\0\x01\0\0\0\x01\0\0\0\x06"s +
+                                   "\xff\0\0\0\0\xff\x80\x40\x7f\xbf"s),
+                "bits.ras");
+    ok &= Check(WriteSeedBytes(in("SunRaster", "bits-rle.ras"),
+                               sunHeader1Bit + "\0\0\0\x06\0\0\0\x02\0\0\0\0\0\0\0\0"s +
+                                   "\x80\x02\xff\x80\x00\x55"s),
+                "bits-rle.ras");
+    // EXIF blocks holding an orientation, in both byte orders, and a JPEG file carrying one.
+    const std::string exifBigEndian =
+        "Exif\0\0MM\0\x2a\0\0\0\x08\0\x01\x01\x12\0\x03\0\0\0\x01\0\x06\0\0\0\0\0\0"s;
+    const std::string exifLittleEndian =
+        "Exif\0\0II\x2a\0\x08\0\0\0\x01\0\x12\x01\x03\0\x01\0\0\0\x08\0\0\0\0\0\0\0"s;
+    ok &= Check(WriteSeedBytes(in("Exif", "big-endian"), exifBigEndian), "big-endian");
+    ok &= Check(WriteSeedBytes(in("Exif", "little-endian"), exifLittleEndian), "little-endian");
+    {
+        std::ifstream plain(in("Jpeg", "q92.jpg"), std::ios::binary);
+        const std::string jpeg((std::istreambuf_iterator<char>(plain)),
+                               std::istreambuf_iterator<char>());
+        const std::size_t length = exifBigEndian.size() + 2;
+        const std::string segment = "\xff\xe1"s + char(length >> 8) + char(length & 0xff);
+        ok &= Check(WriteSeedBytes(in("Jpeg", "exif6.jpg"),
+                                   jpeg.substr(0, 2) + segment + exifBigEndian + jpeg.substr(2)),
+                    "exif6.jpg");
+    }
+    ok &= Check(WriteWebp(in("Webp", "lossy.webp"), picture, false), "lossy.webp");
+    ok &= Check(WriteWebp(in("Webp", "lossless.webp"), odd, true), "lossless.webp");
+    ok &= Check(WriteAnimatedWebp(in("Webp", "animated.webp"), picture), "animated.webp");
+    ok &= Check(WriteHeif(in("Heif", "seed.heic"), picture, heif_compression_HEVC), "seed.heic");
+    ok &= Check(WriteHeif(in("Heif", "seed.avif"), picture, heif_compression_AV1), "seed.avif");
     fs::copy_file(root / "Pnm" / "seed.ppm", root / "Detect" / "seed.ppm",
                   fs::copy_options::overwrite_existing);
     fs::copy_file(root / "SunRaster" / "odd.ras", root / "Detect" / "odd.ras",

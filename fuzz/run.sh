@@ -13,7 +13,7 @@ work=${VELDRA_FUZZ_WORK_DIR:-$build/fuzz-work}
 seconds=${1:?usage: fuzz/run.sh SECONDS [TARGET...]}
 shift
 targets=("$@")
-((${#targets[@]})) || targets=(Jpeg Png Tiff Bmp Tga Pnm SunRaster Jp2 CodeStream Detect)
+((${#targets[@]})) || targets=(Jpeg Png Tiff Bmp Tga Pnm SunRaster Jp2 CodeStream Detect Exif Webp Heif)
 
 if [[ ! -f $build/CMakeCache.txt ]]; then
     cmake -S "$here" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DVELDRA_FUZZ=ON \

@@ -31,7 +31,6 @@ enum InfoHeader {
     InfoHeight = 8,
     InfoBitCount = 14,
     InfoCompression = 16,
-    InfoImageSize = 20
 };
 enum CoreHeader { CoreWidth = 4, CoreHeight = 6, CoreBitCount = 10 };
 constexpr std::size_t InfoHeaderSize = 40;
@@ -39,17 +38,22 @@ constexpr std::size_t CoreHeaderSize = 12;
 
 enum class PlatformResult { Loaded, Refused, NotRead };
 
-constexpr std::uint32_t BiRgb = 0, BiBitfields = 3;
+constexpr std::uint32_t BiRgb = 0, BiBitfields = 3, BiAlphaBitfields = 6;
+// Colour masks from the information header's start: right after a 40-byte header, the same
+// place as inside the larger headers.
+enum MaskOffset { RedMask = 40, GreenMask = 44, BlueMask = 48 };
+constexpr std::size_t MasksSize = 12;
 
-// True when the file ends before the pixel data its headers declare: uncompressed rows of
-// width x bit count padded to 4 bytes, or the image size of compressed data. The general
-// reader would hand such a file out as complete, missing rows and all.
+// True when the file ends before the uncompressed rows its headers declare (width x bit count,
+// padded to 4 bytes): the general reader would hand such a file out as complete, missing rows
+// and all. Run-length data that ends early loads as far as it goes, whatever image size the
+// header states.
 bool PixelDataCutShort(QFile& file) {
     const QByteArray head = file.peek(qint64(FileHeaderSize + InfoHeaderSize));
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(head.constData());
     const std::uint8_t* info = bytes + FileHeaderSize;
     std::int64_t width = 0, height = 0, bitCount = 0;
-    std::uint32_t compression = BiRgb, imageSize = 0;
+    std::uint32_t compression = BiRgb;
     if (head.size() >= qint64(FileHeaderSize + CoreHeaderSize) && GetLE32(info) == CoreHeaderSize) {
         width = GetLE16(info + CoreWidth);
         height = GetLE16(info + CoreHeight);
@@ -59,17 +63,60 @@ bool PixelDataCutShort(QFile& file) {
         height = std::abs(std::int64_t(std::int32_t(GetLE32(info + InfoHeight))));
         bitCount = GetLE16(info + InfoBitCount);
         compression = GetLE32(info + InfoCompression);
-        imageSize = GetLE32(info + InfoImageSize);
     } else {
         // Too short to hold its own header: nothing the general reader makes of it is whole.
         return true;
     }
     // Absurd sizes are left to the size check, which refuses them.
     if (width > MaxPictureSide || height > MaxPictureSide || bitCount > 32) return false;
-    std::int64_t declared = imageSize;
-    if (compression == BiRgb || compression == BiBitfields)
-        declared = (width * bitCount + 31) / 32 * 4 * height;
+    if (compression != BiRgb && compression != BiBitfields && compression != BiAlphaBitfields)
+        return false;
+    const std::int64_t declared = (width * bitCount + 31) / 32 * 4 * height;
     return GetLE32(bytes + PixelOffset) + declared > file.size();
+}
+
+// The general reader shifts the 5- and 6-bit colours of 16-bit files into the top of a byte,
+// so white comes out as 248. These tables widen each colour to 0..255 (v x 255 / 31 for five
+// bits, rounded, as the Targa reader gives); they map every byte to itself for other files.
+struct ColourWidening {
+    std::uint8_t blue[256], green[256], red[256];
+    bool needed = false;
+};
+
+void FillWidening(std::uint8_t (&table)[256], std::uint32_t mask) {
+    const int bits = std::popcount(mask);
+    for (int v = 0; v < 256; ++v) {
+        if (bits == 0 || bits >= 8) {
+            table[v] = std::uint8_t(v);
+            continue;
+        }
+        const int top = (1 << bits) - 1, value = v >> (8 - bits);
+        table[v] = std::uint8_t((value * 255 + top / 2) / top);
+    }
+}
+
+ColourWidening WideningFor(QFile& file) {
+    ColourWidening widening;
+    const QByteArray head = file.peek(qint64(FileHeaderSize + InfoHeaderSize + MasksSize));
+    const auto* info = reinterpret_cast<const std::uint8_t*>(head.constData()) + FileHeaderSize;
+    widening.needed = head.size() >= qint64(FileHeaderSize + InfoHeaderSize) &&
+                      GetLE32(info) >= InfoHeaderSize && GetLE16(info + InfoBitCount) == 16;
+    std::uint32_t red = 0, green = 0, blue = 0;
+    if (widening.needed) {
+        const std::uint32_t compression = GetLE32(info + InfoCompression);
+        const bool masked = compression == BiBitfields || compression == BiAlphaBitfields;
+        // Without masks, five bits each.
+        red = 0x7C00, green = 0x03E0, blue = 0x001F;
+        if (masked && head.size() == qint64(FileHeaderSize + InfoHeaderSize + MasksSize)) {
+            red = GetLE32(info + RedMask);
+            green = GetLE32(info + GreenMask);
+            blue = GetLE32(info + BlueMask);
+        }
+    }
+    FillWidening(widening.red, red);
+    FillWidening(widening.green, green);
+    FillWidening(widening.blue, blue);
+    return widening;
 }
 
 // Room for the largest picture the library makes, as the 32-bit image Qt decodes into first.
@@ -80,6 +127,7 @@ PlatformResult ReadWithGeneralReader(const std::string& fileName, TImageDef* ima
     QFile file(QString::fromStdString(fileName));
     if (!file.open(QIODevice::ReadOnly)) return PlatformResult::NotRead;
     if (PixelDataCutShort(file)) return PlatformResult::NotRead;
+    const ColourWidening widening = WideningFor(file);
     QImageReader reader(&file, "bmp");
     reader.setAutoDetectImageFormat(false);
     reader.setAllocationLimit(QtAllocationLimitMB);
@@ -99,8 +147,16 @@ PlatformResult ReadWithGeneralReader(const std::string& fileName, TImageDef* ima
         const QImage band =
             decoded.copy(0, top, width, rows).convertToFormat(QImage::Format_BGR888);
         if (band.isNull()) return PlatformResult::NotRead;
-        for (int y = 0; y < rows; ++y)
-            std::memcpy(image->Row(top + y), band.constScanLine(y), rowBytes);
+        for (int y = 0; y < rows; ++y) {
+            std::uint8_t* row = image->Row(top + y);
+            std::memcpy(row, band.constScanLine(y), rowBytes);
+            if (!widening.needed) continue;
+            for (std::uint8_t* p = row; p < row + rowBytes; p += 3) {
+                p[0] = widening.blue[p[0]];
+                p[1] = widening.green[p[1]];
+                p[2] = widening.red[p[2]];
+            }
+        }
     }
     return PlatformResult::Loaded;
 }

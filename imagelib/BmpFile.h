@@ -7,8 +7,10 @@
 
 // Reads a bitmap file into image (the loader's new 1 x 1 picture). The general bitmap reader
 // takes every common variant (palettes, 16 and 32 bits, run-length compression, old headers)
-// and delivers 24 bits; when it cannot, the program's own reader takes uncompressed 24-bit
-// files, showing "Not a Bitmap File!" or "Unsupported Bitmap File!" for what it refuses.
+// and delivers 24 bits, the 5- and 6-bit colours of 16-bit files widened to 0..255; run-length
+// data that ends early loads as far as it goes. When it cannot, the program's own reader takes
+// uncompressed 24-bit files, showing "Not a Bitmap File!" or "Unsupported Bitmap File!" for
+// what it refuses.
 bool ReadBmpFile(const std::string& fileName, TImageDef* image);
 
 // Writes the file header, the picture's BmpInfo header and its rows as they are in memory.

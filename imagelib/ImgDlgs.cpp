@@ -154,6 +154,8 @@ TOpenImgDlg::TOpenImgDlg(QWidget* owner, TImageUtils* utils_)
     : TImageFileDialog(owner, utils_, QStringLiteral("Open Image File")) {
     setAcceptMode(QFileDialog::AcceptOpen);
     setFileMode(QFileDialog::ExistingFile);
+    // The designed filter first; then every type the library reads, written or not.
+    setNameFilters({QtFilter(utils->FileFilter), QtFilter(utils->ReadFilter)});
     panel = MakePanel(this, QFrame::Sunken);
     fileNameLabel = Named(new QLabel(panel), "EI_FileName");
     fileNameLabel->setAlignment(Qt::AlignCenter);
@@ -326,7 +328,9 @@ void TSaveImgDlg::DialogShown() {
     defFormat->clear();
     const std::string current(o.DefFormat, strnlen(o.DefFormat, sizeof o.DefFormat));
     int selected = -1;
+    // The formats written come first in Extensions, so the list's indexes are theirs.
     for (const std::string& ext : utils->Extensions) {
+        if (!utils->CanWrite(ext)) break;
         const std::string bare = ext.substr(1, 4);
         if (bare == current && selected < 0) selected = defFormat->count();
         defFormat->addItem(QString::fromStdString(bare));

@@ -2,6 +2,7 @@
 
 #include "BmpFile.h"
 #include "Files.h"
+#include "HeifFile.h"
 #include "JasperFormats.h"
 #include "JpegFile.h"
 #include "Messages.h"
@@ -9,13 +10,17 @@
 #include "SettingsStore.h"
 #include "TgaFile.h"
 #include "TiffFile.h"
+#include "WebpFile.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <filesystem>
+#include <iterator>
+#include <span>
 #include <system_error>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -31,6 +36,25 @@ const ExtensionRow ExtensionTable[] = {
     {".ppm", TImageUtils::Ppm},   {".tga", TImageUtils::Targa}, {".j2k", TImageUtils::Jp2},
     {".jp2", TImageUtils::Jp2},   {".jpc", TImageUtils::Jpc},   {".ras", TImageUtils::SunRaster},
 };
+
+// Formats the library reads but never writes: what phones and web pages give people.
+const ExtensionRow ReadOnlyTable[] = {
+    {".webp", TImageUtils::WebP},
+    {".heic", TImageUtils::Heif},
+    {".heif", TImageUtils::Heif},
+    {".avif", TImageUtils::Heif},
+};
+
+// "description (.a,.b)|*.a;*.b" for the extensions.
+std::string FilterFor(const std::string& description, const std::vector<std::string>& extensions) {
+    std::string names, patterns;
+    for (const std::string& extension : extensions) {
+        if (!names.empty()) names += ',', patterns += ';';
+        names += extension;
+        patterns += "*" + extension;
+    }
+    return description + " (" + names + ")|" + patterns;
+}
 
 const char* const ImgOptsName = "ImgOpts";
 const char* const SaveDirName = "SaveDir";
@@ -70,19 +94,35 @@ std::string TemporaryNameFor(const std::string& target) {
            std::to_string(getpid()) + "-" + std::to_string(counter++) + extension;
 }
 
+// The folder a file lies in, "." for a bare name.
+std::string FolderOf(const std::filesystem::path& file) {
+    const std::filesystem::path folder = file.parent_path();
+    return folder.empty() ? "." : folder.string();
+}
+
+// Gives file the owner and group of old where the user may: root may give both, others a group
+// they belong to. False when neither could be given.
+bool TakeOwnerAndGroup(const std::string& file, const struct stat& old) {
+    return chown(file.c_str(), old.st_uid, old.st_gid) == 0 ||
+           chown(file.c_str(), uid_t(-1), old.st_gid) == 0;
+}
+
 } // namespace
 
 TImageUtils::TImageUtils(const std::string& appName)
     : AppName(appName.empty() ? "Morvane\\Quillet" : appName) {
-    std::string names, patterns;
-    for (const ExtensionRow& row : ExtensionTable) {
-        Extensions.push_back(row.extension);
-        FormatCodes.push_back(row.code);
-        if (!names.empty()) names += ',', patterns += ';';
-        names += row.extension;
-        patterns += std::string("*") + row.extension;
-    }
-    FileFilter = "Image Files (" + names + ")|" + patterns;
+    auto add = [this](std::span<const ExtensionRow> rows) {
+        for (const ExtensionRow& row : rows) {
+            Extensions.push_back(row.extension);
+            FormatCodes.push_back(row.code);
+        }
+    };
+    add(ExtensionTable);
+    add(ReadOnlyTable);
+    FileFilter = FilterFor(
+        "Image Files", std::vector<std::string>(Extensions.begin(),
+                                                Extensions.begin() + std::size(ExtensionTable)));
+    ReadFilter = FilterFor("All Pictures", Extensions);
     SilenceTiffLibrary();
     LoadOptions();
 }
@@ -142,6 +182,11 @@ TImageUtils::Format TImageUtils::FormatOf(const std::string& fileName) const {
     return Format(FormatCodes[std::size_t(found - Extensions.begin())]);
 }
 
+bool TImageUtils::CanWrite(const std::string& fileName) const {
+    const Format code = FormatOf(fileName);
+    return code != NoFormat && code != WebP && code != Heif;
+}
+
 bool TImageUtils::LoadImageFile(const std::string& fileName, TImageDef*& image, int& scaleDenom,
                                 int maxWidth, int maxHeight) {
     delete image;
@@ -166,6 +211,10 @@ bool TImageUtils::LoadImageFile(const std::string& fileName, TImageDef*& image, 
         return LoadJasPer(fileName, image, code);
     case Targa:
         return ReadTgaFile(fileName, image);
+    case WebP:
+        return ReadWebpFile(fileName, image);
+    case Heif:
+        return ReadHeifFile(fileName, image);
     case NoFormat:
         break;
     }
@@ -176,7 +225,7 @@ bool TImageUtils::SaveImageFile(const std::string& fileName, TImageDef* image) {
     // A picture whose sizing failed has no pixels to write.
     // The name the caller gave decides the format, also when it is a link to another name.
     const Format format = FormatOf(fileName);
-    if (!image || !image->Bits || format == NoFormat) return false;
+    if (!image || !image->Bits || !CanWrite(fileName)) return false;
     namespace fs = std::filesystem;
     std::error_code error; // a missing file is an error for status() too; its type tells
     fs::path target = fileName;
@@ -184,17 +233,28 @@ bool TImageUtils::SaveImageFile(const std::string& fileName, TImageDef* image) {
         target = fs::canonical(target, error);
         if (error) return false;
     }
-    const fs::file_status existing = fs::status(target, error);
-    // A device or pipe (say /dev/full) is written in place: it cannot be renamed over.
-    if (fs::exists(existing) && !fs::is_regular_file(existing))
-        return WriteImageFile(target.string(), image, format);
+    const std::string targetName = target.string();
+    const bool exists = fs::exists(fs::status(target, error));
+    // A file the user may not write is refused and left alone, as cp and the shell refuse it;
+    // renaming a new file over it would replace it all the same.
+    if (exists && access(targetName.c_str(), W_OK) != 0) return false;
+    // A device or pipe (say /dev/full) is written in place: it cannot be renamed over. So is a
+    // writable file in a folder that takes no new files, where no temporary file can be made.
+    struct stat old {};
+    if (exists && (stat(targetName.c_str(), &old) != 0 || !S_ISREG(old.st_mode) ||
+                   access(FolderOf(target).c_str(), W_OK | X_OK) != 0))
+        return WriteImageFile(targetName, image, format);
 
     // Written whole to a temporary file, then renamed over the target, so that a full disk or a
-    // failing writer never leaves a partial file or spoils the one that was there.
-    const std::string temporary = TemporaryNameFor(target.string());
+    // failing writer never leaves a partial file or spoils the one that was there. The new
+    // file takes the old one's owner, group and mode.
+    const std::string temporary = TemporaryNameFor(targetName);
     if (WriteImageFile(temporary, image, format)) {
-        if (fs::exists(existing))
-            fs::permissions(temporary, existing.permissions(), fs::perm_options::replace, error);
+        if (exists) {
+            TakeOwnerAndGroup(temporary, old);
+            // After the owner: changing it may clear the set-id bits.
+            chmod(temporary.c_str(), old.st_mode & 07777);
+        }
         fs::rename(temporary, target, error);
         if (!error) return true;
     }
@@ -219,6 +279,8 @@ bool TImageUtils::WriteImageFile(const std::string& fileName, TImageDef* image, 
         return SaveJasPer(fileName, image, format, Options);
     case Targa:
         return WriteTgaFile(fileName, image);
+    case WebP:
+    case Heif:
     case NoFormat:
         break;
     }

@@ -1,9 +1,9 @@
 #pragma once
 // TImageUtils: the front of the image library. A host makes one (the main window with the
-// application name "VELDRA"). It knows the twelve extensions the library reads and writes and
-// the format code of each, builds the file-dialog filter from them, keeps the image options in
-// the settings store, sends every load and save to the codec the extension selects, and paints
-// pictures into rectangles at natural size, fitted or stretched.
+// application name "VELDRA"). It knows the twelve extensions the library reads and writes, the
+// ones it only reads, and the format code of each, builds the file-dialog filters from them, keeps
+// the image options in the settings store, sends every load and save to the codec the extension
+// selects, and paints pictures into rectangles at natural size, fitted or stretched.
 //
 // Contract: loads and saves return false and never throw; a codec that finds a problem shows
 // its message itself. Options, SaveDir and SavePrfx are read by the constructor and written
@@ -33,6 +33,9 @@ public:
         Jp2 = 7,
         Jpc = 8,
         SunRaster = 9,
+        // Read only, beyond the designed table.
+        WebP = 10,
+        Heif = 11,
     };
 
     // An empty appName becomes "Morvane\Quillet". Silences the TIFF library and loads the options.
@@ -52,16 +55,20 @@ public:
     // extension or a failed read leaves the new picture, 1 x 1 or as far as the reader got.
     bool LoadImageFile(const std::string& fileName, TImageDef*& image, int& scaleDenom,
                        int maxWidth, int maxHeight);
-    // Writes the picture in the format of the extension with the current Options. The picture
-    // goes to a temporary file beside the target that is renamed over it once complete; on any
-    // failure (read-only folder, full disk, codec error) the temporary is removed, the target
-    // is left as it was and the result is false. A target that is a device is written in place.
+    // Writes the picture in the format of the extension with the current Options. An existing
+    // target the user may not write is refused (false) and left untouched. Otherwise the picture
+    // goes to a temporary file beside the target that is renamed over it once complete, taking
+    // the target's mode and, where the user may give them, its owner and group; on any failure
+    // (read-only folder, full disk, codec error) the temporary is removed, the target is left
+    // as it was and the result is false. A target that is a device, or a writable file in a
+    // folder that takes no new files, is written in place.
     bool SaveImageFile(const std::string& fileName, TImageDef* image);
 
     // Format code of the file name's extension, case ignored; NoFormat when unknown.
     Format FormatOf(const std::string& fileName) const;
-    // Whether SaveImageFile can write a file of that name's extension.
-    bool CanWrite(const std::string& fileName) const { return FormatOf(fileName) != NoFormat; }
+    // True when the file name's extension names one of the formats written (the first twelve
+    // of Extensions).
+    bool CanWrite(const std::string& fileName) const;
 
     // Draw image into the area rect (top-left (0, 0)): stretched over it, fitted with its aspect
     // kept, or at natural size, centred or not; fill paints the uncovered margins with the
@@ -73,9 +80,12 @@ public:
                            bool stretch, bool fill);
 
     std::string AppName;
-    std::vector<std::string> Extensions; // lower case with the dot, in table order
-    std::vector<int> FormatCodes;        // the code of each entry of Extensions
-    std::string FileFilter;
+    // Lower case with the dot: the twelve of the table, read and written, in table order, then
+    // the ones only read (WebP, HEIC/HEIF, AVIF). Folder lists pick pictures by all of them.
+    std::vector<std::string> Extensions;
+    std::vector<int> FormatCodes; // the code of each entry of Extensions
+    std::string FileFilter;       // the twelve read and written
+    std::string ReadFilter;       // every extension read, for the open dialog's second entry
     TImgOpts Options = DefaultImgOpts();
     std::string SaveDir;
     std::string SavePrfx;

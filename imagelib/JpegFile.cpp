@@ -1,10 +1,13 @@
 #include "JpegFile.h"
 
+#include "ExifOrientation.h"
 #include "Imgutils.h"
 #include "Messages.h"
+#include "Orientation.h"
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 
 #include <jpeglib.h>
 
@@ -64,6 +67,16 @@ void CmykRowToBgr(const JSAMPLE* in, std::uint8_t* out, JDIMENSION width, bool i
     }
 }
 
+// The orientation recorded in the first EXIF block (an APP1 segment starting "Exif\0\0").
+int RecordedOrientation(const jpeg_decompress_struct& cinfo) {
+    static const char ExifSignature[] = "Exif\0";
+    for (jpeg_saved_marker_ptr m = cinfo.marker_list; m; m = m->next)
+        if (m->marker == JPEG_APP0 + 1 && m->data_length >= sizeof ExifSignature &&
+            std::memcmp(m->data, ExifSignature, sizeof ExifSignature) == 0)
+            return ExifOrientation(m->data, m->data_length);
+    return 1;
+}
+
 } // namespace
 
 bool ReadJpegFile(const std::string& fileName, TImageDef* image, int maxWidth, int maxHeight,
@@ -86,10 +99,16 @@ bool ReadJpegFile(const std::string& fileName, TImageDef* image, int maxWidth, i
     jpeg_create_decompress(&cinfo);
     cinfo.progress = &progress;
     jpeg_stdio_src(&cinfo, file);
+    jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
     jpeg_read_header(&cinfo, TRUE);
+    const int orientation = RecordedOrientation(cinfo);
+    const bool swapped = OrientationSwapsSides(orientation);
 
     if (maxWidth != 0 && maxHeight != 0) {
-        scaleDenom = PreviewDenominator(cinfo.image_width, cinfo.image_height, maxWidth, maxHeight);
+        // The box holds the upright picture; the decoder sees the stored one.
+        scaleDenom =
+            PreviewDenominator(cinfo.image_width, cinfo.image_height,
+                               swapped ? maxHeight : maxWidth, swapped ? maxWidth : maxHeight);
         cinfo.scale_num = 1;
         cinfo.scale_denom = unsigned(scaleDenom);
     }
@@ -101,8 +120,9 @@ bool ReadJpegFile(const std::string& fileName, TImageDef* image, int maxWidth, i
     jpeg_calc_output_dimensions(&cinfo);
 
     // The full size counts even for a preview: a file that cannot be opened whole is refused.
+    const int width = int(cinfo.output_width), height = int(cinfo.output_height);
     if (!CheckPictureLimits(cinfo.image_width, cinfo.image_height) ||
-        !image->SetSize(int(cinfo.output_width), int(cinfo.output_height))) {
+        !image->SetSize(swapped ? height : width, swapped ? width : height)) {
         jpeg_destroy_decompress(&cinfo);
         std::fclose(file);
         return false;
@@ -113,16 +133,25 @@ bool ReadJpegFile(const std::string& fileName, TImageDef* image, int maxWidth, i
         cmykRow = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
                                              cinfo.output_width * 4, 1);
     const bool inverted = cinfo.saw_Adobe_marker;
+    // An upright file decodes straight into the picture; a turned one a row at a time into
+    // storedRow, which is then placed where it lies upright.
+    const UprightPlacement placement = PlacementFor(*image, orientation);
+    JSAMPARRAY storedRow = nullptr;
+    if (orientation != 1)
+        storedRow = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
+                                               cinfo.output_width * 3, 1);
 
     jpeg_start_decompress(&cinfo);
     while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW row = image->Row(int(cinfo.output_scanline));
+        const int y = int(cinfo.output_scanline);
+        JSAMPROW row = storedRow ? storedRow[0] : image->Row(y);
         if (cmykRow) {
             jpeg_read_scanlines(&cinfo, cmykRow, 1);
             CmykRowToBgr(cmykRow[0], row, cinfo.output_width, inverted);
         } else {
             jpeg_read_scanlines(&cinfo, &row, 1);
         }
+        if (storedRow) placement.PlaceRow(y, row, width);
     }
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);

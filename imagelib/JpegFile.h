@@ -10,7 +10,9 @@
 // 1/2, 1/4 or 1/8 of its size, as small as possible while the limiting side stays at least as
 // large as the box, and scaleDenom receives the reduction (1, 2, 4 or 8); otherwise scaleDenom
 // is left alone. Greyscale arrives as equal blue, green and red; CMYK and YCCK files, also the
-// inverted CMYK that Adobe writes, are converted to RGB.
+// inverted CMYK that Adobe writes, are converted to RGB. The picture arrives upright: the
+// orientation in the file's EXIF block is applied, sides swapped where it says so, and the
+// preview box is taken as the box of the upright picture.
 bool ReadJpegFile(const std::string& fileName, TImageDef* image, int maxWidth, int maxHeight,
                   int& scaleDenom);
 

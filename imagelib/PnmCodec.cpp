@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -24,13 +25,7 @@ public:
     // Skips white space and comments, then reads a decimal number no greater than limit. The
     // byte after the digits stays unread.
     bool ReadNumber(std::uint32_t& value, std::uint32_t limit) {
-        int c = Peek();
-        while (c == '#' || IsSpace(c)) {
-            if (c == '#')
-                while (c != '\n' && c != '\r' && c != EOF)
-                    c = Take();
-            c = Take();
-        }
+        int c = SkipSpaceAndComments();
         if (c < '0' || c > '9') return false;
         std::uint64_t v = 0;
         do {
@@ -40,6 +35,28 @@ public:
         } while (c >= '0' && c <= '9');
         value = std::uint32_t(v);
         return true;
+    }
+
+    // Skips white space and comments, then reads a word of at most 32 letters, digits and
+    // underscores. The byte after it stays unread.
+    bool ReadWord(std::string& word) {
+        int c = SkipSpaceAndComments();
+        word.clear();
+        while ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+               c == '_') {
+            if (word.size() == 32) return false;
+            word += char(c);
+            c = Take();
+        }
+        return !word.empty();
+    }
+
+    // The next byte that is not white space, taken; EOF at the end of the file.
+    int NextNonSpace() {
+        int c = Peek();
+        while (IsSpace(c))
+            c = Take();
+        return Next();
     }
 
     // The next byte, taken; EOF at the end of the file.
@@ -66,6 +83,18 @@ public:
     std::uint64_t Consumed() const { return filled_ - (end_ - pos_); }
 
 private:
+    // The first byte that is neither white space nor in a comment, left unread.
+    int SkipSpaceAndComments() {
+        int c = Peek();
+        while (c == '#' || IsSpace(c)) {
+            if (c == '#')
+                while (c != '\n' && c != '\r' && c != EOF)
+                    c = Take();
+            c = Take();
+        }
+        return c;
+    }
+
     int Peek() {
         if (pos_ == end_) {
             end_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
@@ -88,45 +117,154 @@ private:
     std::uint64_t filled_ = 0;
 };
 
+// How the samples of a map are stored.
+enum class SampleCoding {
+    Plain,      // decimal numbers in text (P2, P3)
+    Raw,        // bytes, two big-endian bytes each above a maximum of 255 (P5, P6, P7)
+    PlainBits,  // one character '0' or '1' per pixel, white space optional (P1)
+    PackedBits, // eight pixels a byte, the first in the top bit, rows padded to whole bytes (P4)
+};
+
 struct PnmHeader {
-    bool raw = false;
-    int channels = 0; // 1 grey, 3 colour
+    SampleCoding coding = SampleCoding::Plain;
+    int channels = 0; // samples per pixel: 1 grey, 2 grey and alpha, 3 colour, 4 colour and alpha
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     std::uint32_t maxValue = 0;
 };
 
+// The tuple types of an arbitrary map (P7) that hold a picture, with their depths. The alpha
+// sample is dropped; black-and-white maps are grey maps of maximum 1 (0 black, 1 white).
+struct TupleType {
+    const char* name;
+    std::uint32_t depth;
+};
+constexpr TupleType TupleTypes[] = {{"BLACKANDWHITE", 1}, {"BLACKANDWHITE_ALPHA", 2},
+                                    {"GRAYSCALE", 1},     {"GRAYSCALE_ALPHA", 2},
+                                    {"RGB", 3},           {"RGB_ALPHA", 4}};
+
+// The header of an arbitrary map: lines of a keyword and a value, ending with ENDHDR. Without a
+// tuple type the depth decides; with one, it must be a picture type of that depth.
+bool ReadArbitraryMapHeader(PnmScanner& scanner, PnmHeader& header) {
+    std::uint32_t depth = 0;
+    std::string tupleType, keyword;
+    bool widthSeen = false, heightSeen = false, depthSeen = false, maxSeen = false;
+    // Each number may be given once.
+    auto ReadOnce = [&scanner](bool& seen, std::uint32_t& value, std::uint32_t limit) {
+        const bool first = !seen;
+        seen = true;
+        return first && scanner.ReadNumber(value, limit);
+    };
+    while (scanner.ReadWord(keyword)) {
+        if (keyword == "ENDHDR") {
+            if (!widthSeen || !heightSeen || !depthSeen || !maxSeen || depth == 0 || depth > 4)
+                return false;
+            if (!tupleType.empty()) {
+                const auto known = std::find_if(
+                    std::begin(TupleTypes), std::end(TupleTypes),
+                    [&](const TupleType& t) { return tupleType == t.name && depth == t.depth; });
+                if (known == std::end(TupleTypes)) return false;
+            }
+            header.channels = int(depth);
+            // The header ends with its line; the samples follow at once.
+            return scanner.Next() == '\n';
+        }
+        bool ok = false;
+        if (keyword == "WIDTH")
+            ok = ReadOnce(widthSeen, header.width, INT32_MAX);
+        else if (keyword == "HEIGHT")
+            ok = ReadOnce(heightSeen, header.height, INT32_MAX);
+        else if (keyword == "DEPTH")
+            ok = ReadOnce(depthSeen, depth, 4);
+        else if (keyword == "MAXVAL")
+            ok = ReadOnce(maxSeen, header.maxValue, MaxSampleValue);
+        else if (keyword == "TUPLTYPE")
+            ok = tupleType.empty() && scanner.ReadWord(tupleType);
+        if (!ok) return false;
+    }
+    return false;
+}
+
 bool ReadHeader(PnmScanner& scanner, PnmHeader& header) {
     if (scanner.Next() != 'P') return false;
     const int kind = scanner.Next();
-    if (kind != '2' && kind != '3' && kind != '5' && kind != '6') return false;
-    header.raw = kind == '5' || kind == '6';
-    header.channels = kind == '3' || kind == '6' ? 3 : 1;
-    if (!scanner.ReadNumber(header.width, INT32_MAX) ||
-        !scanner.ReadNumber(header.height, INT32_MAX) ||
-        !scanner.ReadNumber(header.maxValue, MaxSampleValue) || header.width == 0 ||
-        header.height == 0 || header.maxValue == 0)
+    if (kind == '7') {
+        header.coding = SampleCoding::Raw;
+        if (!ReadArbitraryMapHeader(scanner, header)) return false;
+    } else if (kind == '1' || kind == '4') {
+        header.coding = kind == '1' ? SampleCoding::PlainBits : SampleCoding::PackedBits;
+        header.channels = 1;
+        header.maxValue = 1;
+        if (!scanner.ReadNumber(header.width, INT32_MAX) ||
+            !scanner.ReadNumber(header.height, INT32_MAX))
+            return false;
+    } else if (kind == '2' || kind == '3' || kind == '5' || kind == '6') {
+        header.coding = kind == '5' || kind == '6' ? SampleCoding::Raw : SampleCoding::Plain;
+        header.channels = kind == '3' || kind == '6' ? 3 : 1;
+        if (!scanner.ReadNumber(header.width, INT32_MAX) ||
+            !scanner.ReadNumber(header.height, INT32_MAX) ||
+            !scanner.ReadNumber(header.maxValue, MaxSampleValue))
+            return false;
+    } else {
         return false;
-    // Exactly one white-space byte separates the maximum from the first raw sample.
-    return !header.raw || PnmScanner::IsSpace(scanner.Next());
+    }
+    if (header.width == 0 || header.height == 0 || header.maxValue == 0) return false;
+    // Exactly one white-space byte separates the header from the first raw sample or packed
+    // row (an arbitrary map's header has taken its own).
+    if (kind == '7' || header.coding == SampleCoding::Plain ||
+        header.coding == SampleCoding::PlainBits)
+        return true;
+    return PnmScanner::IsSpace(scanner.Next());
 }
 
-// Samples of plain maps take at least one digit and the separator before it each.
+std::uint64_t PackedRowBytes(std::uint32_t width) {
+    return (std::uint64_t(width) + 7) / 8;
+}
+
+// Samples of plain maps take at least one digit and the separator before it each; plain bits
+// at least their character.
 bool FileHoldsSamples(const PnmHeader& header, std::uint64_t remaining) {
     const std::uint64_t samples = std::uint64_t(header.width) * header.height * header.channels;
-    if (header.raw) return remaining >= samples * (header.maxValue > 255 ? 2 : 1);
-    return remaining >= samples * 2;
+    switch (header.coding) {
+    case SampleCoding::Plain:
+        return remaining >= samples * 2;
+    case SampleCoding::Raw:
+        return remaining >= samples * (header.maxValue > 255 ? 2 : 1);
+    case SampleCoding::PlainBits:
+        return remaining >= samples;
+    case SampleCoding::PackedBits:
+        return remaining >= PackedRowBytes(header.width) * header.height;
+    }
+    return false;
 }
 
+// One row of samples. Bits come out as grey samples of maximum 1: a set bit is black.
 bool ReadSamples(PnmScanner& scanner, const PnmHeader& header, std::uint8_t* rawRow,
                  std::uint16_t* samples, std::size_t count) {
-    if (!header.raw) {
+    switch (header.coding) {
+    case SampleCoding::Plain: {
         std::uint32_t v = 0;
         for (std::size_t i = 0; i < count; ++i) {
             if (!scanner.ReadNumber(v, MaxSampleValue)) return false;
             samples[i] = std::uint16_t(v);
         }
         return true;
+    }
+    case SampleCoding::PlainBits:
+        for (std::size_t i = 0; i < count; ++i) {
+            const int bit = scanner.NextNonSpace();
+            if (bit != '0' && bit != '1') return false;
+            samples[i] = bit == '0' ? 1 : 0;
+        }
+        return true;
+    case SampleCoding::PackedBits: {
+        if (!scanner.ReadBytes(rawRow, PackedRowBytes(header.width))) return false;
+        for (std::size_t i = 0; i < count; ++i)
+            samples[i] = ((rawRow[i / 8] >> (7 - i % 8)) & 1) ? 0 : 1;
+        return true;
+    }
+    case SampleCoding::Raw:
+        break;
     }
     if (header.maxValue <= 255) {
         if (!scanner.ReadBytes(rawRow, count)) return false;
@@ -155,7 +293,7 @@ bool DecodePnm(std::FILE* file, std::uint64_t fileSize, TImageDef* image) {
 
     const int width = int(header.width);
     const std::size_t rowSamples = std::size_t(width) * header.channels;
-    std::vector<std::uint8_t> rawRow(header.raw ? rowSamples * 2 : 0);
+    std::vector<std::uint8_t> rawRow(header.coding == SampleCoding::Plain ? 0 : rowSamples * 2);
     std::vector<std::uint16_t> samples(rowSamples);
     if (!image->SetSize(width, int(header.height))) return false;
 
@@ -163,14 +301,16 @@ bool DecodePnm(std::FILE* file, std::uint64_t fileSize, TImageDef* image) {
         if (!ReadSamples(scanner, header, rawRow.data(), samples.data(), rowSamples)) return false;
         std::uint8_t* target = image->Row(y);
         const std::uint16_t* source = samples.data();
-        if (header.channels == 3) {
-            for (int x = 0; x < width; ++x, source += 3, target += 3) {
+        // Colour is the first three samples of a pixel, grey the first; alpha is dropped.
+        const int step = header.channels;
+        if (step >= 3) {
+            for (int x = 0; x < width; ++x, source += step, target += 3) {
                 target[0] = scale[source[2]];
                 target[1] = scale[source[1]];
                 target[2] = scale[source[0]];
             }
         } else {
-            for (int x = 0; x < width; ++x, ++source, target += 3)
+            for (int x = 0; x < width; ++x, source += step, target += 3)
                 target[0] = target[1] = target[2] = scale[*source];
         }
     }

@@ -1,8 +1,10 @@
 #pragma once
 // Portable anymap reading and writing.
 //
-// ReadPnmFile reads grey maps (P2 plain, P5 raw) and pixmaps (P3 plain, P6 raw) with any maximum
-// value from 1 to 65535; samples are scaled to 0..255 and grey is spread to all three channels.
+// ReadPnmFile reads bitmaps (P1 plain, P4 raw; a set bit is black), grey maps (P2 plain, P5 raw),
+// pixmaps (P3 plain, P6 raw) and arbitrary maps (P7) of the tuple types BLACKANDWHITE,
+// GRAYSCALE, RGB and their _ALPHA forms, with any maximum value from 1 to 65535; samples are
+// scaled to 0..255, grey is spread to all three channels and alpha is dropped.
 // A damaged, truncated or unsupported file gives false without a message, before the picture
 // is sized whenever the header alone shows it; a size beyond the picture limits shows
 // "Image creation failure!".

@@ -107,18 +107,25 @@ bool ReadHeader(std::FILE* file, SunHeader& header) {
     header = {GetBigEndian(h + Width), GetBigEndian(h + Height),  GetBigEndian(h + Depth),
               GetBigEndian(h + Type),  GetBigEndian(h + MapType), GetBigEndian(h + MapLength)};
     return header.width > 0 && header.height > 0 &&
-           (header.depth == 8 || header.depth == 24 || header.depth == 32) &&
+           (header.depth == 1 || header.depth == 8 || header.depth == 24 || header.depth == 32) &&
            header.type <= RgbOrder && header.mapType <= RawMap;
 }
 
-// The 256 colours of an 8-bit picture, as blue, green, red: its RGB map (entries it lacks are
-// black) or, without a map, grey levels. Pictures of other depths skip their map.
+// The colours of the pixel values of a 1- or 8-bit picture, as blue, green, red: its RGB map
+// (entries it lacks are black) or, without a map, white and black for 1 bit (a set bit is
+// black) and grey levels for 8 bits. Pictures of other depths skip their map.
 bool ReadColourMap(std::FILE* file, const SunHeader& header, std::uint64_t remaining,
                    std::array<std::uint8_t, 256 * 3>& colours) {
     if (header.mapLength > remaining) return false;
-    if (header.depth != 8 || header.mapType != RgbMap || header.mapLength == 0) {
-        for (int i = 0; i < 256; ++i)
-            colours[3 * i] = colours[3 * i + 1] = colours[3 * i + 2] = std::uint8_t(i);
+    const bool indexed = header.depth == 1 || header.depth == 8;
+    if (!indexed || header.mapType != RgbMap || header.mapLength == 0) {
+        if (header.depth == 1) {
+            colours.fill(0);
+            colours[0] = colours[1] = colours[2] = 255;
+        } else {
+            for (int i = 0; i < 256; ++i)
+                colours[3 * i] = colours[3 * i + 1] = colours[3 * i + 2] = std::uint8_t(i);
+        }
         return std::fseek(file, long(header.mapLength), SEEK_CUR) == 0;
     }
     const std::uint32_t entries = header.mapLength / 3;
@@ -143,7 +150,7 @@ bool DecodeSunRaster(std::FILE* file, std::uint64_t fileSize, TImageDef* image) 
     const int width = int(header.width);
     const int bytesPerPixel = int(header.depth / 8);
     // Rows are padded to a multiple of 16 bits.
-    const std::size_t stride = (std::size_t(width) * bytesPerPixel + 1) & ~std::size_t(1);
+    const std::size_t stride = (std::size_t(width) * header.depth + 15) / 16 * 2;
     const std::uint64_t dataSize = std::uint64_t(stride) * header.height;
     const std::uint64_t remaining = fileSize - HeaderSize - header.mapLength;
     const bool encoded = header.type == ByteEncoded;
@@ -168,7 +175,15 @@ bool DecodeSunRaster(std::FILE* file, std::uint64_t fileSize, TImageDef* image) 
     for (int y = 0; y < image->Height; ++y) {
         if (!source.Read(row.data(), stride)) return false;
         std::uint8_t* target = image->Row(y);
-        if (bytesPerPixel == 1) {
+        if (header.depth == 1) {
+            // Eight pixels a byte, the first in the top bit.
+            for (int x = 0; x < width; ++x, target += 3) {
+                const std::uint8_t* colour = colours.data() + 3 * ((row[x / 8] >> (7 - x % 8)) & 1);
+                target[0] = colour[0];
+                target[1] = colour[1];
+                target[2] = colour[2];
+            }
+        } else if (bytesPerPixel == 1) {
             for (int x = 0; x < width; ++x, target += 3) {
                 const std::uint8_t* colour = colours.data() + 3 * row[x];
                 target[0] = colour[0];

@@ -1,8 +1,9 @@
 #pragma once
 // Sun raster reading and writing.
 //
-// ReadSunRasterFile reads 8-bit pictures (through their RGB colour map, or grey without one) and
-// 24- and 32-bit pictures, stored plainly (types 0 and 1), run-length encoded (type 2) or in
+// ReadSunRasterFile reads 1-bit pictures (through their RGB colour map, or black for a set bit
+// without one), 8-bit pictures (through their RGB colour map, or grey without one) and 24- and
+// 32-bit pictures, stored plainly (types 0 and 1), run-length encoded (type 2) or in
 // RGB order (type 3). A damaged, truncated or unsupported file gives false without a message,
 // before the picture is sized whenever the header alone shows it; a size beyond the picture
 // limits shows "Image creation failure!". A run that reaches past the last pixel is cut off.

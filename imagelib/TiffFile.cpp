@@ -1,10 +1,12 @@
 #include "TiffFile.h"
 
+#include "Orientation.h"
 #include "PictureLimits.h"
 
 #include <tiffio.h>
 
 #include <cstdint>
+#include <vector>
 
 void SilenceTiffLibrary() {
     TIFFSetWarningHandler(nullptr);
@@ -13,28 +15,51 @@ void SilenceTiffLibrary() {
 
 namespace {
 
+// libtiff multiplies unassociated alpha into the colours, which turns transparent areas black.
+// Marked as associated, whose colours the library hands out as stored, the alpha is read but
+// the colours stay as the file holds them, as for the other readers.
+void KeepUnassociatedColours(TIFF* tif) {
+    std::uint16_t count = 0;
+    const std::uint16_t* kinds = nullptr;
+    if (!TIFFGetField(tif, TIFFTAG_EXTRASAMPLES, &count, &kinds) || count == 0 ||
+        kinds[0] != EXTRASAMPLE_UNASSALPHA)
+        return;
+    std::vector<std::uint16_t> associated(kinds, kinds + count);
+    associated[0] = EXTRASAMPLE_ASSOCALPHA;
+    TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, count, associated.data());
+}
+
 bool DecodeTiff(TIFF* tif, TImageDef* image) {
     std::uint32_t width = 0, height = 0;
     TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width);
     TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);
     if (width == 0 || height == 0 || !CheckPictureLimits(width, height)) return false;
+    KeepUnassociatedColours(tif);
+    // The library turns only some orientations itself; told the file is stored upright, it
+    // hands out the rows as stored, top row first, and all eight are placed alike.
+    std::uint16_t orientation = ORIENTATION_TOPLEFT;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &orientation);
+    TIFFSetField(tif, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
 
     auto* raster = static_cast<std::uint32_t*>(
         _TIFFmalloc(tmsize_t(width) * tmsize_t(height) * tmsize_t(sizeof(std::uint32_t))));
     if (!raster) return false;
-    const bool ok =
-        TIFFReadRGBAImage(tif, width, height, raster, 1) && image->SetSize(int(width), int(height));
+    const bool swapped = OrientationSwapsSides(orientation);
+    const bool ok = TIFFReadRGBAImageOriented(tif, width, height, raster, ORIENTATION_TOPLEFT, 1) &&
+                    image->SetSize(int(swapped ? height : width), int(swapped ? width : height));
     if (ok) {
-        // The raster holds the bottom row first, as the picture's memory does.
+        const UprightPlacement placement = PlacementFor(*image, orientation);
+        std::vector<std::uint8_t> row(std::size_t(width) * 3);
         const std::uint32_t* source = raster;
-        for (std::uint32_t row = 0; row < height; ++row) {
-            std::uint8_t* target = image->Bits + std::ptrdiff_t(row) * image->RowBytes;
+        for (std::uint32_t y = 0; y < height; ++y) {
+            std::uint8_t* target = row.data();
             for (std::uint32_t x = 0; x < width; ++x, ++source, target += 3) {
                 const std::uint32_t v = *source;
                 target[0] = std::uint8_t(v >> 16);
                 target[1] = std::uint8_t(v >> 8);
                 target[2] = std::uint8_t(v);
             }
+            placement.PlaceRow(int(y), row.data(), int(width));
         }
     }
     _TIFFfree(raster);

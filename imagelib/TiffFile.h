@@ -2,9 +2,10 @@
 // TIFF reading and writing over libtiff.
 //
 // ReadTiffFile loads the first image of the file through the library's RGBA reader, so every
-// photometric interpretation and layout it understands loads; alpha is ignored. An unreadable
-// file gives false without a message; a size beyond the picture limits shows
-// "Image creation failure!".
+// photometric interpretation and layout it understands loads; alpha is ignored and the colours
+// stay as stored, associated (premultiplied) or not. The picture arrives upright: all eight
+// values of the orientation tag are applied. An unreadable file gives false without a message;
+// a size beyond the picture limits shows "Image creation failure!".
 //
 // WriteTiffFile writes one 8-bit RGB image, contiguous, top row first, eight rows per strip,
 // compressed with options.TiffCompression (1 none, 32946 Deflate, 7 JPEG at options.JpegQuality,

@@ -11,6 +11,7 @@
 #include <iomanip>
 #include <sstream>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -19,10 +20,12 @@ struct ToolRun {
     std::string errors; // what the tool wrote to stderr
 };
 
-// Runs the batch tool with its settings kept inside the test's folder.
-ToolRun RunTool(const TempFolder& folder, const std::string& arguments) {
+// Runs the batch tool with its settings kept inside the test's folder, through runner (a command
+// that runs the one after it) when one is given.
+ToolRun RunTool(const TempFolder& folder, const std::string& arguments,
+                const std::string& runner = "") {
     const std::string errorFile = folder.File("stderr.txt");
-    const std::string command = "XDG_CONFIG_HOME=" + folder.File("config") + " " +
+    const std::string command = "XDG_CONFIG_HOME=" + folder.File("config") + " " + runner +
                                 VELDRA_BATCH_TOOL + " " + arguments + " 2>" + errorFile;
     const int raw = std::system(command.c_str());
     std::ifstream in(errorFile);
@@ -306,6 +309,49 @@ TEST(BatchTool, FailuresExitNonZeroWithTheirMessage) {
     EXPECT_FALSE(std::filesystem::exists(folder.File("o.gif")));
     EXPECT_FALSE(std::filesystem::exists(folder.File("o.bmp")));
     EXPECT_FALSE(std::filesystem::exists(folder.File("f0001.bmp")));
+}
+
+// Pictures phones and web pages give people convert like any other.
+TEST(BatchTool, ConvertsWebpHeicAndAvif) {
+    TempFolder folder;
+    const auto source = Colourful(16, 12);
+    const std::string png = folder.File("in.png");
+    ASSERT_TRUE(WriteBmpFile(folder.File("in.bmp"), source.get()));
+    ASSERT_EQ(RunTool(folder, "convert " + folder.File("in.bmp") + " " + png).status, 0);
+    for (const std::string& made :
+         {"cwebp -quiet -lossless " + png + " -o " + folder.File("a.webp"),
+          "heif-enc -q 95 " + png + " -o " + folder.File("a.heic"),
+          "heif-enc -q 95 " + png + " -o " + folder.File("a.avif")})
+        ASSERT_EQ(std::system((made + " >/dev/null 2>&1").c_str()), 0) << made;
+    for (const char* name : {"a.webp", "a.heic", "a.avif"}) {
+        const ToolRun run =
+            RunTool(folder, "convert " + folder.File(name) + " " + folder.File("out.bmp"));
+        EXPECT_EQ(run.status, 0) << name << ": " << run.errors;
+        const auto converted = ReadBmp(folder.File("out.bmp"));
+        EXPECT_EQ(FirstDifference(*converted, *source, 24), "") << name;
+    }
+}
+
+// Run as an ordinary user (as root through setpriv, giving up root for nobody), converting over
+// a read-only file fails with exit status 1 and leaves the file as it was, as cp would.
+TEST(BatchTool, ConvertRefusesAReadOnlyTarget) {
+    namespace fs = std::filesystem;
+    TempFolder folder;
+    fs::permissions(folder.Path(), fs::perms::all);
+    const std::string in = folder.File("in.bmp"), out = folder.File("out.png");
+    ASSERT_TRUE(WriteBmpFile(in, Colourful(9, 7).get()));
+    std::ofstream(out) << "kept";
+    fs::permissions(in, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(out, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const std::string asUser =
+        geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+    const ToolRun run = RunTool(folder, "convert " + in + " " + out, asUser);
+    EXPECT_EQ(run.status, 1) << run.errors;
+    EXPECT_NE(run.errors.find("cannot write"), std::string::npos) << run.errors;
+    std::ifstream kept(out);
+    std::string text;
+    kept >> text;
+    EXPECT_EQ(text, "kept");
 }
 
 TEST(BatchTool, DamagedSettingsOrAFullDiskNeverCrashIt) {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -148,6 +149,9 @@ TEST(BmpFile, GeneralReaderTakesTheCommonVariants) {
     const Bytes rle8 = {5, 3, 0, 0, 1, 0, 1, 1, 1, 0, 1, 1, 1, 0, 0, 0, 0, 1};
     // 16 bits x RRRRR GGGGG BBBBB: white and pure red, then black and pure blue.
     const Bytes pixels16 = {0xFF, 0x7F, 0x00, 0x7C, 0x00, 0x00, 0x1F, 0x00};
+    // 16 bits RRRRR GGGGGG BBBBB through masks: white and 3, 3, 3, then black and 30, 62, 30.
+    const Bytes masks565 = {0x00, 0xF8, 0, 0, 0xE0, 0x07, 0, 0, 0x1F, 0x00, 0, 0};
+    const Bytes pixels565 = {0xFF, 0xFF, 0x63, 0x18, 0x00, 0x00, 0xDE, 0xF7};
     const Bytes pixels32 = {0, 7, 9, 0x55, 1, 7, 9, 0x55, 2, 7, 9, 0x55, 3, 7, 9, 0x55};
 
     struct Case {
@@ -155,7 +159,6 @@ TEST(BmpFile, GeneralReaderTakesTheCommonVariants) {
         Bytes file;
         int width, height;
         std::vector<std::pair<std::pair<int, int>, Bgr>> pixels; // (x, y from top) -> colour
-        int tolerance = 0; // five-bit channels widen by the general reader's own rule
     };
     const Case cases[] = {
         {"8-bit palette",
@@ -175,8 +178,16 @@ TEST(BmpFile, GeneralReaderTakesTheCommonVariants) {
          {{{0, 1}, {255, 255, 255}},
           {{1, 1}, {0, 0, 255}},
           {{0, 0}, {0, 0, 0}},
-          {{1, 0}, {255, 0, 0}}},
-         7},
+          {{1, 0}, {255, 0, 0}}}},
+        // Five bits widen as v x 255 / 31 and six as v x 255 / 63, rounded.
+        {"16 bits through 5-6-5 masks",
+         BitmapFile({40, 2, 2, 16, 3}, masks565, pixels565),
+         2,
+         2,
+         {{{0, 1}, {255, 255, 255}},
+          {{1, 1}, {25, 12, 25}},
+          {{0, 0}, {0, 0, 0}},
+          {{1, 0}, {247, 251, 247}}}},
         {"32 bits",
          BitmapFile({40, 2, 2, 32}, {}, pixels32),
          2,
@@ -201,13 +212,45 @@ TEST(BmpFile, GeneralReaderTakesTheCommonVariants) {
         ASSERT_EQ(loaded.picture->Height, c.height) << c.what;
         for (const auto& [at, colour] : c.pixels) {
             const Bgr p = PixelAt(*loaded.picture, at.first, at.second);
-            EXPECT_TRUE(std::abs(p.b - colour.b) <= c.tolerance &&
-                        std::abs(p.g - colour.g) <= c.tolerance &&
-                        std::abs(p.r - colour.r) <= c.tolerance)
-                << c.what << " at " << at.first << "," << at.second << ": " << int(p.b) << ","
-                << int(p.g) << "," << int(p.r);
+            EXPECT_EQ(p, colour) << c.what << " at " << at.first << "," << at.second << ": "
+                                 << int(p.b) << "," << int(p.g) << "," << int(p.r);
         }
     }
+}
+
+// 16-bit files as ImageMagick writes them (version 5 header with masks) load as it reads them.
+TEST(BmpFile, SixteenBitFilesFromImageMagickLoadAsItReadsThem) {
+    TempFolder folder;
+    const auto source = Colourful(37, 11);
+    const std::string in = folder.File("in.bmp");
+    ASSERT_TRUE(WriteBmpFile(in, source.get()));
+    for (const char* subtype : {"RGB565", "RGB555", "ARGB4444"}) {
+        SCOPED_TRACE(subtype);
+        const std::string made = folder.File("made.bmp"), reference = folder.File("reference.bmp");
+        ASSERT_EQ(std::system(("convert " + in + " -define bmp:subtype=" + subtype + " " + made +
+                               " && convert " + made + " -type truecolor bmp3:" + reference)
+                                  .c_str()),
+                  0);
+        TImageDef loaded, expected;
+        ASSERT_TRUE(ReadBmpFile(made, &loaded));
+        ASSERT_TRUE(ReadBmpFile(reference, &expected));
+        EXPECT_EQ(FirstDifference(loaded, expected, 1), "");
+    }
+}
+
+// Run-length data that ends before the image size its header states loads as far as it goes.
+TEST(BmpFile, RunLengthDataEndingEarlyLoadsAsFarAsItGoes) {
+    TempFolder folder;
+    const Bytes palette = {10, 20, 30, 0, 200, 100, 50, 0, 0, 0, 0, 0, 255, 255, 255, 0};
+    // Bottom row: five of colour 3 and the end of the line; the top row never comes.
+    const Loaded loaded =
+        Load(folder, CutShort(BitmapFile({40, 5, 2, 8, 1}, palette, {5, 3, 0, 0, 5, 1, 0, 1}), 4));
+    ASSERT_TRUE(loaded.ok);
+    EXPECT_TRUE(loaded.shown.empty());
+    ASSERT_EQ(loaded.picture->Width, 5);
+    ASSERT_EQ(loaded.picture->Height, 2);
+    for (int x = 0; x < 5; ++x)
+        EXPECT_EQ(PixelAt(*loaded.picture, x, 1), (Bgr{255, 255, 255})) << x;
 }
 
 TEST(BmpFile, AlphaIsDroppedNotBlended) {
@@ -269,9 +312,6 @@ TEST(BmpFile, RefusedFilesGiveTheirMessages) {
          "Image creation failure!", 1},
         {"24-bit pixel data cut short", Bytes(good.begin(), good.end() - 5), "", 6},
         {"8-bit pixel data cut short", BitmapFile({40, 6, 4, 8}, Bytes(1024), Bytes(31)),
-         "Unsupported Bitmap File!", 1},
-        {"run-length data cut short",
-         CutShort(BitmapFile({40, 5, 2, 8, 1}, Bytes(1024), {5, 3, 0, 0, 5, 1, 0, 1}), 4),
          "Unsupported Bitmap File!", 1},
         {"24-bit pixel data cut short through the fallback",
          BitmapFile(refusedByGeneral({40, 6, 4, 24}), {}, Bytes(good.begin() + 54, good.end() - 5)),

@@ -18,6 +18,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 
@@ -177,6 +178,29 @@ TEST_F(ImageDialogs, EveryCaptionOfThePanelsFitsItsControl) {
         d.SelectionChanged(QString::fromStdString(longName));
         EXPECT_TRUE(d.fileNameLabel->text().endsWith(QStringLiteral(".png")));
         expectFits(d);
+
+// The designed filter comes first; the second takes every type read, and a WebP previews.
+TEST_F(ImageDialogs, OpenDialogOffersEveryReadTypeSecond) {
+    TempFolder dir;
+    const std::string png = dir.File("p.png"), webp = dir.File("p.webp");
+    ASSERT_TRUE(utils.SaveImageFile(png, MakePicture(30, 20, [](int x, int) {
+                                             return Bgr{std::uint8_t(x), 50, 90};
+                                         }).get()));
+    ASSERT_EQ(std::system(("cwebp -quiet -lossless " + png + " -o " + webp).c_str()), 0);
+    RunAndCancel<TOpenImgDlg>([&](TOpenImgDlg& d) {
+        const QStringList filters = d.nameFilters();
+        ASSERT_EQ(filters.size(), 2);
+        EXPECT_TRUE(filters[0].startsWith("Image Files (.jpg,")) << filters[0].toStdString();
+        EXPECT_FALSE(filters[0].contains("webp"));
+        for (const char* pattern : {"*.jpg", "*.ras", "*.webp", "*.heic", "*.heif", "*.avif"})
+            EXPECT_TRUE(filters[1].contains(pattern)) << pattern;
+        d.SelectionChanged(QString::fromStdString(webp));
+        EXPECT_EQ(d.dimensionsLabel->text(), "30x20");
+        EXPECT_FALSE(d.previewBox->pixmap().isNull());
+    });
+    RunAndCancel<TSaveImgDlg>([](TSaveImgDlg& d) {
+        EXPECT_EQ(d.nameFilters().size(), 1);
+        EXPECT_FALSE(d.nameFilters()[0].contains("webp"));
     });
 }
 

@@ -32,13 +32,22 @@ std::unique_ptr<TImageDef> Flat(int width, int height, Bgr colour) {
 TEST(ImageUtils, ExtensionTableAndFilter) {
     TempEnvironment env;
     TImageUtils utils("VELDRA");
+    // The twelve read and written, then the ones only read.
     EXPECT_EQ(utils.Extensions,
               (std::vector<std::string>{".jpg", ".jpeg", ".tif", ".tiff", ".bmp", ".png", ".ppm",
-                                        ".tga", ".j2k", ".jp2", ".jpc", ".ras"}));
-    EXPECT_EQ(utils.FormatCodes, (std::vector<int>{2, 2, 3, 3, 1, 4, 5, 6, 7, 7, 8, 9}));
+                                        ".tga", ".j2k", ".jp2", ".jpc", ".ras", ".webp", ".heic",
+                                        ".heif", ".avif"}));
+    EXPECT_EQ(utils.FormatCodes,
+              (std::vector<int>{2, 2, 3, 3, 1, 4, 5, 6, 7, 7, 8, 9, 10, 11, 11, 11}));
     EXPECT_EQ(utils.FileFilter,
               "Image Files (.jpg,.jpeg,.tif,.tiff,.bmp,.png,.ppm,.tga,.j2k,.jp2,.jpc,.ras)|*.jpg;"
               "*.jpeg;*.tif;*.tiff;*.bmp;*.png;*.ppm;*.tga;*.j2k;*.jp2;*.jpc;*.ras");
+    EXPECT_EQ(utils.ReadFilter,
+              "All Pictures (.jpg,.jpeg,.tif,.tiff,.bmp,.png,.ppm,.tga,.j2k,.jp2,.jpc,.ras,.webp,"
+              ".heic,.heif,.avif)|*.jpg;*.jpeg;*.tif;*.tiff;*.bmp;*.png;*.ppm;*.tga;*.j2k;*.jp2;"
+              "*.jpc;*.ras;*.webp;*.heic;*.heif;*.avif");
+    for (std::size_t i = 0; i < utils.Extensions.size(); ++i)
+        EXPECT_EQ(utils.CanWrite("a" + utils.Extensions[i]), i < 12) << utils.Extensions[i];
     EXPECT_EQ(utils.AppName, "VELDRA");
     EXPECT_EQ(TImageUtils("").AppName, "Morvane\\Quillet");
 }

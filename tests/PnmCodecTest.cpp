@@ -2,7 +2,11 @@
 #include "CodecTestTools.h"
 #include "JasperFormats.h"
 
+#include <cstdlib>
+
 namespace {
+
+using namespace std::string_literals;
 
 constexpr int PnmCode = 5;
 
@@ -33,6 +37,7 @@ TEST_F(PnmCodec, SavedPixmapsAreRawAndLoadBackIdentical) {
 
 TEST_F(PnmCodec, ReadsEveryKindOfMapItAccepts) {
     const Bgr red{0, 0, 255}, green{0, 255, 0}, blue{255, 0, 0};
+    const Bgr black{0, 0, 0}, white{255, 255, 255};
     auto grey = [](std::uint8_t v) { return Bgr{v, v, v}; };
     const struct {
         const char* name;
@@ -76,6 +81,40 @@ TEST_F(PnmCodec, ReadsEveryKindOfMapItAccepts) {
          1,
          1,
          {grey(255)}},
+        {"plain bitmap, 1 is black, digits may run together",
+         ToBytes("P1\n# bits\n3 2\n1 0\n1\n010"),
+         3,
+         2,
+         {black, white, black, white, black, white}},
+        {"raw bitmap, rows padded to whole bytes",
+         ToBytes("P4\n10 2\n\x80\x40\x7f\xbf"),
+         10,
+         2,
+         {black, white, white, white, white, white, white, white, white, black,
+          white, black, black, black, black, black, black, black, black, white}},
+        {"arbitrary map, black and white: 0 is black",
+         ToBytes("P7\nWIDTH 2\nHEIGHT 1\nDEPTH 1\nMAXVAL 1\nTUPLTYPE BLACKANDWHITE\nENDHDR\n"
+                 "\x00\x01"s),
+         2,
+         1,
+         {black, white}},
+        {"arbitrary map, grey with alpha dropped",
+         ToBytes("P7\n#c\nWIDTH 1\nHEIGHT 1\nDEPTH 2\nMAXVAL 255\nTUPLTYPE GRAYSCALE_ALPHA\n"
+                 "ENDHDR\n\x50\x10"),
+         1,
+         1,
+         {grey(0x50)}},
+        {"arbitrary map, 16-bit colour with alpha dropped",
+         ToBytes("P7 WIDTH 1 HEIGHT 1 DEPTH 4 MAXVAL 65535 TUPLTYPE RGB_ALPHA ENDHDR\n"
+                 "\xff\xff\x80\x00\x00\x01\x00\x00"s),
+         1,
+         1,
+         {{0, 128, 255}}},
+        {"arbitrary map without a tuple type goes by its depth",
+         ToBytes("P7\nWIDTH 2\nHEIGHT 1\nDEPTH 3\nMAXVAL 255\nENDHDR\n\x01\x02\x03\x04\x05\x06"),
+         2,
+         1,
+         {{3, 2, 1}, {6, 5, 4}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -102,7 +141,28 @@ TEST_F(PnmCodec, DamagedOrHostileFilesFailWithoutReadingTooFar) {
         {"plain pixmap with samples missing", ToBytes("P3\n2 1\n255\n1 2 3 4 5\n"), "", true},
         {"plain pixmap with a damaged sample", ToBytes("P3 2 1 255\n1 2 3 4 5 x\n"), "", false},
         {"16-bit raw grey one byte short", ToBytes("P5 2 1 300\n\x01\x02\x03"), "", true},
-        {"bitmap", ToBytes("P1\n1 1\n1\n"), "", true},
+        {"unknown kind", ToBytes("P8\n1 1\n1\n"), "", true},
+        {"plain bitmap with a 2", ToBytes("P1\n2 1\n12"), "", false},
+        {"raw bitmap one byte short", ToBytes("P4\n9 2\n\x01\x02\x03"), "", true},
+        {"arbitrary map of an unknown tuple type",
+         ToBytes("P7\nWIDTH 1\nHEIGHT 1\nDEPTH 4\nMAXVAL 255\nTUPLTYPE CMYK\nENDHDR\n1234"), "",
+         true},
+        {"arbitrary map whose tuple type has another depth",
+         ToBytes("P7\nWIDTH 1\nHEIGHT 1\nDEPTH 1\nMAXVAL 255\nTUPLTYPE RGB\nENDHDR\n123"), "",
+         true},
+        {"arbitrary map of depth 5",
+         ToBytes("P7\nWIDTH 1\nHEIGHT 1\nDEPTH 5\nMAXVAL 255\nENDHDR\n12345"), "", true},
+        {"arbitrary map without its end line",
+         ToBytes("P7\nWIDTH 1\nHEIGHT 1\nDEPTH 1\nMAXVAL 255\n1"), "", true},
+        {"arbitrary map with its width twice",
+         ToBytes("P7\nWIDTH 1\nWIDTH 1\nHEIGHT 1\nDEPTH 1\nMAXVAL 255\nENDHDR\n1"), "", true},
+        {"arbitrary map without a maximum", ToBytes("P7\nWIDTH 1\nHEIGHT 1\nDEPTH 1\nENDHDR\n1"),
+         "", true},
+        {"an image thumbnail, not an arbitrary map", ToBytes("P7 332\n#XVVERSION\n1 1 255\n1"), "",
+         true},
+        {"arbitrary map beyond the limit",
+         ToBytes("P7\nWIDTH 20000\nHEIGHT 20000\nDEPTH 3\nMAXVAL 255\nENDHDR\n123"),
+         tooLarge.c_str(), true},
         {"maximum 0", ToBytes(std::string("P5 1 1 0\n\x00", 10)), "", true},
         {"maximum above 65535", ToBytes("P5 1 1 65536\n\x01\x01"), "", true},
         {"height missing", ToBytes("P6\n5\n"), "", true},
@@ -130,6 +190,37 @@ TEST_F(PnmCodec, DamagedOrHostileFilesFailWithoutReadingTooFar) {
         if (c.unsized) {
             EXPECT_EQ(image->Width, 1);
         }
+    }
+}
+
+// Bitmaps and arbitrary maps written by ImageMagick and netpbm load as those tools read them
+// back (their own conversion to a grey map or pixmap is the reference).
+TEST_F(PnmCodec, MapsWrittenByOtherToolsLoadAsTheyReadThem) {
+    auto original = NoisePicture(21, 9);
+    ASSERT_TRUE(WritePnmFile(File("in.ppm"), original.get()));
+    const std::string in = File("in.ppm");
+    const struct {
+        const char* name;
+        std::string make; // writes "made" from "in.ppm"
+    } cases[] = {
+        {"raw bitmap", "convert " + in + " -monochrome pbm:made"},
+        {"plain bitmap", "convert " + in + " -monochrome -compress none pbm:made"},
+        {"netpbm's black-and-white map", "ppmtopgm " + in + " | pamditherbw -threshold > made"},
+        {"netpbm's plain bitmap",
+         "ppmtopgm " + in + " | pamditherbw -threshold | pamtopnm -plain > made"},
+        {"grey map", "convert " + in + " -colorspace gray pam:made"},
+        {"colour with alpha", "convert " + in + " -alpha set pam:made"},
+        {"16-bit colour", "convert " + in + " -depth 16 pam:made"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string made = File("made"), reference = File("reference.ppm");
+        ASSERT_EQ(std::system(("cd " + folder.Path() + " && " + c.make).c_str()), 0);
+        ASSERT_EQ(std::system(("convert " + made + " -depth 8 ppm:" + reference).c_str()), 0);
+        auto loaded = NewPicture(), expected = NewPicture();
+        ASSERT_TRUE(ReadPnmFile(made, loaded.get()));
+        ASSERT_TRUE(ReadPnmFile(reference, expected.get()));
+        EXPECT_EQ(FirstDifference(*loaded, *expected), "");
     }
 }
 

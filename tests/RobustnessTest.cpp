@@ -14,9 +14,11 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <tiffio.h>
 #include <unistd.h>
@@ -374,6 +376,86 @@ TEST_F(FailingSaves, SuccessfulSavesLeaveOnlyTheTargetsWithTheirModes) {
     ASSERT_TRUE(utils.LoadImageFile(kept, loaded, scaleDenom, 0, 0));
     EXPECT_EQ(FirstDifference(*loaded, *picture), "");
     delete loaded;
+}
+
+// Runs save as an ordinary user would: as root (who may write anything, and whom CI runs as) in a
+// child process that gave up root for nobody. Returns its result.
+bool AsOrdinaryUser(const std::function<bool()>& save) {
+    if (geteuid() != 0) return save();
+    const pid_t child = fork();
+    if (child == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(100);
+        _exit(save() ? 0 : 1);
+    }
+    int status = 0;
+    EXPECT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_NE(WEXITSTATUS(status), 100) << "could not give up root";
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A save never overrides what the file system forbids, and saves what it allows.
+TEST_F(FailingSaves, SavesFollowTheFileAndFolderPermissions) {
+    using P = fs::perms;
+    const P readOnly = P::owner_read | P::group_read | P::others_read;
+    const P readAndEnter = readOnly | P::owner_exec | P::group_exec | P::others_exec;
+    const P everyone = P::all;
+    const P writable = readOnly | P::owner_write | P::group_write | P::others_write;
+    const struct {
+        const char* name;
+        P folderMode, targetMode;
+        bool saved;
+    } cases[] = {
+        {"read-only file in a writable folder is refused", everyone, readOnly, false},
+        {"read-only file in a read-only folder is refused", readAndEnter, readOnly, false},
+        {"writable file in a read-only folder is written in place", readAndEnter, writable, true},
+        {"writable file in a writable folder is replaced", everyone, writable, true},
+    };
+    fs::permissions(env.Folder().Path(), P::others_exec, fs::perm_options::add);
+    const Bytes old = Text("the file that was there");
+    for (const auto& c : cases) {
+        for (const char* extension : {".png", ".jpg", ".tif"}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + extension);
+            const std::string folder = env.Folder().File("f");
+            fs::create_directories(folder);
+            fs::permissions(folder, P::owner_all);
+            const std::string target = folder + "/picture" + extension;
+            ASSERT_TRUE(WriteFileBytes(target, old));
+            fs::permissions(target, c.targetMode);
+            fs::permissions(folder, c.folderMode);
+
+            EXPECT_EQ(AsOrdinaryUser([&] { return utils.SaveImageFile(target, picture.get()); }),
+                      c.saved);
+            fs::permissions(folder, P::owner_all);
+            EXPECT_EQ(FolderEntries(folder),
+                      std::set<std::string>{"picture" + std::string(extension)});
+            EXPECT_EQ(fs::status(target).permissions(), c.targetMode);
+            if (c.saved) {
+                TImageDef* loaded = nullptr;
+                int scaleDenom = 0;
+                EXPECT_TRUE(utils.LoadImageFile(target, loaded, scaleDenom, 0, 0));
+                delete loaded;
+            } else {
+                EXPECT_EQ(ReadFileBytes(target), old);
+            }
+            fs::remove_all(folder);
+        }
+    }
+}
+
+// The new file takes the old one's owner and group where the user may give them: root may.
+TEST_F(FailingSaves, ReplacedFilesKeepTheirOwnerAndGroup) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+    const std::string target = env.Folder().File("theirs.png");
+    ASSERT_TRUE(WriteFileBytes(target, Text("old")));
+    ASSERT_EQ(chown(target.c_str(), 65534, 65534), 0);
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::set_gid);
+    ASSERT_TRUE(utils.SaveImageFile(target, picture.get()));
+    struct stat saved {};
+    ASSERT_EQ(stat(target.c_str(), &saved), 0);
+    EXPECT_EQ(saved.st_uid, 65534u);
+    EXPECT_EQ(saved.st_gid, 65534u);
+    EXPECT_EQ(saved.st_mode & 07777, unsigned(S_IRUSR | S_IWUSR | S_ISGID));
 }
 
 // ---- damaged settings ----

@@ -1,6 +1,9 @@
 #include "SunRasterCodec.h"
 #include "CodecTestTools.h"
 #include "JasperFormats.h"
+#include "PnmCodec.h"
+
+#include <cstdlib>
 
 namespace {
 
@@ -52,6 +55,10 @@ TEST_F(SunRasterCodec, SavedPicturesAreStandard24BitAndLoadBackIdentical) {
 
 TEST_F(SunRasterCodec, ReadsEveryDepthAndTypeItAccepts) {
     const Bgr red{0, 0, 255}, green{0, 255, 0}, blue{255, 0, 0}, black{0, 0, 0};
+    const Bgr white{255, 255, 255};
+    auto Pixels = [](int count, Bgr colour) {
+        return std::vector<Bgr>(std::size_t(count), colour);
+    };
     auto grey = [](std::uint8_t v) { return Bgr{v, v, v}; };
     const Bytes threeColours = {255, 0, 0, 0, 255, 0, 0, 0, 255}; // reds, greens, blues
     const struct {
@@ -101,6 +108,19 @@ TEST_F(SunRasterCodec, ReadsEveryDepthAndTypeItAccepts) {
          2,
          {grey(7), grey(7), grey(7), grey(7), grey(7), grey(128)}},
         {"24-bit run", SunFile({2, 1, 24, 2}, {0x80, 5, 0x40}), 2, 1, {grey(64), grey(64)}},
+        // Ten pixels take 16 bits; a set bit is black.
+        {"1-bit without map, rows padded to 16 bits",
+         SunFile({10, 2, 1}, {0x80, 0x40, 0x7f, 0xbf}),
+         10,
+         2,
+         {black, white, white, white, white, white, white, white, white, black,
+          white, black, black, black, black, black, black, black, black, white}},
+        {"1-bit through its colour map",
+         SunFile({3, 1, 1, 1, 1, {255, 0, 0, 0, 0, 255}}, {0x40, 0}),
+         3,
+         1,
+         {red, blue, red}},
+        {"1-bit run", SunFile({16, 1, 1, 2}, {0x80, 1, 0xff}), 16, 1, Pixels(16, black)},
         {"run past the last pixel is cut off",
          SunFile({2, 1, 8, 2}, {0x80, 255, 0x33}),
          2,
@@ -137,7 +157,8 @@ TEST_F(SunRasterCodec, DamagedOrHostileFilesFailWithoutReadingTooFar) {
          true},
         {"header cut short", shortHeader, "", true},
         {"depth 16", SunFile({1, 1, 16}, {0, 0}), "", true},
-        {"depth 1", SunFile({16, 1, 1}, {0, 0}), "", true},
+        {"depth 2", SunFile({8, 1, 2}, {0, 0}), "", true},
+        {"1-bit data one byte short", SunFile({17, 2, 1}, Bytes(7)), "", true},
         {"type 4", SunFile({1, 1, 24, 4}, {1, 2, 3, 0}), "", true},
         {"map type 3", SunFile({1, 1, 8, 1, 3, {1, 2, 3}}, {0, 0}), "", true},
         {"map length not a multiple of 3", SunFile({1, 1, 8, 1, 1, {1, 2, 3, 4}}, {0, 0}), "",
@@ -164,6 +185,32 @@ TEST_F(SunRasterCodec, DamagedOrHostileFilesFailWithoutReadingTooFar) {
         if (c.unsized) {
             EXPECT_EQ(image->Width, 1);
         }
+    }
+}
+
+// 1-bit files written by netpbm, standard and run-length encoded, load as the bitmap they were
+// made from. (Its writer loses the last pixels of rows that are not a multiple of 8 wide, and
+// breaks down on some widths, 32 among them.)
+TEST_F(SunRasterCodec, BitmapsWrittenByNetpbmLoadAsTheirSource) {
+    auto original = NoisePicture(48, 6);
+    ASSERT_TRUE(WritePnmFile(File("in.ppm"), original.get()));
+    const std::string bitmap = File("in.pbm");
+    ASSERT_EQ(std::system(("ppmtopgm " + File("in.ppm") +
+                           " | pamditherbw -threshold | pamtopnm > " + bitmap)
+                              .c_str()),
+              0);
+    auto expected = NewPicture();
+    ASSERT_TRUE(ReadPnmFile(bitmap, expected.get()));
+    for (const char* kind : {"-standard", "-rle"}) {
+        SCOPED_TRACE(kind);
+        const std::string made = File("made.ras");
+        ASSERT_EQ(std::system(("pnmtorast " + std::string(kind) + " " + bitmap + " > " + made +
+                               " 2>/dev/null")
+                                  .c_str()),
+                  0);
+        auto loaded = NewPicture();
+        ASSERT_TRUE(ReadSunRasterFile(made, loaded.get()));
+        EXPECT_EQ(FirstDifference(*loaded, *expected), "");
     }
 }
 

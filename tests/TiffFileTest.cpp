@@ -5,6 +5,7 @@
 #include <tiffio.h>
 
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
@@ -175,6 +176,17 @@ TEST_F(TiffFile, OtherLayoutsLoadAsRgb) {
          [](int x, int y) {
              return Bgr{5, std::uint8_t(y * 10), std::uint8_t(x * 10)};
          }},
+        {"unassociated alpha keeps the stored colours, of transparent pixels too",
+         {{6, 2, 4, PHOTOMETRIC_RGB,
+           [](int x, int y) {
+               return Pixel{std::uint8_t(x * 40), std::uint8_t(y * 90), 7, std::uint8_t(x * 50)};
+           },
+           EXTRASAMPLE_UNASSALPHA}},
+         6,
+         2,
+         [](int x, int y) {
+             return Bgr{7, std::uint8_t(y * 90), std::uint8_t(x * 40)};
+         }},
         {"opaque RGBA",
          {{3, 3, 4, PHOTOMETRIC_RGB,
            [](int x, int y) {
@@ -204,6 +216,26 @@ TEST_F(TiffFile, OtherLayoutsLoadAsRgb) {
         auto loaded = NewPicture();
         ASSERT_TRUE(ReadTiffFile(File("case.tif"), loaded.get()));
         EXPECT_EQ(FirstDifference(*MakePicture(c.width, c.height, c.expected), *loaded), "");
+    }
+}
+
+// ImageMagick writes transparency as unassociated alpha, 8 or 16 bits a sample.
+TEST_F(TiffFile, TransparentFilesFromImageMagickKeepTheirColours) {
+    for (const char* depth : {"8", "16"}) {
+        SCOPED_TRACE(depth);
+        const std::string made = File("made.tif");
+        ASSERT_EQ(std::system(("convert -size 5x3 xc:'rgba(200,100,50,0)' -depth " +
+                               std::string(depth) + " " + made)
+                                  .c_str()),
+                  0);
+        auto loaded = NewPicture();
+        ASSERT_TRUE(ReadTiffFile(made, loaded.get()));
+        EXPECT_EQ(FirstDifference(*MakePicture(5, 3,
+                                               [](int, int) {
+                                                   return Bgr{50, 100, 200};
+                                               }),
+                                  *loaded),
+                  "");
     }
 }
 

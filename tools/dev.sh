@@ -10,9 +10,10 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${VELDRA_BUILD_DIR:-$here/build}
 packages=(cmake g++ ninja-build pkg-config qt6-base-dev libjpeg62-turbo-dev libpng-dev libtiff-dev
-          libopenjp2-7-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils
-          xdotool openbox x11-xkb-utils imagemagick fonts-dejavu-core desktop-file-utils clang
-          libclang-rt-14-dev)
+          libopenjp2-7-dev libexif-dev libwebp-dev libheif-dev libgtest-dev libgmock-dev
+          libbenchmark-dev xvfb xauth x11-utils xdotool openbox x11-xkb-utils fonts-dejavu-core
+          desktop-file-utils clang libclang-rt-14-dev imagemagick netpbm libtiff-tools webp
+          libheif-examples)
 
 missing=()
 for p in "${packages[@]}"; do

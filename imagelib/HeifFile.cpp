@@ -1,0 +1,64 @@
+#include "HeifFile.h"
+
+#include "PictureLimits.h"
+
+#include <libheif/heif.h>
+
+#include <memory>
+
+namespace {
+
+template <typename T, void (*Release)(T*)> struct Releaser {
+    void operator()(T* p) const { Release(p); }
+};
+using Context = std::unique_ptr<heif_context, Releaser<heif_context, heif_context_free>>;
+using Handle = std::unique_ptr<heif_image_handle,
+                               Releaser<const heif_image_handle, heif_image_handle_release>>;
+using Image = std::unique_ptr<heif_image, Releaser<const heif_image, heif_image_release>>;
+using Options = std::unique_ptr<heif_decoding_options,
+                                Releaser<heif_decoding_options, heif_decoding_options_free>>;
+
+} // namespace
+
+bool ReadHeifFile(const std::string& fileName, TImageDef* image) {
+    Context context(heif_context_alloc());
+    if (!context) return false;
+    heif_image_handle* primary = nullptr;
+    if (heif_context_read_from_file(context.get(), fileName.c_str(), nullptr).code !=
+            heif_error_Ok ||
+        heif_context_get_primary_image_handle(context.get(), &primary).code != heif_error_Ok)
+        return false;
+    const Handle handle(primary);
+    // The size as shown, after the file's rotation and cropping, checked before decoding.
+    if (!CheckPictureLimits(heif_image_handle_get_width(handle.get()),
+                            heif_image_handle_get_height(handle.get())))
+        return false;
+
+    const Options options(heif_decoding_options_alloc());
+    if (!options) return false;
+    options->ignore_transformations = 0;
+    heif_image* decoded = nullptr;
+    if (heif_decode_image(handle.get(), &decoded, heif_colorspace_RGB, heif_chroma_interleaved_RGB,
+                          options.get())
+            .code != heif_error_Ok)
+        return false;
+    const Image picture(decoded);
+    int stride = 0;
+    const std::uint8_t* plane =
+        heif_image_get_plane_readonly(picture.get(), heif_channel_interleaved, &stride);
+    const int width = heif_image_get_width(picture.get(), heif_channel_interleaved);
+    const int height = heif_image_get_height(picture.get(), heif_channel_interleaved);
+    if (!plane || heif_image_get_bits_per_pixel(picture.get(), heif_channel_interleaved) != 24 ||
+        !SizeNewImage(image, width, height))
+        return false;
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* source = plane + std::ptrdiff_t(y) * stride;
+        std::uint8_t* target = image->Row(y);
+        for (int x = 0; x < width; ++x, source += 3, target += 3) {
+            target[0] = source[2];
+            target[1] = source[1];
+            target[2] = source[0];
+        }
+    }
+    return true;
+}

@@ -1,0 +1,13 @@
+#pragma once
+// HEIC/HEIF and AVIF reading over libheif.
+
+#include "Imgdef.h"
+
+#include <string>
+
+// Reads the primary image of a HEIF file (HEVC-coded HEIC or AV1-coded AVIF) into image (the
+// loader's new 1 x 1 picture) as it is meant to be shown: the file's rotation, mirroring and
+// cropping applied, alpha dropped, deeper samples reduced to 8 bits. A damaged or unsupported
+// file gives false without a message; a size beyond the picture limits shows "Image creation
+// failure!".
+bool ReadHeifFile(const std::string& fileName, TImageDef* image);

@@ -1,0 +1,83 @@
+#include "WebpFile.h"
+
+#include "PictureLimits.h"
+
+#include <webp/decode.h>
+#include <webp/demux.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// The whole file: the library decodes from memory. A WebP file holds at most 4 GiB; one larger
+// than any picture the limits allow is refused before it is read.
+bool ReadWholeFile(const std::string& fileName, std::vector<std::uint8_t>& bytes) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(fileName, error);
+    if (error || size == 0 || size > std::uintmax_t(MaxPictureBytes)) return false;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(fileName.c_str(), "rb"),
+                                                         std::fclose);
+    if (!file) return false;
+    bytes.resize(std::size_t(size));
+    return std::fread(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
+}
+
+// A still picture decodes straight into the picture's memory, flipped to its bottom-up rows.
+bool DecodeStill(const std::vector<std::uint8_t>& bytes, TImageDef* image) {
+    WebPDecoderConfig config;
+    if (!WebPInitDecoderConfig(&config)) return false;
+    config.options.flip = 1;
+    config.output.colorspace = MODE_BGR;
+    config.output.is_external_memory = 1;
+    config.output.u.RGBA.rgba = image->Bits;
+    config.output.u.RGBA.stride = image->RowBytes;
+    config.output.u.RGBA.size = std::size_t(image->RowBytes) * std::size_t(image->Height);
+    const bool ok = WebPDecode(bytes.data(), bytes.size(), &config) == VP8_STATUS_OK;
+    WebPFreeDecBuffer(&config.output);
+    return ok;
+}
+
+// The first frame of an animation as shown: drawn on the canvas, top row first, with alpha.
+bool DecodeFirstFrame(const std::vector<std::uint8_t>& bytes, TImageDef* image) {
+    WebPAnimDecoderOptions options;
+    if (!WebPAnimDecoderOptionsInit(&options)) return false;
+    options.color_mode = MODE_BGRA;
+    options.use_threads = 0;
+    const WebPData data{bytes.data(), bytes.size()};
+    std::unique_ptr<WebPAnimDecoder, void (*)(WebPAnimDecoder*)> decoder(
+        WebPAnimDecoderNew(&data, &options), WebPAnimDecoderDelete);
+    WebPAnimInfo info;
+    std::uint8_t* frame = nullptr;
+    int timestamp = 0;
+    if (!decoder || !WebPAnimDecoderGetInfo(decoder.get(), &info) ||
+        int(info.canvas_width) != image->Width || int(info.canvas_height) != image->Height ||
+        !WebPAnimDecoderGetNext(decoder.get(), &frame, &timestamp))
+        return false;
+    const int width = image->Width;
+    for (int y = 0; y < image->Height; ++y) {
+        const std::uint8_t* source = frame + std::size_t(y) * std::size_t(width) * 4;
+        std::uint8_t* target = image->Row(y);
+        for (int x = 0; x < width; ++x, source += 4, target += 3) {
+            target[0] = source[0];
+            target[1] = source[1];
+            target[2] = source[2];
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool ReadWebpFile(const std::string& fileName, TImageDef* image) {
+    std::vector<std::uint8_t> bytes;
+    WebPBitstreamFeatures features;
+    if (!ReadWholeFile(fileName, bytes) ||
+        WebPGetFeatures(bytes.data(), bytes.size(), &features) != VP8_STATUS_OK ||
+        !SizeNewImage(image, features.width, features.height))
+        return false;
+    return features.has_animation ? DecodeFirstFrame(bytes, image) : DecodeStill(bytes, image);
+}

@@ -1,0 +1,234 @@
+// WebP, HEIC and AVIF pictures, as phones and web pages give them: made here with libwebp's and
+// libheif's own encoders and with their command-line tools, then read back.
+#include "CodecTestTools.h"
+#include "FolderList.h"
+#include "HeifFile.h"
+#include "Imgutils.h"
+#include "PngFile.h"
+#include "WebpFile.h"
+
+#include <libheif/heif.h>
+#include <webp/encode.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+// Encodes the picture's top-down B, G, R rows with one of libwebp's simple encoders.
+template <typename Encode> Bytes WebpBytes(const TImageDef& picture, int channels, Encode encode) {
+    Bytes rows;
+    for (int y = 0; y < picture.Height; ++y)
+        for (int x = 0; x < picture.Width; ++x) {
+            const std::uint8_t* p = picture.Row(y) + 3 * x;
+            rows.insert(rows.end(), p, p + 3);
+            if (channels == 4) rows.push_back(std::uint8_t(64 + x)); // partly transparent
+        }
+    std::uint8_t* output = nullptr;
+    const std::size_t size =
+        encode(rows.data(), picture.Width, picture.Height, picture.Width * channels, &output);
+    Bytes file(output, output + size);
+    WebPFree(output);
+    return file;
+}
+
+// A HEIF file of the picture, HEVC- or AV1-coded at quality 90, recording the orientation the
+// picture was stored with (the EXIF values).
+bool WriteHeif(const std::string& path, const TImageDef& picture, heif_compression_format format,
+               int orientation = 1) {
+    heif_context* context = heif_context_alloc();
+    heif_encoder* encoder = nullptr;
+    heif_image* image = nullptr;
+    heif_encoding_options* options = heif_encoding_options_alloc();
+    bool ok =
+        heif_context_get_encoder_for_format(context, format, &encoder).code == heif_error_Ok &&
+        heif_encoder_set_lossy_quality(encoder, 90).code == heif_error_Ok &&
+        heif_image_create(picture.Width, picture.Height, heif_colorspace_RGB,
+                          heif_chroma_interleaved_RGB, &image)
+                .code == heif_error_Ok &&
+        heif_image_add_plane(image, heif_channel_interleaved, picture.Width, picture.Height, 8)
+                .code == heif_error_Ok;
+    if (ok) {
+        int stride = 0;
+        std::uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
+        for (int y = 0; y < picture.Height; ++y)
+            for (int x = 0; x < picture.Width; ++x) {
+                const std::uint8_t* p = picture.Row(y) + 3 * x;
+                std::uint8_t* q = plane + y * stride + 3 * x;
+                q[0] = p[2], q[1] = p[1], q[2] = p[0];
+            }
+        options->image_orientation = heif_orientation(orientation);
+        ok = heif_context_encode_image(context, image, encoder, options, nullptr).code ==
+                 heif_error_Ok &&
+             heif_context_write_to_file(context, path.c_str()).code == heif_error_Ok;
+    }
+    heif_encoding_options_free(options);
+    if (image) heif_image_release(image);
+    if (encoder) heif_encoder_release(encoder);
+    heif_context_free(context);
+    return ok;
+}
+
+// Blocks of flat grey, 16 pixels a side, none alike: coded almost exactly, turns show.
+std::unique_ptr<TImageDef> GreyBlocks(int width, int height) {
+    return MakePicture(width, height, [](int x, int y) {
+        const auto v = std::uint8_t(10 + 30 * (x / 16 + 4 * (y / 16)));
+        return Bgr{v, v, v};
+    });
+}
+
+int RunCommand(const std::string& command) {
+    return std::system((command + " >/dev/null 2>&1").c_str());
+}
+
+class ModernFormats : public CodecTest {
+protected:
+    std::unique_ptr<TImageDef> picture = GradientPicture(40, 30);
+};
+
+TEST_F(ModernFormats, WebpFilesLoadTheirColours) {
+    const std::string png = File("source.png"), second = File("second.png");
+    ASSERT_TRUE(WritePngFile(png, picture.get()));
+    ASSERT_TRUE(WritePngFile(second, GreyBlocks(40, 30).get()));
+    auto lossless = [](const std::uint8_t* rows, int w, int h, int stride, std::uint8_t** out) {
+        return WebPEncodeLosslessBGR(rows, w, h, stride, out);
+    };
+    auto lossy = [](const std::uint8_t* rows, int w, int h, int stride, std::uint8_t** out) {
+        return WebPEncodeBGR(rows, w, h, stride, 90, out);
+    };
+    auto withAlpha = [](const std::uint8_t* rows, int w, int h, int stride, std::uint8_t** out) {
+        return WebPEncodeLosslessBGRA(rows, w, h, stride, out);
+    };
+    const struct {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        int tolerance;
+    } cases[] = {
+        {"lossless", [&](auto& path) { WriteBytes(path, WebpBytes(*picture, 3, lossless)); }, 0},
+        {"lossy at quality 90",
+         [&](auto& path) { WriteBytes(path, WebpBytes(*picture, 3, lossy)); }, 12},
+        {"alpha dropped, colours kept",
+         [&](auto& path) { WriteBytes(path, WebpBytes(*picture, 4, withAlpha)); }, 0},
+        {"cwebp, lossless",
+         [&](auto& path) { ASSERT_EQ(RunCommand("cwebp -lossless " + png + " -o " + path), 0); },
+         0},
+        {"img2webp, animated: the first frame",
+         [&](auto& path) {
+             ASSERT_EQ(RunCommand("img2webp -lossless " + png + " -d 50 " + second + " -o " + path),
+                       0);
+         },
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = File("case.webp");
+        c.make(path);
+        auto loaded = NewPicture();
+        ASSERT_TRUE(ReadWebpFile(path, loaded.get()));
+        EXPECT_EQ(FirstDifference(*loaded, *picture, c.tolerance), "");
+    }
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(ModernFormats, HeicAndAvifFilesLoadUpright) {
+    const auto upright = GreyBlocks(64, 32);
+    // Stored turned; the file records how to show it.
+    const auto quarterTurned = MakePicture(32, 64, [&](int x, int y) {
+        return PixelAt(*upright, 63 - y, x); // shown turned a quarter clockwise (6)
+    });
+    const auto halfTurned =
+        MakePicture(64, 32, [&](int x, int y) { return PixelAt(*upright, 63 - x, 31 - y); });
+    const std::string png = File("source.png");
+    ASSERT_TRUE(WritePngFile(png, upright.get()));
+    const struct {
+        const char* name;
+        std::function<bool(const std::string&)> make;
+    } cases[] = {
+        {"HEIC", [&](auto& path) { return WriteHeif(path, *upright, heif_compression_HEVC); }},
+        {"AVIF", [&](auto& path) { return WriteHeif(path, *upright, heif_compression_AV1); }},
+        {"HEIC stored a quarter turned",
+         [&](auto& path) { return WriteHeif(path, *quarterTurned, heif_compression_HEVC, 6); }},
+        {"AVIF stored half turned",
+         [&](auto& path) { return WriteHeif(path, *halfTurned, heif_compression_AV1, 3); }},
+        {"heif-enc",
+         [&](auto& path) { return RunCommand("heif-enc -q 90 " + png + " -o " + path) == 0; }},
+        {"heif-enc, AVIF",
+         [&](auto& path) { return RunCommand("heif-enc -A -q 90 " + png + " -o " + path) == 0; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = File("case.heif");
+        ASSERT_TRUE(c.make(path));
+        auto loaded = NewPicture();
+        ASSERT_TRUE(ReadHeifFile(path, loaded.get()));
+        EXPECT_EQ(FirstDifference(*loaded, *upright, 6), "");
+    }
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(ModernFormats, DamagedOrMislabelledFilesFailQuietly) {
+    const Bytes webp = WebpBytes(
+        *picture, 3, [](const std::uint8_t* rows, int w, int h, int stride, std::uint8_t** out) {
+            return WebPEncodeBGR(rows, w, h, stride, 80, out);
+        });
+    ASSERT_TRUE(WriteHeif(File("good.heic"), *picture, heif_compression_HEVC));
+    ASSERT_TRUE(WriteHeif(File("good.avif"), *picture, heif_compression_AV1));
+    ASSERT_TRUE(WritePngFile(File("picture.png"), picture.get()));
+    const Bytes heic = ReadBytes(File("good.heic")), avif = ReadBytes(File("good.avif"));
+    const Bytes png = ReadBytes(File("picture.png"));
+    auto half = [](const Bytes& b) {
+        return Bytes(b.begin(), b.begin() + std::ptrdiff_t(b.size() / 2));
+    };
+    const struct {
+        const char* name;
+        Bytes content;
+        bool (*read)(const std::string&, TImageDef*);
+    } cases[] = {
+        {"WebP cut in half", half(webp), ReadWebpFile},
+        {"HEIC cut in half", half(heic), ReadHeifFile},
+        {"AVIF cut in half", half(avif), ReadHeifFile},
+        {"PNG data as WebP", png, ReadWebpFile},
+        {"PNG data as HEIC", png, ReadHeifFile},
+        {"empty WebP", Bytes{}, ReadWebpFile},
+        {"empty HEIC", Bytes{}, ReadHeifFile},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(File("bad"), c.content);
+        auto image = NewPicture();
+        EXPECT_FALSE(c.read(File("bad"), image.get()));
+    }
+    EXPECT_TRUE(messages.shown.empty());
+    LoadDamagedCopies(webp, File("damaged.webp"), 200, ReadWebpFile);
+    LoadDamagedCopies(heic, File("damaged.heic"), 100, ReadHeifFile);
+    LoadDamagedCopies(avif, File("damaged.avif"), 100, ReadHeifFile);
+}
+
+// The library opens them wherever a picture is opened and lists them with the pictures of a
+// folder, but never writes them.
+TEST_F(ModernFormats, OpenedAndListedButNeverWritten) {
+    TempEnvironment env;
+    TImageUtils utils("VELDRA");
+    ASSERT_TRUE(WritePngFile(File("source.png"), picture.get()));
+    ASSERT_EQ(RunCommand("cwebp -lossless " + File("source.png") + " -o " + File("a.webp")), 0);
+    ASSERT_TRUE(WriteHeif(File("b.HEIC"), *picture, heif_compression_HEVC));
+    ASSERT_TRUE(WriteHeif(File("c.avif"), *picture, heif_compression_AV1));
+    std::filesystem::copy_file(File("b.HEIC"), File("d.heif"));
+    for (const char* name : {"a.webp", "b.HEIC", "c.avif", "d.heif"}) {
+        SCOPED_TRACE(name);
+        TImageDef* loaded = nullptr;
+        int scaleDenom = 0;
+        ASSERT_TRUE(utils.LoadImageFile(File(name), loaded, scaleDenom, 0, 0));
+        EXPECT_EQ(FirstDifference(*loaded, *picture, 12), "");
+        EXPECT_FALSE(utils.CanWrite(name));
+        EXPECT_FALSE(utils.SaveImageFile(File(std::string("saved-") + name), loaded));
+        EXPECT_FALSE(std::filesystem::exists(File(std::string("saved-") + name)));
+        delete loaded;
+    }
+    const std::vector<std::string> listed = ListPictureFolder(folder.Path(), utils.Extensions);
+    for (const char* name : {"a.webp", "b.HEIC", "c.avif", "d.heif", "source.png"})
+        EXPECT_NE(std::find(listed.begin(), listed.end(), File(name)), listed.end()) << name;
+}
+
+} // namespace
