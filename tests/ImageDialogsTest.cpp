@@ -178,6 +178,8 @@ TEST_F(ImageDialogs, EveryCaptionOfThePanelsFitsItsControl) {
         d.SelectionChanged(QString::fromStdString(longName));
         EXPECT_TRUE(d.fileNameLabel->text().endsWith(QStringLiteral(".png")));
         expectFits(d);
+    });
+}
 
 // The designed filter comes first; the second takes every type read, and a WebP previews.
 TEST_F(ImageDialogs, OpenDialogOffersEveryReadTypeSecond) {
