@@ -31,7 +31,9 @@ run_one() {
     : >"$log"
     while ((left > 0)); do
         start=$SECONDS
+        # Leaks inside third-party codecs are suppressed as in the sanitizer build.
         ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 \
+        LSAN_OPTIONS=suppressions=$here/tests/lsan.supp:print_suppressions=0 \
             "$build/fuzz/Fuzz$target" -max_total_time="$left" -rss_limit_mb=2048 -timeout=10 \
             -artifact_prefix="$findings/" -print_final_stats=1 "$corpus" >>"$log" 2>&1 || true
         left=$((left - (SECONDS - start) - 1))
