@@ -17,18 +17,17 @@
 #include <QResizeEvent>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 constexpr std::uint32_t FullScreenNoticeMs = 3500;
 }
 
 int TVeldraWind::ClientWidth() const {
-    return int(std::lround(Canvas->width() * Canvas->devicePixelRatioF()));
+    return Canvas->DeviceWidth();
 }
 
 int TVeldraWind::ClientHeight() const {
-    return int(std::lround(Canvas->height() * Canvas->devicePixelRatioF()));
+    return Canvas->DeviceHeight();
 }
 
 void TVeldraWind::FormPaint(QObject*) {

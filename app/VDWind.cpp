@@ -54,7 +54,7 @@ TVeldraWind::TVeldraWind(QWidget* owner) : QMainWindow(owner) {
     setAutoFillBackground(true);
     resize(696, 480);
     move(172, 152);
-    Canvas = new VeldraCanvas(this);
+    Canvas = new VeldraCanvas(this, [this](QPainter& painter) { PaintClient(painter); });
     setCentralWidget(Canvas);
     setAcceptDrops(true);
 

@@ -42,7 +42,6 @@ inline constexpr char VeldraCaption[] = "VELDRA Tessival Duvuzizov";
 
 class TVeldraWind : public QMainWindow {
     Q_OBJECT
-    friend class VeldraCanvas;
     friend class VeldraWindowTest; // tests look at the run's state
 
 public:

@@ -2,11 +2,14 @@
 
 #include "Imgdef.h"
 #include "ScreenPixels.h"
-#include "VDWind.h"
 
 #include <QPainter>
 
-VeldraCanvas::VeldraCanvas(TVeldraWind* window) : QWidget(window), window_(window) {
+#include <cmath>
+#include <utility>
+
+VeldraCanvas::VeldraCanvas(QWidget* parent, PaintCallback paint)
+    : QWidget(parent), paint_(std::move(paint)) {
     setObjectName(QStringLiteral("VeldraCanvas"));
     // The whole area is painted every time: no background erase, no flicker.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -18,13 +21,21 @@ VeldraCanvas::VeldraCanvas(TVeldraWind* window) : QWidget(window), window_(windo
     setFocus();
 }
 
+int VeldraCanvas::DeviceWidth() const {
+    return int(std::lround(width() * devicePixelRatioF()));
+}
+
+int VeldraCanvas::DeviceHeight() const {
+    return int(std::lround(height() * devicePixelRatioF()));
+}
+
 void VeldraCanvas::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    window_->PaintClient(painter);
+    if (paint_) paint_(painter);
 }
 
 void VeldraCanvas::Present(const TImageDef& picture, QPainter& painter) {
-    const int w = window_->ClientWidth(), h = window_->ClientHeight();
+    const int w = DeviceWidth(), h = DeviceHeight();
     if (w <= 0 || h <= 0) return;
     if (screen_.width() != w || screen_.height() != h) screen_ = QImage(w, h, QImage::Format_RGB32);
     screen_.setDevicePixelRatio(devicePixelRatioF());

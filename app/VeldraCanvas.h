@@ -1,25 +1,34 @@
 #pragma once
 // The main window's client area. It shows one client-sized picture: each paint converts that
 // picture in one pass into a screen buffer of the widget's device-pixel size, so pictures stay
-// sharp on scaled screens.
+// sharp on scaled screens. What to show is decided by the paint callback its owner hands it.
 
 #include <QImage>
 #include <QWidget>
 
+#include <functional>
+
 class TImageDef;
-class TVeldraWind;
 
 class VeldraCanvas final : public QWidget {
 public:
-    explicit VeldraCanvas(TVeldraWind* window);
+    // Called on every paint with a painter on the canvas; it calls Present with what to show.
+    using PaintCallback = std::function<void(QPainter&)>;
 
-    // Converts a client-sized picture into the screen buffer; parts outside it stay black.
+    VeldraCanvas(QWidget* parent, PaintCallback paint);
+
+    // The size in device pixels: the size of the pictures Present takes.
+    int DeviceWidth() const;
+    int DeviceHeight() const;
+
+    // Converts a picture of the device-pixel size into the screen buffer; parts outside it stay
+    // black.
     void Present(const TImageDef& picture, QPainter& painter);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    TVeldraWind* window_;
+    PaintCallback paint_;
     QImage screen_;
 };
