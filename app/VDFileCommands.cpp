@@ -8,6 +8,7 @@
 #include "Imgdef.h"
 #include "Imgutils.h"
 #include "Messages.h"
+#include "SourceFolder.h"
 
 #include <QFile>
 #include <QTimer>
@@ -94,10 +95,8 @@ void TVeldraWind::OpenPictureFile(const std::string& fileName, bool withTransiti
     OrigImage = loaded;
     ImageFileName = fileName;
     OpenDir = ExtractFileDir(ImageFileName);
-    if ((LastSaveDir.empty() || !UseSaveDir) && SourceDir != OpenDir) {
-        SourceDir = OpenDir;
-        ScanImageFolder(SourceDir, ImgUtils->Extensions, SourceList);
-    }
+    // The save folder, once there is one, stays the source folder while it is asked for.
+    if (LastSaveDir.empty() || !UseSaveDir) Sources->Follow(OpenDir);
     ShowFullScreenNotice(*OrigImage);
     if (!ShownImage) ShownImage = new TImageDef;
     if (withTransition) {
@@ -161,10 +160,7 @@ void TVeldraWind::UseSaveToggle(QObject*) {
     UseSaveDir = !UseSaveDir;
     SetMenuChecks("VD_FileUseSave", "VDPU_FileUseSave", UseSaveDir);
     const std::string& folder = UseSaveDir ? LastSaveDir : OpenDir;
-    if (!folder.empty() && folder != SourceDir) {
-        SourceDir = folder;
-        ScanImageFolder(SourceDir, ImgUtils->Extensions, SourceList);
-    }
+    if (!folder.empty()) Sources->Follow(folder);
 }
 
 void TVeldraWind::ImageSave(QObject* sender) {
@@ -243,20 +239,8 @@ bool TVeldraWind::WriteImage(const std::string& name) {
     }
     if (!ImgUtils->SaveImageFile(name, picture)) return false;
 
-    const std::string dir = ExtractFileDir(name);
-    if (dir != LastSaveDir) {
-        LastSaveDir = dir;
-        if (UseSaveDir) {
-            if (SourceDir != LastSaveDir) {
-                SourceDir = LastSaveDir;
-                ScanImageFolder(SourceDir, ImgUtils->Extensions, SourceList);
-            } else {
-                AddToSourceList(name);
-            }
-        }
-    } else if (UseSaveDir) {
-        AddToSourceList(name);
-    }
+    LastSaveDir = ExtractFileDir(name);
+    if (UseSaveDir) Sources->AddSaved(name);
     SavedList->push_back(name);
     return true;
 }

@@ -7,6 +7,7 @@
 #include "Imgdef.h"
 #include "Imgutils.h"
 #include "Random.h"
+#include "SourceFolder.h"
 #include "StrategyFactory.h"
 #include "Transmuter.h"
 
@@ -92,13 +93,12 @@ void TVeldraWind::SetShownImage(TImageDef* picture) {
 }
 
 void TVeldraWind::PickSourcePicture(TImageDef*& pic, TRect& rect) {
-    if (!SourceDir.empty() && !SourceList)
-        ScanImageFolder(SourceDir, ImgUtils->Extensions, SourceList);
     bool found = false;
-    if (SourceList && !SourceList->empty()) {
+    const TStringList& sources = Sources->Pictures();
+    if (!sources.empty()) {
         Randomize();
-        const int i = RandomBelow(int(SourceList->size()));
-        ReadImage((*SourceList)[std::size_t(i)], pic);
+        const int i = RandomBelow(int(sources.size()));
+        ReadImage(sources[std::size_t(i)], pic);
         found = pic != nullptr;
     }
     if (!found && OrigImage) {

@@ -1,8 +1,10 @@
 #include "VDWind.h"
 
 #include "Files.h"
+#include "FolderList.h"
 #include "Imgdef.h"
 #include "Imgutils.h"
+#include "SourceFolder.h"
 #include "VeldraCanvas.h"
 #include "VeldraResources.h"
 
@@ -97,8 +99,10 @@ TVeldraWind::TVeldraWind(QWidget* owner) : QMainWindow(owner) {
     SlideRandom = true;
     ScrollDir = ' ';
     SavedList = std::make_unique<TStringList>();
-    StencilList = std::make_unique<TStringList>();
-    ScanImageFolder(ProgramFolder() + "Stencils", ImgUtils->Extensions, StencilList);
+    Sources = std::make_unique<SourceFolder>(ImgUtils->Extensions);
+    // The stencils are listed once per run.
+    StencilList = std::make_unique<TStringList>(
+        ListPictureFolder(ProgramFolder() + "Stencils", ImgUtils->Extensions));
     StencilCache = std::make_unique<StencilPictures>();
     LoadSettings();
 
@@ -229,7 +233,7 @@ void TVeldraWind::VeldraTidy() {
     CurStrategy.reset();
     CurTransition.reset();
     SavedList.reset();
-    SourceList.reset();
+    Sources.reset();
     StencilList.reset();
     StencilCache.reset();
     delete ImgUtils;

@@ -31,6 +31,7 @@ class QLabel;
 class QMenu;
 class QMenuBar;
 class QTimer;
+class SourceFolder;
 class TImageDef;
 class TImageUtils;
 class VeldraCanvas;
@@ -112,10 +113,6 @@ private:
     // the program writes it.
     std::string ProposedSaveExt() const;
     void LoadChopImage();
-    void ScanImageFolder(const std::string& folder, const TStringList& extensions,
-                         std::unique_ptr<TStringList>& list);
-    // Adds a path to SourceList at its sorted place, unless it is already listed.
-    void AddToSourceList(const std::string& path);
     void RunStrategy(bool automatic);
     void SetShownImage(TImageDef* picture);
     void PickSourcePicture(TImageDef*& pic, TRect& rect);
@@ -178,8 +175,7 @@ private:
     std::string SaveExt;
     std::unique_ptr<TStringList> SavedList;
     bool UseSaveDir = false;
-    std::string SourceDir;
-    std::unique_ptr<TStringList> SourceList;
+    std::unique_ptr<SourceFolder> Sources; // SourceDir and SourceList
     bool NeedRepaint = false;
     bool FullScreen = false;
     bool ShowOutlines = false;

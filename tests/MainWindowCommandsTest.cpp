@@ -39,9 +39,8 @@ TEST_F(WindowCommands, OpeningShowsThePictureCentredAndRemembersItsFolder) {
     ASSERT_NE(Orig(*w), nullptr);
     EXPECT_EQ(w->windowTitle(), "VELDRA Tessival Duvuzizov - small.png");
     EXPECT_EQ(OpenDir(*w), env.Folder().Path());
-    EXPECT_EQ(SourceDir(*w), env.Folder().Path());
-    ASSERT_NE(SourceList(*w), nullptr);
-    EXPECT_EQ(SourceList(*w)->size(), 1u);
+    EXPECT_EQ(Sources(*w).Folder(), env.Folder().Path());
+    EXPECT_EQ(Sources(*w).Pictures().size(), 1u);
     const TRect r = WorkRect(*w);
     EXPECT_EQ(r.Width(), 60);
     EXPECT_EQ(r.Height(), 40);
@@ -482,10 +481,22 @@ TEST_F(WindowCommands, WithSaveFolderOnTheFirstSaveBecomesTheSourceFolder) {
     fs::create_directories(folder);
     UseSaveDir(*w) = true;
     ASSERT_TRUE(WriteImage(*w, folder + "/a.png"));
-    EXPECT_EQ(SourceDir(*w), folder);
-    EXPECT_EQ(*SourceList(*w), TStringList{folder + "/a.png"});
+    EXPECT_EQ(Sources(*w).Folder(), folder);
+    EXPECT_EQ(Sources(*w).Pictures(), TStringList{folder + "/a.png"});
     ASSERT_TRUE(WriteImage(*w, folder + "/b.png"));
-    EXPECT_EQ(*SourceList(*w), (TStringList{folder + "/a.png", folder + "/b.png"}));
+    EXPECT_EQ(Sources(*w).Pictures(), (TStringList{folder + "/a.png", folder + "/b.png"}));
+
+    // Opening a picture elsewhere keeps the save folder; switching the setting off follows the
+    // folder of the opened picture again.
+    const std::string elsewhere = env.Folder().File("elsewhere");
+    fs::create_directories(elsewhere);
+    Answer(WritePicture(*w, "elsewhere/c.png", 60, 40));
+    w->OpenImage(nullptr);
+    EXPECT_EQ(OpenDir(*w), elsewhere);
+    EXPECT_EQ(Sources(*w).Folder(), folder);
+    w->UseSaveToggle(nullptr);
+    EXPECT_EQ(Sources(*w).Folder(), elsewhere);
+    EXPECT_EQ(Sources(*w).Pictures(), TStringList{elsewhere + "/c.png"});
 }
 
 TEST_F(WindowCommands, KeysReachTheirCommands) {

@@ -8,6 +8,7 @@
 #include "Imgutils.h"
 #include "PictureTools.h"
 #include "SettingsStore.h"
+#include "SourceFolder.h"
 #include "TestDoubles.h"
 #include "VDWind.h"
 
@@ -73,14 +74,9 @@ protected:
     static bool FullScreen(TVeldraWind& w) { return w.FullScreen; }
     static const std::string& OpenDir(TVeldraWind& w) { return w.OpenDir; }
     static const TStringList* StencilList(TVeldraWind& w) { return w.StencilList.get(); }
-    static TStringList* SourceList(TVeldraWind& w) { return w.SourceList.get(); }
     static bool& UseTrans(TVeldraWind& w) { return w.UseTrans; }
     static bool& ShowOutlines(TVeldraWind& w) { return w.ShowOutlines; }
     static bool& ShowStart(TVeldraWind& w) { return w.ShowStart; }
-    static void Scan(TVeldraWind& w, const std::string& folder,
-                     std::unique_ptr<TStringList>& list) {
-        w.ScanImageFolder(folder, w.ImgUtils->Extensions, list);
-    }
 
     static TImageDef* Undo(TVeldraWind& w) { return w.UndoImage; }
     static TImageDef* Trans(TVeldraWind& w) { return w.TransImage; }
@@ -91,7 +87,7 @@ protected:
     static const TStringList& Saved(TVeldraWind& w) { return *w.SavedList; }
     static const std::string& LastSaveDir(TVeldraWind& w) { return w.LastSaveDir; }
     static const std::string& SaveExt(TVeldraWind& w) { return w.SaveExt; }
-    static const std::string& SourceDir(TVeldraWind& w) { return w.SourceDir; }
+    static const SourceFolder& Sources(TVeldraWind& w) { return *w.Sources; }
     static bool& ChopOn(TVeldraWind& w) { return w.ChopOn; }
     static bool& UseSaveDir(TVeldraWind& w) { return w.UseSaveDir; }
     static bool AutoMode(TVeldraWind& w) { return w.AutoMode; }

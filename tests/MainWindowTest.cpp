@@ -1,7 +1,6 @@
 // The main window in-process, on Qt's offscreen platform, with the fake clock, recorded message
 // boxes, a temporary settings file and a temporary program folder.
 
-#include "FolderList.h"
 #include "MainWindowFixture.h"
 #include "PictureFit.h"
 
@@ -210,42 +209,6 @@ TEST_F(VeldraWindowTest, AWrongTypeStopsReadingAndShowsTheMessage) {
     EXPECT_EQ(messages.shown.back(), "Invalid data type for 'UseTrans'");
     EXPECT_TRUE(ShowOutlines(*w)) << "values after the bad one keep their defaults";
     ShowStart(*w) = false;
-}
-
-TEST_F(VeldraWindowTest, FolderScanSortsFiltersAndIgnoresCase) {
-    auto w = ReadyWindow();
-    const std::string dir = env.Folder().File("pics");
-    fs::create_directories(dir + "/sub.jpg");
-    for (const char* name : {"b.png", "A.JPG", "c.gif", "d.Jpeg", ".hidden.bmp", "noext"})
-        std::ofstream(dir + "/" + name) << "x";
-    std::unique_ptr<TStringList> list;
-    Scan(*w, dir + "/", list);
-    ASSERT_NE(list, nullptr);
-    EXPECT_EQ(*list, (TStringList{dir + "/.hidden.bmp", dir + "/A.JPG", dir + "/b.png",
-                                  dir + "/d.Jpeg", dir + "/sub.jpg"}));
-    fs::remove_all(dir);
-    Scan(*w, dir, list);
-    EXPECT_TRUE(list->empty());
-}
-
-TEST_F(VeldraWindowTest, NamesDifferingOnlyInCaseAreEachListedInAStableOrder) {
-    auto w = ReadyWindow();
-    const std::string dir = env.Folder().File("pics");
-    fs::create_directories(dir);
-    for (const char* name : {"photo.jpg", "PHOTO.JPG", "Photo.jpg", "apple.png"})
-        std::ofstream(dir + "/" + name) << "x";
-    const TStringList expected{dir + "/apple.png", dir + "/PHOTO.JPG", dir + "/Photo.jpg",
-                               dir + "/photo.jpg"};
-    std::unique_ptr<TStringList> list;
-    Scan(*w, dir, list);
-    EXPECT_EQ(*list, expected);
-
-    // Adding in any order gives the same list; adding a listed path again changes nothing.
-    TStringList added;
-    for (const std::string& path :
-         {expected[3], expected[1], expected[0], expected[2], expected[3]})
-        InsertSortedPath(added, path);
-    EXPECT_EQ(added, expected);
 }
 
 TEST_F(VeldraWindowTest, MenusHoldTheSameItemsAndEnableByState) {
