@@ -36,7 +36,7 @@ void TVeldraWind::FadeInOrigImage() {
 void TVeldraWind::TimerAction(QObject*) {
     if (!ImgUtils) return; // the window has closed
     if (Space.Holds(GetTickCount())) return;
-    bool keepTicking = AutoMode || QuickMode || SlideShowOn;
+    bool keepTicking = AutoMode.Running() || QuickMode.Running() || SlideShow.Running();
 
     if (TransRunning || ScrollDir != ' ') {
         if (!CurTransition) {
@@ -61,27 +61,19 @@ void TVeldraWind::TimerAction(QObject*) {
     if (!TransRunning) {
         const int interval = VD_Timer->interval();
         bool stepFired = false;
-        if (AutoMode) {
-            AutoElapsed += interval;
-            if (AutoElapsed >= AutoInterval) {
+        if (AutoMode.Running()) {
+            if (AutoMode.Tick(interval)) {
                 AutoStep();
                 stepFired = true;
             }
-        } else if (QuickMode && StrategyNo != 0) {
-            QuickElapsed += interval;
-            if (QuickElapsed >= QuickInterval) {
+        } else if (QuickMode.Running() && StrategyNo != 0) {
+            if (QuickMode.Tick(interval)) {
                 RunStrategy(false);
-                QuickElapsed = 0;
                 stepFired = true;
             }
         }
-        if (SlideShowOn && !stepFired) {
-            SlideElapsed += interval;
-            if (SlideElapsed >= SlideInterval) {
-                NextSlide();
-                SlideElapsed = 0;
-            }
-        }
+        // A tick that composed a picture leaves the slideshow's count as it was.
+        if (!stepFired && SlideShow.Tick(interval)) NextSlide();
     }
     if (!keepTicking) VD_Timer->stop();
 }

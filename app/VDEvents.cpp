@@ -223,7 +223,7 @@ void TVeldraWind::SlideshowRandomShortcut() {
 }
 
 void TVeldraWind::SpaceBarTap() {
-    if (AutoMode && (TransRunning || ScrollDir != ' ')) {
+    if (AutoMode.Running() && (TransRunning || ScrollDir != ' ')) {
         // Automatic mode drops the running animation; the screen keeps its last frame.
         TransRunning = false;
         ScrollDir = ' ';

@@ -59,9 +59,9 @@ void TVeldraWind::StopAll() {
     ScrollDir = ' ';
     CurTransition.reset();
     Paused = false;
-    if (AutoMode) AutoModeToggle(nullptr);
-    if (QuickMode) QuickModeToggle();
-    if (SlideShowOn) SlidesSaved(nullptr);
+    if (AutoMode.Running()) AutoModeToggle(nullptr);
+    if (QuickMode.Running()) QuickModeToggle();
+    if (SlideShow.Running()) SlidesSaved(nullptr);
 }
 
 void TVeldraWind::OpenImage(QObject* sender) {

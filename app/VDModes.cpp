@@ -18,25 +18,21 @@ constexpr int SlideIntervalMs = 4000;
 } // namespace
 
 void TVeldraWind::AutoModeToggle(QObject*) {
-    AutoMode = !AutoMode;
-    if (AutoMode) {
-        if (!OrigImage) {
-            AutoMode = false;
-            return;
-        }
-        if (QuickMode) QuickModeToggle();
-        AutoSavedUseTrans = UseTrans;
-        if (!UseTrans) UseTransToggle(nullptr);
-        AutoInterval = AutoIntervalMs;
-        AutoElapsed = 0;
-        Randomize();
-        AutoStepNo = 0;
-        if (!TransRunning) AutoStep();
-        Paused = false;
-        VD_Timer->start();
-    } else if (UseTrans != AutoSavedUseTrans) {
-        UseTransToggle(nullptr);
+    if (AutoMode.Running()) {
+        AutoMode.Stop();
+        if (UseTrans != AutoSavedUseTrans) UseTransToggle(nullptr);
+        return;
     }
+    if (!OrigImage) return;
+    if (QuickMode.Running()) QuickModeToggle();
+    AutoSavedUseTrans = UseTrans;
+    if (!UseTrans) UseTransToggle(nullptr);
+    AutoMode.Start(AutoIntervalMs);
+    Randomize();
+    AutoStepNo = 0;
+    if (!TransRunning) AutoStep();
+    Paused = false;
+    VD_Timer->start();
 }
 
 void TVeldraWind::AutoStep() {
@@ -53,20 +49,17 @@ void TVeldraWind::AutoStep() {
         StrategyNo = plan.StrategyNo;
         RunStrategy(true);
     }
-    AutoElapsed = 0;
     ++AutoStepNo;
 }
 
 void TVeldraWind::QuickModeToggle() {
-    QuickMode = !QuickMode;
-    if (!QuickMode) return;
-    if (AutoMode) AutoModeToggle(nullptr);
-    if (StrategyNo == 0) {
-        QuickMode = false;
+    if (QuickMode.Running()) {
+        QuickMode.Stop();
         return;
     }
-    QuickInterval = QuickIntervalMs;
-    QuickElapsed = 0;
+    if (AutoMode.Running()) AutoModeToggle(nullptr);
+    if (StrategyNo == 0) return;
+    QuickMode.Start(QuickIntervalMs);
     if (!TransRunning) RunStrategy(false);
     Paused = false;
     VD_Timer->start();
@@ -75,28 +68,28 @@ void TVeldraWind::QuickModeToggle() {
 void TVeldraWind::SlidesSaved(QObject* sender) {
     const int tag = sender ? sender->property("Tag").toInt() : 0;
     if (tag != 1 && tag != 2) {
-        SlideShowOn = false;
+        SlideShow.Stop();
         return;
     }
-    SlideShowOn = true;
     SlideRandom = tag == 2;
     if (SavedList && !SavedList->empty()) {
-        SlideInterval = SlideIntervalMs;
+        SlideShow.Start(SlideIntervalMs);
         SlideIndex = 0;
         NextSlide();
         Paused = false;
         VD_Timer->start();
     } else {
-        SlideShowOn = false;
+        SlideShow.Stop();
         ShowMessage("No images have been saved for the Slideshow!");
     }
 }
 
 void TVeldraWind::NextSlide() {
-    SlideShowOn = false;
     VD_Timer->stop();
-    SlideElapsed = 0;
-    if (!SavedList || SavedList->empty()) return;
+    if (!SavedList || SavedList->empty()) {
+        SlideShow.Stop();
+        return;
+    }
     const int count = int(SavedList->size());
     if (SlideRandom) {
         Randomize();
@@ -116,6 +109,5 @@ void TVeldraWind::NextSlide() {
         SetPictureCaption(name);
     }
     ++SlideIndex;
-    SlideShowOn = true;
     VD_Timer->start();
 }

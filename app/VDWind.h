@@ -6,6 +6,7 @@
 // painting and full screen, VDSettings.cpp the stored settings, VDEvents.cpp keys and mouse).
 
 #include "CTStrategy.h"
+#include "Countdown.h"
 #include "DigitEntry.h"
 #include "Geometry.h"
 #include "SpaceTap.h"
@@ -192,18 +193,14 @@ private:
     std::unique_ptr<TStringList> StencilList;
     std::unique_ptr<StencilPictures> StencilCache;
     bool Paused = false;
-    SpaceTap Space; // SpaceOnce and SpaceTick of the Space bar's tap
-    bool QuickMode = false;
-    int QuickInterval = 0, QuickElapsed = 0;
-    bool AutoMode = false;
+    SpaceTap Space;      // SpaceOnce and SpaceTick of the Space bar's tap
+    Countdown QuickMode; // QuickMode, QuickInterval and QuickElapsed
+    Countdown AutoMode;  // AutoMode, AutoInterval and AutoElapsed
     int AutoStepNo = 0;
-    int AutoInterval = 0, AutoElapsed = 0;
     bool AutoSavedUseTrans = false;
-    bool SlideShowOn = false;
+    Countdown SlideShow; // SlideShowOn, SlideInterval and SlideElapsed
     bool SlideRandom = false;
     int SlideIndex = 0;
-    int SlideInterval = 0;
-    int SlideElapsed = 0;
 
     // Components of the form.
     QFrame* FullScrMsg = nullptr;

@@ -90,10 +90,9 @@ protected:
     static const SourceFolder& Sources(TVeldraWind& w) { return *w.Sources; }
     static bool& ChopOn(TVeldraWind& w) { return w.ChopOn; }
     static bool& UseSaveDir(TVeldraWind& w) { return w.UseSaveDir; }
-    static bool AutoMode(TVeldraWind& w) { return w.AutoMode; }
-    static bool QuickMode(TVeldraWind& w) { return w.QuickMode; }
-    static bool SlideShowOn(TVeldraWind& w) { return w.SlideShowOn; }
-    static int SlideIndex(TVeldraWind& w) { return w.SlideIndex; }
+    static bool AutoMode(TVeldraWind& w) { return w.AutoMode.Running(); }
+    static bool QuickMode(TVeldraWind& w) { return w.QuickMode.Running(); }
+    static bool SlideShowOn(TVeldraWind& w) { return w.SlideShow.Running(); }
     static bool Paused(TVeldraWind& w) { return w.Paused; }
     static bool TimerOn(TVeldraWind& w) { return w.VD_Timer->isActive(); }
     static TImageUtils& Utils(TVeldraWind& w) { return *w.ImgUtils; }
