@@ -36,6 +36,11 @@ void TVeldraWind::FormPaint(QObject*) {
     Canvas->repaint();
 }
 
+void TVeldraWind::ShowNow() {
+    NeedRepaint = true;
+    FormPaint(nullptr);
+}
+
 void TVeldraWind::PaintClient(QPainter& painter) {
     const int cw = ClientWidth(), ch = ClientHeight();
     if (cw <= 0 || ch <= 0 || !ImgUtils) return;
@@ -92,12 +97,11 @@ void TVeldraWind::FormResize(QObject*) {
     Canvas->update();
 }
 
-void TVeldraWind::FullScrMode(QObject* sender) {
+void TVeldraWind::FullScrMode(QObject*) {
     StopAll();
     FullScreen = !FullScreen;
     SetFramed(!FullScreen);
-    NeedRepaint = true;
-    FormPaint(sender);
+    ShowNow();
 }
 
 void TVeldraWind::ShowFullScreenNotice(const TImageDef& picture) {

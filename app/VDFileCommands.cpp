@@ -103,8 +103,7 @@ void TVeldraWind::OpenPictureFile(const std::string& fileName, bool withTransiti
         FadeInOrigImage();
     } else {
         ShownImage->Assign(OrigImage);
-        NeedRepaint = true;
-        FormPaint(nullptr);
+        ShowNow();
     }
     SetPictureCaption(ImageFileName);
 }
@@ -121,9 +120,7 @@ void TVeldraWind::PaintOrigIntoTransImage() {
 void TVeldraWind::RevertImage(QObject*) {
     if (!OrigImage) return;
     StopAll();
-    if (!UndoImage) UndoImage = new TImageDef;
-    if (WorkImage) UndoImage->Assign(WorkImage);
-    UndoRect = WorkRect;
+    TakeUndo();
     if (UseTrans) {
         FadeInOrigImage();
     } else {
@@ -134,6 +131,12 @@ void TVeldraWind::RevertImage(QObject*) {
     FormPaint(nullptr);
 }
 
+void TVeldraWind::TakeUndo() {
+    if (!UndoImage) UndoImage = new TImageDef;
+    if (WorkImage) UndoImage->Assign(WorkImage);
+    UndoRect = WorkRect;
+}
+
 void TVeldraWind::UndoAction(QObject*) {
     if (!UndoImage) return;
     StopAll();
@@ -141,8 +144,7 @@ void TVeldraWind::UndoAction(QObject*) {
     ShownImage->Assign(UndoImage);
     delete UndoImage;
     UndoImage = nullptr;
-    NeedRepaint = true;
-    FormPaint(nullptr);
+    ShowNow();
     WorkRect = UndoRect;
 }
 

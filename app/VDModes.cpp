@@ -103,8 +103,7 @@ void TVeldraWind::NextSlide() {
             StartTransition(false);
         } else {
             ReadImage(name, ShownImage);
-            NeedRepaint = true;
-            FormPaint(nullptr);
+            ShowNow();
         }
         SetPictureCaption(name);
     }

@@ -44,9 +44,7 @@ void TVeldraWind::RunStrategy(bool automatic) {
             CurTransition = std::make_unique<Transmuter>(TransmuterId, automatic);
         else
             CurTransition = std::make_unique<Fragmenter>(FragmenterId, automatic);
-        if (!UndoImage) UndoImage = new TImageDef;
-        UndoImage->Assign(WorkImage);
-        UndoRect = WorkRect;
+        TakeUndo();
         CurTransition->Start(WorkImage, WorkImage, WorkRect, AutoStepNo);
         TransRunning = true;
         CommitTransImage = false;
@@ -71,17 +69,14 @@ void TVeldraWind::RunStrategy(bool automatic) {
         }
         if (!TransImage) TransImage = new TImageDef;
         TransImage->SetSize(client.right, client.bottom);
-        if (!UndoImage) UndoImage = new TImageDef;
-        UndoImage->Assign(WorkImage);
-        UndoRect = WorkRect;
+        TakeUndo();
         CurStrategy->Apply(*WorkImage, *TransImage, WorkRect, client);
         CurStrategy.reset();
         if (UseTrans) {
             StartTransition(automatic);
         } else {
             SetShownImage(TransImage);
-            NeedRepaint = true;
-            FormPaint(nullptr);
+            ShowNow();
             if (ScrollDir != ' ') StartScroll(ScrollDir);
         }
     }

@@ -123,6 +123,10 @@ private:
     void StartTransition(bool commitLastFrame);
     void StartScroll(char direction);
 
+    // Rebuilds WorkImage from ShownImage and paints it at once.
+    void ShowNow();
+    // Copies what the window shows, and where the picture lies in it, as the one level of undo.
+    void TakeUndo();
     void RebuildWorkImage();
     void PaintClient(QPainter& painter);
     void SetFramed(bool framed);

@@ -70,7 +70,7 @@ protected:
     static TImageDef*& Shown(TVeldraWind& w) { return w.ShownImage; }
     static TImageDef* Work(TVeldraWind& w) { return w.WorkImage; }
     static const TRect& WorkRect(TVeldraWind& w) { return w.WorkRect; }
-    static bool& NeedRepaint(TVeldraWind& w) { return w.NeedRepaint; }
+    static void ShowNow(TVeldraWind& w) { w.ShowNow(); }
     static bool FullScreen(TVeldraWind& w) { return w.FullScreen; }
     static const std::string& OpenDir(TVeldraWind& w) { return w.OpenDir; }
     static const TStringList* StencilList(TVeldraWind& w) { return w.StencilList.get(); }

@@ -102,8 +102,7 @@ TEST_F(VeldraWindowTest, ALeftClickEndsTheTitle) {
 TEST_F(VeldraWindowTest, ClosingReleasesEveryPictureAndStoresTheSettings) {
     auto w = ReadyWindow();
     Shown(*w) = MakePicture(50, 40, [](int, int) { return Bgr{1, 2, 3}; }).release();
-    NeedRepaint(*w) = true;
-    w->FormPaint(nullptr);
+    ShowNow(*w);
     ASSERT_NE(Work(*w), nullptr);
     w->VeldraTidy();
     EXPECT_EQ(Work(*w), nullptr);
@@ -150,8 +149,7 @@ TEST_F(VeldraWindowTest, PaintFitsTheShownPictureOnBlackAndRebuildsOnlyWhenAsked
     EXPECT_EQ(WorkRect(*w), (TRect{0, 0, cw, ch})) << "no picture: the whole client area";
 
     Shown(*w) = MakePicture(20, 10, [](int, int) { return Bgr{200, 100, 50}; }).release();
-    NeedRepaint(*w) = true;
-    w->FormPaint(nullptr);
+    ShowNow(*w);
     const TRect r = WorkRect(*w);
     EXPECT_EQ(r.Width(), 20);
     EXPECT_EQ(r.Height(), 10);
