@@ -2,8 +2,9 @@
 // TVeldraWind: the main window. It owns everything that lives for a run: the image library
 // front, every picture buffer, the folder lists, the settings, the current strategy or
 // animation, and the timers. Every command is a method that runs on the one UI thread.
-// Commands are kept in files by concern (VDWind.cpp start-up and closing, VDDisplay.cpp
-// painting and full screen, VDSettings.cpp the stored settings, VDEvents.cpp keys and mouse).
+// Commands are kept in files by concern; the declarations below stand under the file that
+// implements them. Rules that need no widget live in small objects beside the window
+// (SourceFolder, Countdown, DigitEntry, SpaceTap) and the canvas shows what it is handed.
 
 #include "CTStrategy.h"
 #include "Countdown.h"
@@ -46,21 +47,58 @@ class TVeldraWind : public QMainWindow {
     Q_OBJECT
     friend class VeldraWindowTest; // tests look at the run's state
 
+    // VDWind.cpp: start-up, the title display, closing and dropped files.
 public:
     explicit TVeldraWind(QWidget* owner = nullptr);
     ~TVeldraWind() override;
-
-    // Event handlers and commands, under the names the menus and the form refer to.
+    // Event handlers and commands keep the names the menus and the form refer to.
     void FormShow(QObject* sender);
-    void FormPaint(QObject* sender);
-    void FormResize(QObject* sender);
     void EndTitle(QObject* sender);
     // A picture named on the command line: opened as "Open..." would once the title is over.
     void OpenAfterTitle(const std::string& fileName);
     void VeldraExit(QObject* sender);
     void VeldraTidy();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void SetFramed(bool framed);
+    // The path of a single local file dragged onto the window; empty for anything else.
+    static std::string DroppedPicture(const QMimeData& data);
+
+    // VDDisplay.cpp: the client-sized WorkImage, painting, full screen and minimising.
+public:
+    // Client-area size in device pixels: the size of WorkImage.
+    int ClientWidth() const;
+    int ClientHeight() const;
+    void FormPaint(QObject* sender);
+    void FormResize(QObject* sender);
     void FullScrMode(QObject* sender);
     void MinimApp(QObject* sender);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // Rebuilds WorkImage from ShownImage and paints it at once.
+    void ShowNow();
+    void PaintClient(QPainter& painter);
+    void RebuildWorkImage();
+    // The notice shown while a 4:3 picture is opened in a framed window: full screen first.
+    void ShowFullScreenNotice(const TImageDef& picture);
+    // Holds the window for ms: the window system's own events (focus, exposure, the window
+    // manager's resizes) are handled meanwhile, keys and clicks wait until it is over and a close
+    // request is carried out only once the command that waits has finished.
+    void HoldWindow(std::uint32_t ms);
+
+    // VDFileCommands.cpp: opening, reverting, undo, the three switches, saving with the seal.
+public:
+    void StopAll();
     void OpenImage(QObject* sender);
     void RevertImage(QObject* sender);
     void UndoAction(QObject* sender);
@@ -69,92 +107,94 @@ public:
     void UseSaveToggle(QObject* sender);
     void ImageSave(QObject* sender);
     void ImageSaveAs(QObject* sender);
+
+private:
+    void ReadImage(const std::string& fileName, TImageDef*& slot);
+    // Writes the title picture into Includes/ and returns where it went.
+    std::string ExtractTitleFile();
+    // Caption naming the file of the picture shown (its name without the folder).
+    void SetPictureCaption(const std::string& path);
+    // Opens a picture file as "Open..." does once its dialog is answered (faded in when asked).
+    void OpenPictureFile(const std::string& fileName, bool withTransition);
+    // Draws OrigImage fitted on black into a client-sized TransImage.
+    void PaintOrigIntoTransImage();
+    // Copies what the window shows, and where the picture lies in it, as the one level of undo.
+    void TakeUndo();
+    // The extension Save As proposes: the save options' format, or the opened picture's when
+    // the program writes it.
+    std::string ProposedSaveExt() const;
+    // Saves through WriteImage and says so when that fails and nothing else has told the user.
+    bool SaveOrSay(const std::string& name);
+    bool WriteImage(const std::string& name);
+    void LoadChopImage();
+
+    // VDSettings.cpp: the six settings that outlive a run.
+private:
+    void LoadSettings();
+    // Where the open dialog starts when no folder is stored: the pictures folder, else home.
+    static std::string FirstOpenFolder();
+    void SaveSettings();
+
+    // VDMenus.cpp: the menu bar and the pop-up from one table, and the Help commands.
+public:
     void FileMenuSets(QObject* sender);
     void ViewMenuSets(QObject* sender);
     void ShowQuickStart(QObject* sender);
     void HelpHTML(QObject* sender);
     void AboutVD(QObject* sender);
-    void DoCTStrat(QObject* sender);
-    void SlidesSaved(QObject* sender);
-    void AutoModeToggle(QObject* sender);
-    void QuickModeToggle();
-    void StopAll();
-    void TimerAction(QObject* sender);
 
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void BuildMenus();
+    void SetMenuChecks(const char* mainItem, const char* popupItem, bool checked);
+    void SetMenuEnabled(const char* mainItem, const char* popupItem, bool enabled);
+
+    // VDEvents.cpp: key and mouse presses, carried out through the key table.
+public:
     // The application-wide filter standing for the message hook: sees key and mouse presses
     // before anything else. Returns true when the event was handled.
     bool AppEventsMessage(QEvent* event);
 
-    // Client-area size in device pixels: the size of WorkImage.
-    int ClientWidth() const;
-    int ClientHeight() const;
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dragMoveEvent(QDragMoveEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
-
 private:
-    void BuildMenus();
-    void LoadSettings();
-    // Where the open dialog starts when no folder is stored: the pictures folder, else home.
-    static std::string FirstOpenFolder();
-    void SaveSettings();
-    void ReadImage(const std::string& fileName, TImageDef*& slot);
-    // Opens a picture file as "Open..." does once its dialog is answered (faded in when asked).
-    void OpenPictureFile(const std::string& fileName, bool withTransition);
-    bool WriteImage(const std::string& name);
-    // Saves through WriteImage and says so when that fails and nothing else has told the user.
-    bool SaveOrSay(const std::string& name);
-    // The extension Save As proposes: the save options' format, or the opened picture's when
-    // the program writes it.
-    std::string ProposedSaveExt() const;
-    void LoadChopImage();
-    void RunStrategy(bool automatic);
-    void SetShownImage(TImageDef* picture);
-    void PickSourcePicture(TImageDef*& pic, TRect& rect);
-    void AutoStep();
-    void NextSlide();
-    TRect ClientRect() const;
-    void StartTransition(bool commitLastFrame);
-    void StartScroll(char direction);
-
-    // Rebuilds WorkImage from ShownImage and paints it at once.
-    void ShowNow();
-    // Copies what the window shows, and where the picture lies in it, as the one level of undo.
-    void TakeUndo();
-    void RebuildWorkImage();
-    void PaintClient(QPainter& painter);
-    void SetFramed(bool framed);
-    // The notice shown while a 4:3 picture is opened in a framed window: full screen first.
-    void ShowFullScreenNotice(const TImageDef& picture);
-    // Holds the window for ms: the window system's own events (focus, exposure, the window
-    // manager's resizes) are handled meanwhile, keys and clicks wait until it is over and a close
-    // request is carried out only once the command that waits has finished.
-    void HoldWindow(std::uint32_t ms);
     // False while a menu has the keyboard.
     bool KeysAreForTheWindow() const;
     void CarryOutKey(const QKeyEvent& key);
     void SlideshowRandomShortcut();
-    // The path of a single local file dragged onto the window; empty for anything else.
-    static std::string DroppedPicture(const QMimeData& data);
     void SpaceBarTap();
     void PauseSwitch();
     void SealSwitch();
-    void SetMenuChecks(const char* mainItem, const char* popupItem, bool checked);
-    void SetMenuEnabled(const char* mainItem, const char* popupItem, bool enabled);
-    // Writes the title picture into Includes/ and returns where it went.
-    std::string ExtractTitleFile();
-    // Caption naming the file of the picture shown (its name without the folder).
-    void SetPictureCaption(const std::string& path);
-    // Draws OrigImage fitted on black into a client-sized TransImage.
-    void PaintOrigIntoTransImage();
+
+    // VDStrategyRunner.cpp: a numbered strategy turns the picture on screen into a new one.
+public:
+    void DoCTStrat(QObject* sender);
+
+private:
+    TRect ClientRect() const;
+    void RunStrategy(bool automatic);
+    void SetShownImage(TImageDef* picture);
+    void PickSourcePicture(TImageDef*& pic, TRect& rect);
+
+    // VDAnimation.cpp: fades, mirror scrolls and the 50 ms animation tick.
+public:
+    void TimerAction(QObject* sender);
+
+private:
+    void StartTransition(bool commitLastFrame);
+    void StartScroll(char direction);
     // Fades from what the window shows to the opened picture.
     void FadeInOrigImage();
+
+    // VDModes.cpp: automatic composition, quick repeat and the slideshow.
+public:
+    void SlidesSaved(QObject* sender);
+    void AutoModeToggle(QObject* sender);
+    void QuickModeToggle();
+
+private:
+    void AutoStep();
+    void NextSlide();
 
     // Fields of the run, in declaration order.
     TImageUtils* ImgUtils = nullptr;

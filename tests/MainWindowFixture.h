@@ -1,7 +1,8 @@
 #pragma once
 // The main window in-process, on Qt's offscreen platform, with the fake clock, recorded message
 // boxes, a temporary settings file and a temporary program folder. The fixture is the window's
-// friend: it reads and sets the run's state for the tests.
+// friend: it reads and sets the run's state for the tests, through the window's small objects
+// (SourceFolder, Countdown) and its components' names where it can.
 
 #include "ImgDlgs.h"
 #include "Imgdef.h"
@@ -65,7 +66,8 @@ protected:
         return w.AppEventsMessage(&press);
     }
 
-    static QTimer* TitleTimer(TVeldraWind& w) { return w.TitleTimer; }
+    // The window's timers, found by their names as any component is.
+    static QTimer* TitleTimer(TVeldraWind& w) { return w.findChild<QTimer*>("TitleTimer"); }
     static TImageDef* Orig(TVeldraWind& w) { return w.OrigImage; }
     static TImageDef*& Shown(TVeldraWind& w) { return w.ShownImage; }
     static TImageDef* Work(TVeldraWind& w) { return w.WorkImage; }
@@ -94,7 +96,7 @@ protected:
     static bool QuickMode(TVeldraWind& w) { return w.QuickMode.Running(); }
     static bool SlideShowOn(TVeldraWind& w) { return w.SlideShow.Running(); }
     static bool Paused(TVeldraWind& w) { return w.Paused; }
-    static bool TimerOn(TVeldraWind& w) { return w.VD_Timer->isActive(); }
+    static bool TimerOn(TVeldraWind& w) { return w.findChild<QTimer*>("VD_Timer")->isActive(); }
     static TImageUtils& Utils(TVeldraWind& w) { return *w.ImgUtils; }
     static void RunStrategy(TVeldraWind& w, bool automatic) { w.RunStrategy(automatic); }
     static bool WriteImage(TVeldraWind& w, const std::string& name) { return w.WriteImage(name); }
