@@ -614,3 +614,20 @@ TEST_F(WindowCommands, QuickModeRepeatsTheStrategyEveryTwoSeconds) {
         w->TimerAction(nullptr);
     EXPECT_FALSE(SameBytes(*Work(*w), first));
 }
+
+TEST_F(WindowCommands, QuickModeCountsItsTwoSecondsOnlyOnceTheFadeHasEnded) {
+    auto w = WindowWithPicture(60, 40);
+    UseTrans(*w) = true;
+    StrategyNo(*w) = 1;
+    w->QuickModeToggle();
+    ASSERT_TRUE(TransRunning(*w)) << "the first repeat fades in at once";
+    EXPECT_EQ(TickUntilIdle(*w), 20);
+    // The tick that ended the fade already counted; 39 more make the two seconds.
+    int ticks = 0;
+    while (!TransRunning(*w) && ticks < 100) {
+        w->TimerAction(nullptr);
+        ++ticks;
+    }
+    EXPECT_EQ(ticks, 39);
+    EXPECT_TRUE(QuickMode(*w));
+}
