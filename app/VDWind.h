@@ -196,7 +196,8 @@ private:
     void AutoStep();
     void NextSlide();
 
-    // Fields of the run, in declaration order.
+    // The run's state, shared by the files above, in declaration order.
+private:
     TImageUtils* ImgUtils = nullptr;
     std::string ImageFileName;
     TImageDef* OrigImage = nullptr;
