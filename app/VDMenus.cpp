@@ -4,6 +4,7 @@
 #include "VDWind.h"
 
 #include "InfoWindow.h"
+#include "StrategyTable.h"
 #include "VDAbout.h"
 #include "VDStart.h"
 
@@ -24,9 +25,11 @@ enum Flags : unsigned {
     Disabled = 1,
     Checkable = 2,
     Hidden = 4,
+    StrategyItems = 8, // stands for one item per row of the strategy table
 };
 
-// One row per item; a row without a caption is a separator, a row with level 0 opens a menu.
+// One row per item; a row without a caption is a separator (or the strategy items), a row with
+// level 0 opens a menu.
 struct MenuRow {
     int level;
     const char* mainName;
@@ -101,124 +104,7 @@ const MenuRow* MenuTable(std::size_t& count) {
          0,
          Glyph::None,
          nullptr},
-        {1,
-         "VD_StratSerial",
-         "VDPU_StratSerial",
-         "01 Serialization",
-         1,
-         {},
-         0,
-         Glyph::None,
-         &W::DoCTStrat},
-        {1,
-         "VD_StratTrans",
-         "VDPU_StratTrans",
-         "02 Transfer",
-         2,
-         {},
-         0,
-         Glyph::None,
-         &W::DoCTStrat},
-        {1,
-         "VD_StratRepro",
-         "VDPU_StratRepro",
-         "03 Reproduce",
-         3,
-         {},
-         0,
-         Glyph::None,
-         &W::DoCTStrat},
-        {1,
-         "VD_StratTrnmut",
-         "VDPU_StratTrnsmut",
-         "04 Transmutation",
-         4,
-         {},
-         0,
-         Glyph::None,
-         &W::DoCTStrat},
-        {1,
-         "VD_StratDistort",
-         "VDPU_StratDistort",
-         "05 Distort",
-         5,
-         {},
-         0,
-         Glyph::None,
-         &W::DoCTStrat},
-        {1,
-         "VD_StratMetam",
-         "VDPU_StratMetam",
-         "06 Metamorphosis",
-         6,
-         {},
-         0,
-         Glyph::None,
-         &W::DoCTStrat},
-        {1, "VD_StratInfix", "VDPU_StratInfix", "07 Infix", 7, {}, 0, Glyph::None, &W::DoCTStrat},
-        {1,
-         "VD_StratOutfix",
-         "VDPU_StratOutfix",
-         "08 Outfix",
-         8,
-         {},
-         0,
-         Glyph::None,
-         &W::DoCTStrat},
-        {1,
-         "VD_StratOffset",
-         "VDPU_StratOffset",
-         "09 Offset",
-         9,
-         {},
-         0,
-         Glyph::None,
-         &W::DoCTStrat},
-        {1,
-         "VD_StratDisguise",
-         "VDPU_StratDisquise",
-         "10 Disguise",
-         10,
-         {},
-         0,
-         Glyph::None,
-         &W::DoCTStrat},
-        {1,
-         "VD_StratMini",
-         "VDPU_StratMini",
-         "11 Miniaturize",
-         11,
-         {},
-         0,
-         Glyph::None,
-         &W::DoCTStrat},
-        {1,
-         "VD_StratFineWeave",
-         "VDPU_StratFineWeave",
-         "12 Fine Weave",
-         12,
-         {},
-         0,
-         Glyph::None,
-         &W::DoCTStrat},
-        {1,
-         "VD_StratFrag",
-         "VDPU_StratFrag",
-         "13 Fragment",
-         13,
-         {},
-         Hidden,
-         Glyph::None,
-         &W::DoCTStrat},
-        {1,
-         "VD_StratCoarseWeave",
-         "VDPU_StratCoarseWeave",
-         "14 Coarse Weave",
-         14,
-         {},
-         0,
-         Glyph::None,
-         &W::DoCTStrat},
+        {1, nullptr, nullptr, nullptr, 0, {}, StrategyItems, Glyph::None, nullptr},
         {0, "VD_HelpMenu", "VDPU_HelpMenu", "Help", 0, {}, 0, Glyph::None, nullptr},
         {1,
          "QuickStartInfo1",
@@ -314,6 +200,20 @@ QIcon MakeGlyph(Glyph glyph) {
 void TVeldraWind::BuildMenus() {
     std::size_t count = 0;
     const MenuRow* rows = MenuTable(count);
+    auto addItem = [this](QMenu* menu, const MenuRow& row, bool popup) {
+        auto* action = new QAction(QString::fromUtf8(row.caption), menu);
+        action->setObjectName(QString::fromLatin1(popup ? row.popupName : row.mainName));
+        action->setProperty("Tag", row.tag);
+        action->setShortcut(row.shortcut);
+        action->setShortcutVisibleInContextMenu(true);
+        action->setEnabled(!(row.flags & Disabled));
+        action->setCheckable(row.flags & Checkable);
+        action->setVisible(!(row.flags & Hidden));
+        if (!popup) action->setIcon(MakeGlyph(row.glyph));
+        connect(action, &QAction::triggered, this,
+                [this, action, h = row.handler] { (this->*h)(action); });
+        menu->addAction(action);
+    };
     auto add = [&](QWidget* top, bool popup) {
         QMenu* menu = nullptr;
         for (std::size_t i = 0; i < count; ++i) {
@@ -332,22 +232,26 @@ void TVeldraWind::BuildMenus() {
                             [this, menu, h = row.handler] { (this->*h)(menu); });
                 continue;
             }
+            if (row.flags & StrategyItems) {
+                for (const StrategyRow& strategy : StrategyRows())
+                    addItem(menu,
+                            {1,
+                             strategy.menuItem,
+                             strategy.popupItem,
+                             strategy.caption,
+                             strategy.number,
+                             {},
+                             strategy.hiddenInMenus ? Hidden : 0u,
+                             Glyph::None,
+                             &TVeldraWind::DoCTStrat},
+                            popup);
+                continue;
+            }
             if (!row.caption) {
                 menu->addSeparator();
                 continue;
             }
-            auto* action = new QAction(QString::fromUtf8(row.caption), menu);
-            action->setObjectName(QString::fromLatin1(name));
-            action->setProperty("Tag", row.tag);
-            action->setShortcut(row.shortcut);
-            action->setShortcutVisibleInContextMenu(true);
-            action->setEnabled(!(row.flags & Disabled));
-            action->setCheckable(row.flags & Checkable);
-            action->setVisible(!(row.flags & Hidden));
-            if (!popup) action->setIcon(MakeGlyph(row.glyph));
-            connect(action, &QAction::triggered, this,
-                    [this, action, h = row.handler] { (this->*h)(action); });
-            menu->addAction(action);
+            addItem(menu, row, popup);
         }
     };
     add(VD_Menu, false);

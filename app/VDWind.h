@@ -119,7 +119,9 @@ private:
     void AddToSourceList(const std::string& path);
     void RunStrategy(bool automatic);
     void SetShownImage(TImageDef* picture);
-    void PickSourcePicture(TImageDef*& pic, TRect& rect);
+    // The second picture of the strategies that show one, at its own size: a random picture
+    // of the source folder, else a copy of the opened picture; null when there is neither.
+    std::unique_ptr<TImageDef> PickSourcePicture();
     void AutoStep();
     void NextSlide();
     TRect ClientRect() const;
