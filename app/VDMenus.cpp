@@ -4,6 +4,7 @@
 #include "VDWind.h"
 
 #include "InfoWindow.h"
+#include "MenuGlyphs.h"
 #include "StrategyTable.h"
 #include "VDAbout.h"
 #include "VDStart.h"
@@ -12,14 +13,12 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPainter>
-#include <QPainterPath>
 
 namespace {
 
 using Handler = void (TVeldraWind::*)(QObject*);
 
-enum class Glyph { None, Open, OpenTrans, Revert, Save, SaveAs, Exit, Undo, Full };
+using Glyph = MenuGlyph;
 
 enum Flags : unsigned {
     Disabled = 1,
@@ -44,155 +43,41 @@ struct MenuRow {
 
 const MenuRow* MenuTable(std::size_t& count) {
     using W = TVeldraWind;
+    // clang-format off
     static const MenuRow rows[] = {
         {0, "VD_FileMenu", "VDPU_FileMenu", "File", 0, {}, 0, Glyph::None, &W::FileMenuSets},
-        {1, "VD_FileOpen", "VDPU_FileOpen", "Open...", 1, QKeySequence(Qt::Key_O), 0, Glyph::Open,
-         &W::OpenImage},
-        {1, "VD_FileOpenTrans", "VDPU_FileOpenTrans", "Open With Transition...", 2,
-         QKeySequence(Qt::CTRL | Qt::Key_O), 0, Glyph::OpenTrans, &W::OpenImage},
-        {1, "VD_FileRevert", "VDPU_FileRevert", "Revert", 0, QKeySequence(Qt::Key_F5), Disabled,
-         Glyph::Revert, &W::RevertImage},
+        {1, "VD_FileOpen", "VDPU_FileOpen", "Open...", 1, QKeySequence(Qt::Key_O), 0, Glyph::Open, &W::OpenImage},
+        {1, "VD_FileOpenTrans", "VDPU_FileOpenTrans", "Open With Transition...", 2, QKeySequence(Qt::CTRL | Qt::Key_O), 0, Glyph::OpenTrans, &W::OpenImage},
+        {1, "VD_FileRevert", "VDPU_FileRevert", "Revert", 0, QKeySequence(Qt::Key_F5), Disabled, Glyph::Revert, &W::RevertImage},
         {1, nullptr, nullptr, nullptr, 0, {}, 0, Glyph::None, nullptr},
-        {1, "VD_FileSave", "VDPU_FileSave", "Save", 0, QKeySequence(Qt::Key_S), Disabled,
-         Glyph::Save, &W::ImageSave},
-        {1,
-         "VD_FileSaveAs",
-         "VDPU_FileSaveAs",
-         "Save As...",
-         0,
-         {},
-         Disabled,
-         Glyph::SaveAs,
-         &W::ImageSaveAs},
-        {1,
-         "VD_FileUseSave",
-         "VDPU_FileUseSave",
-         "Use Save Directory for Source Images",
-         0,
-         {},
-         Checkable,
-         Glyph::None,
-         &W::UseSaveToggle},
+        {1, "VD_FileSave", "VDPU_FileSave", "Save", 0, QKeySequence(Qt::Key_S), Disabled, Glyph::Save, &W::ImageSave},
+        {1, "VD_FileSaveAs", "VDPU_FileSaveAs", "Save As...", 0, {}, Disabled, Glyph::SaveAs, &W::ImageSaveAs},
+        {1, "VD_FileUseSave", "VDPU_FileUseSave", "Use Save Directory for Source Images", 0, {}, Checkable, Glyph::None, &W::UseSaveToggle},
         {1, nullptr, nullptr, nullptr, 0, {}, 0, Glyph::None, nullptr},
-        {1, "VD_FileExit", "VDPU_FileExit", "Exit", 0, QKeySequence(Qt::Key_F4), 0, Glyph::Exit,
-         &W::VeldraExit},
+        {1, "VD_FileExit", "VDPU_FileExit", "Exit", 0, QKeySequence(Qt::Key_F4), 0, Glyph::Exit, &W::VeldraExit},
         {0, "VD_ViewMenu", "VDPU_ViewMenu", "View", 0, {}, 0, Glyph::None, &W::ViewMenuSets},
-        {1, "VD_ViewUndo", "VDPU_ViewUndo", "Undo", 0, QKeySequence(Qt::Key_U), Disabled,
-         Glyph::Undo, &W::UndoAction},
+        {1, "VD_ViewUndo", "VDPU_ViewUndo", "Undo", 0, QKeySequence(Qt::Key_U), Disabled, Glyph::Undo, &W::UndoAction},
         {1, nullptr, nullptr, nullptr, 0, {}, 0, Glyph::None, nullptr},
-        {1, "VD_ViewFull", "VDPU_ViewFull", "Toggle Full Screen Mode", 0,
-         QKeySequence(Qt::Key_Escape), 0, Glyph::Full, &W::FullScrMode},
+        {1, "VD_ViewFull", "VDPU_ViewFull", "Toggle Full Screen Mode", 0, QKeySequence(Qt::Key_Escape), 0, Glyph::Full, &W::FullScrMode},
         {1, nullptr, nullptr, nullptr, 0, {}, 0, Glyph::None, nullptr},
-        {1, "VD_ViewTrans", "VDPU_ViewTrans", "Use Transitions", 0, QKeySequence(Qt::Key_T),
-         Checkable, Glyph::None, &W::UseTransToggle},
-        {1, "VD_ViewLines", "VDPU_ViewLines", "Show Outlines", 0, QKeySequence(Qt::Key_L),
-         Checkable, Glyph::None, &W::OutlinesToggle},
+        {1, "VD_ViewTrans", "VDPU_ViewTrans", "Use Transitions", 0, QKeySequence(Qt::Key_T), Checkable, Glyph::None, &W::UseTransToggle},
+        {1, "VD_ViewLines", "VDPU_ViewLines", "Show Outlines", 0, QKeySequence(Qt::Key_L), Checkable, Glyph::None, &W::OutlinesToggle},
         {1, nullptr, nullptr, nullptr, 0, {}, 0, Glyph::None, nullptr},
-        {1, "VD_ViewSldSeq", "VDPU_ViewSldSeq", "Slideshow Sequential", 1, QKeySequence(Qt::Key_F9),
-         Disabled, Glyph::None, &W::SlidesSaved},
-        {1, "VD_ViewSldRnd", "VDPU_ViewSldRnd", "Slideshow Random", 2, QKeySequence(Qt::Key_F10),
-         Disabled, Glyph::None, &W::SlidesSaved},
+        {1, "VD_ViewSldSeq", "VDPU_ViewSldSeq", "Slideshow Sequential", 1, QKeySequence(Qt::Key_F9), Disabled, Glyph::None, &W::SlidesSaved},
+        {1, "VD_ViewSldRnd", "VDPU_ViewSldRnd", "Slideshow Random", 2, QKeySequence(Qt::Key_F10), Disabled, Glyph::None, &W::SlidesSaved},
         {1, nullptr, nullptr, nullptr, 0, {}, 0, Glyph::None, nullptr},
-        {1, "VD_ViewAuto", "VDPU_ViewAuto", "Automatic CT Strategies", 0, QKeySequence(Qt::Key_A),
-         0, Glyph::None, &W::AutoModeToggle},
-        {0,
-         "VD_StratMenu",
-         "VDPU_StratMenu",
-         "Creative Tessival Strategies",
-         0,
-         {},
-         0,
-         Glyph::None,
-         nullptr},
+        {1, "VD_ViewAuto", "VDPU_ViewAuto", "Automatic CT Strategies", 0, QKeySequence(Qt::Key_A), 0, Glyph::None, &W::AutoModeToggle},
+        {0, "VD_StratMenu", "VDPU_StratMenu", "Creative Tessival Strategies", 0, {}, 0, Glyph::None, nullptr},
         {1, nullptr, nullptr, nullptr, 0, {}, StrategyItems, Glyph::None, nullptr},
         {0, "VD_HelpMenu", "VDPU_HelpMenu", "Help", 0, {}, 0, Glyph::None, nullptr},
-        {1,
-         "QuickStartInfo1",
-         "VDPU_StartInfo",
-         "Quick Start Info...",
-         0,
-         {},
-         0,
-         Glyph::None,
-         &W::ShowQuickStart},
+        {1, "QuickStartInfo1", "VDPU_StartInfo", "Quick Start Info...", 0, {}, 0, Glyph::None, &W::ShowQuickStart},
         {1, "VD_HelpHTML", "VDPU_HelpHTML", "Help...", 0, {}, 0, Glyph::None, &W::HelpHTML},
         {1, nullptr, nullptr, nullptr, 0, {}, 0, Glyph::None, nullptr},
         {1, "VD_HelpAbout", "VDPU_HelpAbout", "About...", 0, {}, 0, Glyph::None, &W::AboutVD},
     };
+    // clang-format on
     count = std::size(rows);
     return rows;
-}
-
-// Small pictures of our own for the menu bar's File and View items.
-QIcon MakeGlyph(Glyph glyph) {
-    if (glyph == Glyph::None) return {};
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QColor gold(249, 207, 120), ink(60, 60, 70), blue(70, 120, 200);
-    p.setPen(QPen(ink, 1.2));
-    switch (glyph) {
-    case Glyph::Open:
-    case Glyph::OpenTrans: {
-        QPainterPath folder;
-        folder.moveTo(1.5, 4);
-        folder.lineTo(6, 4);
-        folder.lineTo(7.5, 5.5);
-        folder.lineTo(14.5, 5.5);
-        folder.lineTo(14.5, 13.5);
-        folder.lineTo(1.5, 13.5);
-        folder.closeSubpath();
-        p.setBrush(gold);
-        p.drawPath(folder);
-        if (glyph == Glyph::OpenTrans) {
-            QLinearGradient fade(3, 8, 13, 8);
-            fade.setColorAt(0, blue);
-            fade.setColorAt(1, gold);
-            p.setBrush(fade);
-            p.drawRect(QRectF(3.5, 7.5, 9, 4));
-        }
-        break;
-    }
-    case Glyph::Revert:
-        p.setPen(QPen(blue, 2));
-        p.drawArc(QRectF(3, 3, 10, 10), 30 * 16, 270 * 16);
-        p.drawLine(QPointF(3, 3), QPointF(3.5, 7.5));
-        p.drawLine(QPointF(3.5, 7.5), QPointF(7.5, 6.5));
-        break;
-    case Glyph::Save:
-    case Glyph::SaveAs:
-        p.setBrush(blue);
-        p.drawRect(QRectF(2.5, 2.5, 11, 11));
-        p.setBrush(Qt::white);
-        p.drawRect(QRectF(4.5, 2.5, 7, 4));
-        if (glyph == Glyph::SaveAs) {
-            p.setPen(QPen(gold, 2));
-            p.drawLine(QPointF(8, 13), QPointF(14, 7));
-        }
-        break;
-    case Glyph::Exit:
-        p.setPen(QPen(QColor(190, 50, 50), 2));
-        p.drawLine(QPointF(4, 4), QPointF(12, 12));
-        p.drawLine(QPointF(12, 4), QPointF(4, 12));
-        break;
-    case Glyph::Undo:
-        p.setPen(QPen(blue, 2));
-        p.drawArc(QRectF(4, 5, 9, 8), 0, 180 * 16);
-        p.drawLine(QPointF(4, 9), QPointF(2.5, 6));
-        p.drawLine(QPointF(4, 9), QPointF(7, 7.5));
-        break;
-    case Glyph::Full:
-        p.setBrush(Qt::black);
-        p.drawRect(QRectF(1.5, 3.5, 13, 9));
-        p.setPen(QPen(gold, 1.5));
-        p.drawLine(QPointF(4, 6), QPointF(4, 10));
-        p.drawLine(QPointF(12, 6), QPointF(12, 10));
-        break;
-    case Glyph::None:
-        break;
-    }
-    return QIcon(pixmap);
 }
 
 } // namespace
@@ -209,7 +94,7 @@ void TVeldraWind::BuildMenus() {
         action->setEnabled(!(row.flags & Disabled));
         action->setCheckable(row.flags & Checkable);
         action->setVisible(!(row.flags & Hidden));
-        if (!popup) action->setIcon(MakeGlyph(row.glyph));
+        if (!popup) action->setIcon(MakeMenuGlyph(row.glyph));
         connect(action, &QAction::triggered, this,
                 [this, action, h = row.handler] { (this->*h)(action); });
         menu->addAction(action);
