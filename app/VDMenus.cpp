@@ -80,6 +80,19 @@ const MenuRow* MenuTable(std::size_t& count) {
     return rows;
 }
 
+// The item of a strategy: its caption and menu names, its number as Tag, run by DoCTStrat.
+MenuRow StrategyItem(const StrategyRow& strategy) {
+    return {.level = 1,
+            .mainName = strategy.menuItem,
+            .popupName = strategy.popupItem,
+            .caption = strategy.caption,
+            .tag = strategy.number,
+            .shortcut = {},
+            .flags = strategy.hiddenInMenus ? Hidden : 0u,
+            .glyph = Glyph::None,
+            .handler = &TVeldraWind::DoCTStrat};
+}
+
 } // namespace
 
 void TVeldraWind::BuildMenus() {
@@ -119,17 +132,7 @@ void TVeldraWind::BuildMenus() {
             }
             if (row.flags & StrategyItems) {
                 for (const StrategyRow& strategy : StrategyRows())
-                    addItem(menu,
-                            {1,
-                             strategy.menuItem,
-                             strategy.popupItem,
-                             strategy.caption,
-                             strategy.number,
-                             {},
-                             strategy.hiddenInMenus ? Hidden : 0u,
-                             Glyph::None,
-                             &TVeldraWind::DoCTStrat},
-                            popup);
+                    addItem(menu, StrategyItem(strategy), popup);
                 continue;
             }
             if (!row.caption) {
