@@ -24,9 +24,10 @@ struct StrategySupplies {
     std::function<std::unique_ptr<TImageDef>()> pickSecondPicture;
 };
 
-// Builds the still strategy of row and prepares it: a stencil sample over pictureRect, or a
-// stencil sample and the second picture, fitted on black to the client area as the window
-// places a picture. Null for an animated row. The caller takes the undo copy and calls Apply.
+// Builds the still strategy of row and prepares it as the row asks: a stencil sample with
+// pictureRect as its area, or a stencil sample and the second picture, fitted on black to the
+// client area as the window places a picture, with where that picture lies as the area. Null
+// for an animated row. The caller takes the undo copy and calls Apply.
 std::unique_ptr<CTStrategy> PrepareStillStrategy(const StrategyRow& row, bool outlines,
                                                  const StrategySupplies& supplies,
                                                  const TRect& clientRect, const TRect& pictureRect);
