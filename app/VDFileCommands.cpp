@@ -8,6 +8,7 @@
 #include "Imgdef.h"
 #include "Imgutils.h"
 #include "Messages.h"
+#include "PictureFit.h"
 #include "SourceFolder.h"
 
 #include <QFile>
@@ -110,11 +111,8 @@ void TVeldraWind::OpenPictureFile(const std::string& fileName, bool withTransiti
 
 void TVeldraWind::PaintOrigIntoTransImage() {
     if (!TransImage) TransImage = new TImageDef;
-    TransImage->SetSize(ClientWidth(), ClientHeight());
-    TransImage->SetBrush(0);
-    TRect area{0, 0, TransImage->Width, TransImage->Height};
-    const bool fit = OrigImage->Width > TransImage->Width || OrigImage->Height > TransImage->Height;
-    ImgUtils->PaintImageDC(TransImage->MemDC, OrigImage, area, true, fit, false, true);
+    if (TransImage->SetSize(ClientWidth(), ClientHeight()))
+        DrawPlacedPicture(*OrigImage, *TransImage);
 }
 
 void TVeldraWind::RevertImage(QObject*) {

@@ -3,23 +3,13 @@
 
 #include "VDWind.h"
 
-#include "Fragmenter.h"
 #include "Imgdef.h"
 #include "Imgutils.h"
 #include "Random.h"
 #include "SourceFolder.h"
 #include "StrategyFactory.h"
-#include "Transmuter.h"
 
 #include <QTimer>
-
-namespace {
-constexpr int TransmutationNo = 4;
-constexpr int FragmentNo = 13;
-constexpr int InfixNo = 7;
-constexpr int OutfixNo = 8;
-constexpr int OffsetNo = 9;
-} // namespace
 
 TRect TVeldraWind::ClientRect() const {
     return {0, 0, ClientWidth(), ClientHeight()};
@@ -36,14 +26,12 @@ void TVeldraWind::RunStrategy(bool automatic) {
     VD_Timer->stop();
     CurStrategy.reset();
     const TRect client = ClientRect();
+    const StrategyRow* row = FindStrategy(StrategyNo);
 
-    if (StrategyNo == TransmutationNo || StrategyNo == FragmentNo) {
+    if (row && row->makeAnimation) {
         // Animated strategies draw their frames into WorkImage on the timer; the timer stays on.
         CurTransition.reset();
-        if (StrategyNo == TransmutationNo)
-            CurTransition = std::make_unique<Transmuter>(TransmuterId, automatic);
-        else
-            CurTransition = std::make_unique<Fragmenter>(FragmenterId, automatic);
+        CurTransition = row->makeAnimation(automatic);
         TakeUndo();
         CurTransition->Start(WorkImage, WorkImage, WorkRect, AutoStepNo);
         TransRunning = true;
@@ -52,21 +40,14 @@ void TVeldraWind::RunStrategy(bool automatic) {
         return;
     }
 
-    CurStrategy = MakeStrategy(StrategyNo, ShowOutlines);
-    if (CurStrategy) {
-        const PictureLoader loader = [this](const std::string& name, TImageDef*& image) {
-            int scale = 0;
-            return ImgUtils->LoadImageFile(name, image, scale, 0, 0);
-        };
-        if (StrategyNo == InfixNo || StrategyNo == OutfixNo) {
-            TRect rect = client;
-            TImageDef* pic = nullptr;
-            PickSourcePicture(pic, rect);
-            CurStrategy->Prepare(loader, *StencilList, *StencilCache, client, pic, rect);
-            delete pic;
-        } else if (StrategyNo == OffsetNo) {
-            CurStrategy->Prepare(loader, *StencilList, *StencilCache, client, nullptr, WorkRect);
-        }
+    if (row) {
+        const StrategySupplies supplies{
+            [this](const std::string& name, TImageDef*& image) {
+                int scale = 0;
+                return ImgUtils->LoadImageFile(name, image, scale, 0, 0);
+            },
+            *StencilList, *StencilCache, [this] { return PickSourcePicture(); }};
+        CurStrategy = PrepareStillStrategy(*row, ShowOutlines, supplies, client, WorkRect);
         if (!TransImage) TransImage = new TImageDef;
         TransImage->SetSize(client.right, client.bottom);
         TakeUndo();
@@ -87,30 +68,17 @@ void TVeldraWind::SetShownImage(TImageDef* picture) {
     if (picture && ShownImage) ShownImage->Assign(picture);
 }
 
-void TVeldraWind::PickSourcePicture(TImageDef*& pic, TRect& rect) {
-    bool found = false;
+std::unique_ptr<TImageDef> TVeldraWind::PickSourcePicture() {
+    TImageDef* pic = nullptr;
     const TStringList& sources = Sources->Pictures();
     if (!sources.empty()) {
         Randomize();
         const int i = RandomBelow(int(sources.size()));
         ReadImage(sources[std::size_t(i)], pic);
-        found = pic != nullptr;
     }
-    if (!found && OrigImage) {
-        if (!pic) pic = new TImageDef;
+    if (!pic && OrigImage) {
+        pic = new TImageDef;
         pic->Assign(OrigImage);
-        found = true;
     }
-    if (!found) return;
-
-    const TRect client = ClientRect();
-    rect = client;
-    if (pic->Width != client.right || pic->Height != client.bottom) {
-        TImageDef fitted;
-        fitted.SetSize(client.right, client.bottom);
-        fitted.SetBrush(0);
-        const bool fit = pic->Width > client.right || pic->Height > client.bottom;
-        TImageUtils::PaintImageDC(fitted.MemDC, pic, rect, true, fit, false, true);
-        pic->Assign(&fitted);
-    }
+    return std::unique_ptr<TImageDef>(pic);
 }

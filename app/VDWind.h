@@ -174,7 +174,9 @@ private:
     TRect ClientRect() const;
     void RunStrategy(bool automatic);
     void SetShownImage(TImageDef* picture);
-    void PickSourcePicture(TImageDef*& pic, TRect& rect);
+    // The second picture of the strategies that show one, at its own size: a random picture
+    // of the source folder, else a copy of the opened picture; null when there is neither.
+    std::unique_ptr<TImageDef> PickSourcePicture();
 
     // VDAnimation.cpp: fades, mirror scrolls and the 50 ms animation tick.
 public:

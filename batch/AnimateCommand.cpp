@@ -5,37 +5,42 @@
 #include "BatchPictures.h"
 #include "BatchRandom.h"
 
-#include "Fragmenter.h"
 #include "ScrollFactory.h"
 #include "SoftFade.h"
-#include "Transmuter.h"
+#include "StrategyTable.h"
 
 #include <cctype>
 #include <cstdio>
 
 namespace {
 
-constexpr int TransmutationNo = 4;
-constexpr int FragmentNo = 13;
 constexpr int MaxDefaultFrames = 100;
 const std::string FadePrefix = "fade:";
 const std::string ScrollPrefix = "scroll:";
 const std::string FrameField = "%04d";
 
-const char* const EffectChoices =
-    "animate runs 4 (Transmutation), 13 (Fragment), fade:<picture> or scroll:L|R|U|D";
+// "animate runs 4 (Transmutation), 13 (Fragment), fade:<picture> or scroll:L|R|U|D"
+std::string EffectChoices() {
+    std::string choices = "animate runs ";
+    for (const StrategyRow& row : StrategyRows())
+        if (row.makeAnimation)
+            choices += std::to_string(row.number) + " (" + StrategyName(row) + "), ";
+    return choices + "fade:<picture> or scroll:L|R|U|D";
+}
 
-// What the first word asks for: an animation id, and for a fade the picture it ends on.
+// What the first word asks for: an animated strategy, a fade with the picture it ends on, or a
+// scroll.
 struct Effect {
-    int id;
+    const StrategyRow* strategy;
     std::string fadeTo;
+    int scrollId;
 };
 
 Effect EffectFrom(const std::string& word) {
     if (word.rfind(FadePrefix, 0) == 0) {
         const std::string picture = word.substr(FadePrefix.size());
         if (picture.empty()) throw UsageProblem("fade: needs the picture to fade to");
-        return {SoftFadeId, picture};
+        return {nullptr, picture, 0};
     }
     if (word.rfind(ScrollPrefix, 0) == 0) {
         const std::string dir = word.substr(ScrollPrefix.size());
@@ -43,26 +48,18 @@ Effect EffectFrom(const std::string& word) {
                            ? ScrollIdFor(char(std::toupper(static_cast<unsigned char>(dir[0]))))
                            : 0;
         if (id == 0) throw UsageProblem("scroll: takes L, R, U or D, not '" + dir + "'");
-        return {id, ""};
+        return {nullptr, "", id};
     }
     const bool digits = !word.empty() && word.find_first_not_of("0123456789") == std::string::npos;
-    const int number = digits ? WholeNumber(word, "the animation") : 0;
-    if (number == TransmutationNo) return {TransmuterId, ""};
-    if (number == FragmentNo) return {FragmenterId, ""};
-    throw UsageProblem("'" + word + "' is no animation: " + EffectChoices);
+    const StrategyRow* row = digits ? FindStrategy(WholeNumber(word, "the animation")) : nullptr;
+    if (row && row->makeAnimation) return {row, "", 0};
+    throw UsageProblem("'" + word + "' is no animation: " + EffectChoices());
 }
 
-std::unique_ptr<VDTransition> MakeAnimation(int id, bool randomize) {
-    switch (id) {
-    case TransmuterId:
-        return std::make_unique<Transmuter>(id, randomize);
-    case FragmenterId:
-        return std::make_unique<Fragmenter>(id, randomize);
-    case SoftFadeId:
-        return std::make_unique<SoftFade>(id, randomize);
-    default:
-        return MakeScroll(id, randomize);
-    }
+std::unique_ptr<VDTransition> MakeAnimation(const Effect& effect, bool randomize) {
+    if (effect.strategy) return effect.strategy->makeAnimation(randomize);
+    if (!effect.fadeTo.empty()) return std::make_unique<SoftFade>(SoftFadeId, randomize);
+    return MakeScroll(effect.scrollId, randomize);
 }
 
 void RequireFrameField(const std::string& pattern) {
@@ -105,13 +102,13 @@ int Animate(const Arguments& args) {
     const std::unique_ptr<TImageDef> screen = ComposeScreen(*picture, size, pictureRect);
     const TRect client{0, 0, size.width, size.height};
 
-    const std::unique_ptr<VDTransition> animation = MakeAnimation(effect.id, args.Has("--random"));
-    if (effect.id == SoftFadeId) {
+    const std::unique_ptr<VDTransition> animation = MakeAnimation(effect, args.Has("--random"));
+    if (!effect.fadeTo.empty()) {
         const std::unique_ptr<TImageDef> other = LoadPicture(utils, effect.fadeTo);
         TRect otherRect;
         const std::unique_ptr<TImageDef> ending = ComposeScreen(*other, size, otherRect);
         animation->Start(screen.get(), ending.get(), client, 0);
-    } else if (effect.id == TransmuterId || effect.id == FragmenterId) {
+    } else if (effect.strategy) {
         animation->Start(screen.get(), screen.get(), pictureRect, 0);
     } else {
         animation->Start(screen.get(), nullptr, client, 0);

@@ -59,3 +59,12 @@ TRect DrawPlacedPicture(const TImageDef& picture, TImageDef& screen) {
     if (r.bottom < ch) PatBlt(dc, 0, r.bottom, cw, ch - r.bottom, PATCOPY);
     return r;
 }
+
+TRect FitOntoBlack(TImageDef& picture, int width, int height) {
+    TRect rect{0, 0, width, height};
+    if (picture.Width == width && picture.Height == height) return rect;
+    TImageDef screen;
+    if (screen.SetSize(width, height)) rect = DrawPlacedPicture(picture, screen);
+    picture.Assign(&screen);
+    return rect;
+}

@@ -18,3 +18,7 @@ PicturePlacement PlacePicture(int clientW, int clientH, int pictureW, int pictur
 // it (scaled with the halftone stretch), paints the margins black and returns where the picture
 // lies. This is the screen the window composes for its strategies and animations.
 TRect DrawPlacedPicture(const TImageDef& picture, TImageDef& screen);
+
+// Makes picture exactly width x height: drawn onto a black picture of that size as
+// DrawPlacedPicture draws it, unless it already has that size. Returns where the picture lies.
+TRect FitOntoBlack(TImageDef& picture, int width, int height);

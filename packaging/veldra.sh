@@ -5,7 +5,7 @@
 # in place. From a shared prefix whose Includes/ the user cannot write, the program is mirrored
 # into ~/.local/share/veldra (XDG_DATA_HOME/veldra) and started from there: the executable is
 # copied (it finds its folder through its own resolved path, so a link would not do), help.html
-# is copied, Stencils/ is linked. Each start refreshes what the shared install has changed.
+# is copied, Stencils/ and the help page's gallery/ are linked. Each start refreshes what the shared install has changed.
 set -eu
 
 here=$(dirname "$(readlink -f "$0")")
@@ -23,6 +23,10 @@ if ! cmp -s "$installed/veldra" "$mirror/veldra"; then
 fi
 if ! cmp -s "$installed/Includes/help.html" "$mirror/Includes/help.html"; then
     cp "$installed/Includes/help.html" "$mirror/Includes/help.html"
+fi
+# The help page's pictures are read only: linked, like the stencils.
+if [ -L "$mirror/Includes/gallery" ] || [ ! -e "$mirror/Includes/gallery" ]; then
+    ln -sfn "$installed/Includes/gallery" "$mirror/Includes/gallery"
 fi
 # A Stencils folder of the user's own in the mirror is left alone.
 if [ -L "$mirror/Stencils" ] || [ ! -e "$mirror/Stencils" ]; then

@@ -1,43 +1,34 @@
 #include "StrategyFactory.h"
 
-#include "Disguise.h"
-#include "Distort.h"
-#include "InOutFix.h"
-#include "Metamorphosis.h"
-#include "Miniaturize.h"
-#include "Offset.h"
-#include "Reproduce.h"
-#include "Serialization.h"
-#include "Transfer.h"
-#include "WeaveCourse.h"
-#include "WeaveFine.h"
+#include "PictureFit.h"
 
 std::unique_ptr<CTStrategy> MakeStrategy(int number, bool outlines) {
-    switch (number) {
-    case 1:
-        return std::make_unique<Serialization>(number, outlines);
-    case 2:
-        return std::make_unique<Transfer>(number, outlines);
-    case 3:
-        return std::make_unique<Reproduce>(number, outlines);
-    case 5:
-        return std::make_unique<Distort>(number, outlines);
-    case 6:
-        return std::make_unique<Metamorphosis>(number, outlines);
-    case 7:
-    case 8:
-        return std::make_unique<InOutFix>(number, outlines);
-    case 9:
-        return std::make_unique<Offset>(number, outlines);
-    case 10:
-        return std::make_unique<Disguise>(number, outlines);
-    case 11:
-        return std::make_unique<Miniaturize>(number, outlines);
-    case 12:
-        return std::make_unique<WeaveFine>(number, outlines);
-    case 14:
-        return std::make_unique<WeaveCourse>(number, outlines);
-    default:
-        return nullptr;
+    const StrategyRow* row = FindStrategy(number);
+    return row && row->makeStill ? row->makeStill(number, outlines) : nullptr;
+}
+
+std::unique_ptr<CTStrategy> PrepareStillStrategy(const StrategyRow& row, bool outlines,
+                                                 const StrategySupplies& supplies,
+                                                 const TRect& clientRect,
+                                                 const TRect& pictureRect) {
+    if (!row.makeStill) return nullptr;
+    std::unique_ptr<CTStrategy> strategy = row.makeStill(row.number, outlines);
+    switch (row.needs) {
+    case Preparation::Stencil:
+        strategy->Prepare(supplies.loadPicture, supplies.stencilList, supplies.stencilCache,
+                          clientRect, nullptr, pictureRect);
+        break;
+    case Preparation::StencilAndSecondPicture: {
+        const std::unique_ptr<TImageDef> second = supplies.pickSecondPicture();
+        TRect secondRect = clientRect;
+        if (second) secondRect = FitOntoBlack(*second, clientRect.Width(), clientRect.Height());
+        strategy->Prepare(supplies.loadPicture, supplies.stencilList, supplies.stencilCache,
+                          clientRect, second.get(), secondRect);
+        break;
     }
+    case Preparation::Nothing:
+    case Preparation::OwnAnimation:
+        break;
+    }
+    return strategy;
 }

@@ -1,11 +1,33 @@
 #pragma once
+// Building a still strategy from its number, and preparing it as its row of the strategy table
+// asks, the same way for the window and the batch tool.
 
 #include "CTStrategy.h"
+#include "StrategyTable.h"
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
-// The still strategy of the given number, built with (number, outlines): 1 Serialization,
-// 2 Transfer, 3 Reproduce, 5 Distort, 6 Metamorphosis, 7 and 8 InOutFix, 9 Offset, 10 Disguise,
-// 11 Miniaturize, 12 WeaveFine, 14 WeaveCourse. Null for the animated numbers 4 and 13 and for
-// every number outside 1..14.
+// The still strategy of the given number, built with (number, outlines). Null for the animated
+// numbers and for every number without a row.
 std::unique_ptr<CTStrategy> MakeStrategy(int number, bool outlines);
+
+// What a host hands over for preparing a strategy.
+struct StrategySupplies {
+    PictureLoader loadPicture; // loads stencil pictures
+    const std::vector<std::string>& stencilList;
+    StencilPictures& stencilCache;
+    // The second picture at its own size, or null when none can be had. Asked only by the
+    // strategies that show one, before the stencil is drawn.
+    std::function<std::unique_ptr<TImageDef>()> pickSecondPicture;
+};
+
+// Builds the still strategy of row and prepares it as the row asks: a stencil sample with
+// pictureRect as its area, or a stencil sample and the second picture, fitted on black to the
+// client area as the window places a picture, with where that picture lies as the area. Null
+// for an animated row. The caller takes the undo copy and calls Apply.
+std::unique_ptr<CTStrategy> PrepareStillStrategy(const StrategyRow& row, bool outlines,
+                                                 const StrategySupplies& supplies,
+                                                 const TRect& clientRect, const TRect& pictureRect);

@@ -1,5 +1,6 @@
 #include "BmpFile.h"
 #include "PictureTools.h"
+#include "StrategyTable.h"
 #include "TestDoubles.h"
 #include "TgaFile.h"
 
@@ -116,6 +117,36 @@ TEST(BatchTool, AppliesEveryStillStrategyTheSameWayForTheSameSeed) {
         EXPECT_EQ(FirstDifference(*first, *ReadBmp(f.folder.File(name + "b.bmp"))), "") << number;
         EXPECT_NE(FirstDifference(*first, f.Input()), "")
             << number << " left the picture as it was";
+    }
+}
+
+// apply takes exactly the still strategies of the table, animate exactly the animated ones,
+// and each refusal names the strategy's kind.
+TEST(BatchTool, TheStrategyTableDecidesWhatApplyAndAnimateRun) {
+    const StrategyFolder f;
+    const std::string options = "--seed 5 --stencils " + f.folder.File("stencils") + " --source " +
+                                f.folder.File("sources");
+    for (const StrategyRow& row : StrategyRows()) {
+        SCOPED_TRACE(row.caption);
+        const std::string number = std::to_string(row.number);
+        const ToolRun applied = f.Apply(row.number, "s" + number + ".bmp", options);
+        const ToolRun animated = RunTool(f.folder, "animate " + number + " " + f.In() + " " +
+                                                       f.folder.File("a" + number + "-%04d.bmp") +
+                                                       " --frames 1 --width 48 --height 36");
+        if (row.makeStill) {
+            EXPECT_EQ(applied.status, 0) << applied.errors;
+            EXPECT_EQ(animated.status, 2);
+            EXPECT_NE(animated.errors.find("no animation"), std::string::npos) << animated.errors;
+        } else {
+            EXPECT_EQ(applied.status, 2);
+            EXPECT_NE(applied.errors.find("animated"), std::string::npos) << applied.errors;
+            EXPECT_EQ(animated.status, 0) << animated.errors;
+            // The list of animations names this one as the menus do.
+            const ToolRun wrong =
+                RunTool(f.folder, "animate x " + f.In() + " " + f.folder.File("x-%04d.bmp"));
+            EXPECT_NE(wrong.errors.find(number + " (" + StrategyName(row) + ")"), std::string::npos)
+                << wrong.errors;
+        }
     }
 }
 

@@ -20,6 +20,7 @@ TEST(KeyTable, MapsEachKeyToItsCommand) {
         KeyEvent event;
         KeyAction expected;
     };
+    // clang-format off
     const Case cases[] = {
         {"Space", Press(KeyCode::Space), Command(KeyCommand::SpaceTap)},
         {"Pause", Press(KeyCode::Pause), Command(KeyCommand::PauseSwitch)},
@@ -52,17 +53,14 @@ TEST(KeyTable, MapsEachKeyToItsCommand) {
         {"Ctrl+8", Press(KeyCode::Digit8, true), Command(KeyCommand::SealSwitch)},
         {"8", Press(KeyCode::Digit8), {KeyCommand::StrategyDigit, ' ', 8}},
         {"Shift+8", Press(KeyCode::Digit8, false, true), {KeyCommand::StrategyDigit, ' ', 8}},
-        {"Ctrl+keypad 8",
-         Press(KeyCode::Digit8, true, false, true),
-         {KeyCommand::StrategyDigit, ' ', 8}},
+        {"Ctrl+keypad 8", Press(KeyCode::Digit8, true, false, true), {KeyCommand::StrategyDigit, ' ', 8}},
         {"Ctrl+7", Press(KeyCode::Digit7, true), {KeyCommand::StrategyDigit, ' ', 7}},
         {"0", Press(KeyCode::Digit0), {KeyCommand::StrategyDigit, ' ', 0}},
-        {"keypad 1",
-         Press(KeyCode::Digit1, false, false, true),
-         {KeyCommand::StrategyDigit, ' ', 1}},
+        {"keypad 1", Press(KeyCode::Digit1, false, false, true), {KeyCommand::StrategyDigit, ' ', 1}},
         {"9", Press(KeyCode::Digit9), {KeyCommand::StrategyDigit, ' ', 9}},
         {"other key", Press(KeyCode::Other, true), Command(KeyCommand::None)},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const KeyAction action = KeyCommandFor(c.event);
         EXPECT_EQ(action, c.expected) << c.name << ": command " << int(action.Command) << " dir '"

@@ -3,6 +3,7 @@
 
 #include "MainWindowFixture.h"
 #include "PictureFit.h"
+#include "StrategyTable.h"
 
 #include <QAction>
 #include <QApplication>
@@ -228,6 +229,29 @@ TEST_F(VeldraWindowTest, MenusHoldTheSameItemsAndEnableByState) {
 
     w->FileMenuSets(nullptr);
     EXPECT_FALSE(Item(*w, "VD_FileSave")->isEnabled());
+}
+
+// Both strategy menus hold one item per row of the strategy table, in its order, with its
+// caption, its number as Tag and its visibility.
+TEST_F(VeldraWindowTest, StrategyMenusFollowTheStrategyTable) {
+    auto w = ReadyWindow();
+    for (const char* menuName : {"VD_StratMenu", "VDPU_StratMenu"}) {
+        SCOPED_TRACE(menuName);
+        const auto* menu = w->findChild<QMenu*>(QString::fromLatin1(menuName));
+        ASSERT_NE(menu, nullptr);
+        const QList<QAction*> items = menu->actions();
+        const auto rows = StrategyRows();
+        ASSERT_EQ(std::size_t(items.size()), rows.size());
+        const bool popup = menuName[2] == 'P';
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const StrategyRow& row = rows[i];
+            const QAction* item = items[qsizetype(i)];
+            EXPECT_EQ(item->objectName(), popup ? row.popupItem : row.menuItem);
+            EXPECT_EQ(item->text(), row.caption);
+            EXPECT_EQ(item->property("Tag").toInt(), row.number);
+            EXPECT_EQ(item->isVisible(), !row.hiddenInMenus) << row.caption;
+        }
+    }
 }
 
 TEST_F(VeldraWindowTest, ADamagedSettingsFileGivesTheDefaults) {

@@ -31,8 +31,12 @@ for f in lib/veldra/Includes/help.html share/applications/veldra.desktop \
     share/icons/hicolor/256x256/apps/veldra.png share/icons/hicolor/scalable/apps/veldra.svg; do
     [[ -s $prefix/$f ]] || fail "$f is missing"
 done
-cmp -s "$source/resources/includes/help.html" "$program/Includes/help.html" ||
-    fail "help.html differs from resources/includes"
+cmp -s "$build/bin/Includes/help.html" "$program/Includes/help.html" ||
+    fail "help.html differs from the one the build wrote"
+for picture in "$build"/bin/Includes/gallery/*; do
+    cmp -s "$picture" "$program/Includes/gallery/$(basename "$picture")" ||
+        fail "help picture $(basename "$picture") is not installed"
+done
 for stencil in "$source"/resources/stencils/*; do
     cmp -s "$stencil" "$program/Stencils/$(basename "$stencil")" ||
         fail "stencil $(basename "$stencil") is not installed"
@@ -96,6 +100,8 @@ launch() {
 }
 [[ $(launch x) == "one $mirror x" ]] || fail "launcher did not run the mirror"
 cmp -s "$program/Includes/help.html" "$mirror/Includes/help.html" || fail "mirror lacks help.html"
+[[ $(readlink -f "$mirror/Includes/gallery") == "$(readlink -f "$program/Includes/gallery")" ]] ||
+    fail "mirror's help pictures do not lead to the installed ones"
 [[ $(readlink -f "$mirror/Stencils") == "$(readlink -f "$program/Stencils")" ]] ||
     fail "mirror's Stencils do not lead to the installed ones"
 [[ $(launch y) == "one $mirror y" ]] || fail "launcher did not rerun the mirror"
