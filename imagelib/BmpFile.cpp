@@ -1,8 +1,8 @@
 #include "BmpFile.h"
 
-#include "Imgutils.h"
 #include "LittleEndian.h"
 #include "Messages.h"
+#include "PictureLimits.h"
 
 #include <QFile>
 #include <QImage>

@@ -1,9 +1,9 @@
 #include "JasperFormats.h"
 
 #include "Files.h"
-#include "Jpeg2000Codec.h"
-#include "PnmCodec.h"
-#include "SunRasterCodec.h"
+#include "Jpeg2000File.h"
+#include "PnmFile.h"
+#include "SunRasterFile.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,9 +1,9 @@
 #include "JpegFile.h"
 
 #include "ExifOrientation.h"
-#include "Imgutils.h"
 #include "Messages.h"
 #include "Orientation.h"
+#include "PictureLimits.h"
 
 #include <csetjmp>
 #include <cstdio>

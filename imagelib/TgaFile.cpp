@@ -1,8 +1,8 @@
 #include "TgaFile.h"
 
-#include "Imgutils.h"
 #include "LittleEndian.h"
 #include "Messages.h"
+#include "PictureLimits.h"
 
 #include <algorithm>
 #include <cstdio>

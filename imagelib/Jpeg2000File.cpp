@@ -1,4 +1,4 @@
-#include "Jpeg2000Codec.h"
+#include "Jpeg2000File.h"
 
 #include "PictureLimits.h"
 

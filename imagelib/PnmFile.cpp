@@ -1,4 +1,4 @@
-#include "PnmCodec.h"
+#include "PnmFile.h"
 
 #include "PictureLimits.h"
 

@@ -1,4 +1,4 @@
-#include "SunRasterCodec.h"
+#include "SunRasterFile.h"
 
 #include "PictureLimits.h"
 
