@@ -1,5 +1,6 @@
 #include "HeifFile.h"
 
+#include "HeifCodedSizes.h"
 #include "PictureLimits.h"
 
 #include <libheif/heif.h>
@@ -33,6 +34,9 @@ bool ReadHeifFile(const std::string& fileName, TImageDef* image) {
     if (!CheckPictureLimits(heif_image_handle_get_width(handle.get()),
                             heif_image_handle_get_height(handle.get())))
         return false;
+    // libheif would decode whatever size the stream declares, however small the item claims
+    // to be.
+    if (!HeifCodedSizesFit(fileName)) return RefuseOversizedPicture();
 
     const Options options(heif_decoding_options_alloc());
     if (!options) return false;

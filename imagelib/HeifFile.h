@@ -8,6 +8,7 @@
 // Reads the primary image of a HEIF file (HEVC-coded HEIC or AV1-coded AVIF) into image (the
 // loader's new 1 x 1 picture) as it is meant to be shown: the file's rotation, mirroring and
 // cropping applied, alpha dropped, deeper samples reduced to 8 bits. A damaged or unsupported
-// file gives false without a message; a size beyond the picture limits shows "Image creation
-// failure!".
+// file gives false without a message; a size beyond the picture limits, or a stream declaring a
+// picture larger than its item states (HeifCodedSizes.h), shows "Image creation failure!" before
+// anything is decoded.
 bool ReadHeifFile(const std::string& fileName, TImageDef* image);
