@@ -16,6 +16,13 @@
 #include <cstring>
 
 namespace {
+constexpr const char* BmpExtensions[] = {".bmp"};
+constexpr std::uint8_t BmpMagic[] = {'B', 'M'};
+} // namespace
+
+const FormatIdentity BmpIdentity{BmpExtensions, BmpMagic};
+
+namespace {
 
 // The pixel memory and BmpInfo are written as they are in memory, which is the file's order.
 static_assert(std::endian::native == std::endian::little);
@@ -23,7 +30,6 @@ static_assert(std::endian::native == std::endian::little);
 // Byte offsets in the 14-byte file header.
 enum FileHeader { Signature = 0, FileSize = 2, PixelOffset = 10 };
 constexpr std::size_t FileHeaderSize = 14;
-constexpr std::uint16_t BmSignature = 0x4D42; // "BM"
 
 // Byte offsets in the information header (40 bytes) and in the old core header (12 bytes).
 enum InfoHeader {
@@ -167,7 +173,7 @@ bool ReadWithOwnReader(const std::string& fileName, TImageDef* image) {
     if (!file) return false;
     std::uint8_t fileHeader[FileHeaderSize];
     if (std::fread(fileHeader, 1, FileHeaderSize, file) != FileHeaderSize ||
-        GetLE16(fileHeader + Signature) != BmSignature) {
+        !ShowsFormat(BmpIdentity, fileHeader)) {
         ShowMessage("Not a Bitmap File!");
         std::fclose(file);
         return false;
@@ -238,7 +244,7 @@ bool WriteBmpFile(const std::string& fileName, TImageDef* image) {
     if (!file) return false;
     const std::size_t pixelBytes = std::size_t(image->RowBytes) * std::size_t(image->Height);
     std::uint8_t fileHeader[FileHeaderSize] = {};
-    PutLE16(fileHeader + Signature, BmSignature);
+    std::copy(std::begin(BmpMagic), std::end(BmpMagic), fileHeader + Signature);
     PutLE32(fileHeader + FileSize, std::uint32_t(FileHeaderSize + InfoHeaderSize + pixelBytes));
     PutLE32(fileHeader + PixelOffset, std::uint32_t(FileHeaderSize + InfoHeaderSize));
     const bool written =

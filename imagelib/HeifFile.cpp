@@ -8,6 +8,16 @@
 #include <memory>
 
 namespace {
+constexpr const char* HeifExtensions[] = {".heic", ".heif", ".avif"};
+
+bool StartsLikeHeif(std::span<const std::uint8_t> head) {
+    return heif_check_filetype(head.data(), int(head.size())) == heif_filetype_yes_supported;
+}
+} // namespace
+
+const FormatIdentity HeifIdentity{HeifExtensions, {}, StartsLikeHeif};
+
+namespace {
 
 template <typename T, void (*Release)(T*)> struct Releaser {
     void operator()(T* p) const { Release(p); }

@@ -1,9 +1,13 @@
 #pragma once
 // HEIC/HEIF and AVIF reading over libheif.
 
+#include "FormatIdentity.h"
 #include "Imgdef.h"
 
 #include <string>
+
+// ".heic", ".heif" and ".avif"; files start with a file-type box of a brand libheif reads.
+extern const FormatIdentity HeifIdentity;
 
 // Reads the primary image of a HEIF file (HEVC-coded HEIC or AV1-coded AVIF) into image (the
 // loader's new 1 x 1 picture) as it is meant to be shown: the file's rotation, mirroring and

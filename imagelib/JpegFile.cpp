@@ -12,6 +12,13 @@
 #include <jpeglib.h>
 
 namespace {
+constexpr const char* JpegExtensions[] = {".jpg", ".jpeg"};
+constexpr std::uint8_t JpegMagic[] = {0xFF, 0xD8, 0xFF};
+} // namespace
+
+const FormatIdentity JpegIdentity{JpegExtensions, JpegMagic};
+
+namespace {
 
 // The library's standard error manager with a way back: its fatal-error exit jumps to the
 // recovery point of the adapter that is running, which then releases what it holds.

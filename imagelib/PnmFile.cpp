@@ -3,12 +3,24 @@
 #include "PictureLimits.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace {
+constexpr const char* PnmExtensions[] = {".ppm"};
+constexpr std::uint8_t PnmMagic[] = {'P'};
+
+bool StartsLikePnm(std::span<const std::uint8_t> head) {
+    return head.size() >= 2 && head[0] == PnmMagic[0] && std::isdigit(head[1]);
+}
+} // namespace
+
+const FormatIdentity PnmIdentity{PnmExtensions, PnmMagic, StartsLikePnm};
 
 namespace {
 

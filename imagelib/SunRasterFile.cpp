@@ -13,6 +13,13 @@
 #include <vector>
 
 namespace {
+constexpr const char* SunRasterExtensions[] = {".ras"};
+constexpr std::uint8_t SunRasterMagic[] = {0x59, 0xa6, 0x6a, 0x95};
+} // namespace
+
+const FormatIdentity SunRasterIdentity{SunRasterExtensions, SunRasterMagic};
+
+namespace {
 
 using FileHandle = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
@@ -28,8 +35,6 @@ enum HeaderOffset {
     MapLength = 28,
     HeaderSize = 32
 };
-
-constexpr std::uint32_t SunMagic = 0x59a66a95;
 
 enum RasterType : std::uint32_t { OldType = 0, Standard = 1, ByteEncoded = 2, RgbOrder = 3 };
 enum MapKind : std::uint32_t { NoMap = 0, RgbMap = 1, RawMap = 2 };
@@ -102,7 +107,7 @@ private:
 
 bool ReadHeader(std::FILE* file, SunHeader& header) {
     std::uint8_t h[HeaderSize];
-    if (std::fread(h, 1, HeaderSize, file) != HeaderSize || GetBigEndian(h + Magic) != SunMagic)
+    if (std::fread(h, 1, HeaderSize, file) != HeaderSize || !ShowsFormat(SunRasterIdentity, h))
         return false;
     header = {GetBigEndian(h + Width), GetBigEndian(h + Height),  GetBigEndian(h + Depth),
               GetBigEndian(h + Type),  GetBigEndian(h + MapType), GetBigEndian(h + MapLength)};
@@ -219,7 +224,7 @@ bool WriteSunRasterFile(const std::string& fileName, const TImageDef* image) {
     const std::size_t pixelBytes = std::size_t(image->Width) * 3;
     const std::size_t stride = (pixelBytes + 1) & ~std::size_t(1);
     std::uint8_t header[HeaderSize] = {};
-    PutBigEndian(header + Magic, SunMagic);
+    std::copy(std::begin(SunRasterMagic), std::end(SunRasterMagic), header + Magic);
     PutBigEndian(header + Width, std::uint32_t(image->Width));
     PutBigEndian(header + Height, std::uint32_t(image->Height));
     PutBigEndian(header + Depth, 24);

@@ -10,6 +10,12 @@
 #include <vector>
 
 namespace {
+constexpr const char* TgaExtensions[] = {".tga"};
+} // namespace
+
+const FormatIdentity TgaIdentity{TgaExtensions, {}};
+
+namespace {
 
 // Byte offsets in the 18-byte header.
 enum TgaHeader {

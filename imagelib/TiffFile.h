@@ -11,10 +11,14 @@
 // compressed with options.TiffCompression (1 none, 32946 Deflate, 7 JPEG at options.JpegQuality,
 // 32773 PackBits, 32909 PixarLog). False when the file cannot be created or written.
 
+#include "FormatIdentity.h"
 #include "ImgOpts.h"
 #include "Imgdef.h"
 
 #include <string>
+
+// ".tif" and ".tiff"; files start "II*\0" (little-endian) or "MM\0*" (big-endian).
+extern const FormatIdentity TiffIdentity;
 
 // Discards libtiff's warnings and errors for the whole process.
 void SilenceTiffLibrary();
