@@ -1,5 +1,6 @@
 #include "HeifCodedSizes.h"
 
+#include "FileHandle.h"
 #include "PictureLimits.h"
 
 #include <algorithm>
@@ -7,7 +8,6 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
-#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -319,11 +319,6 @@ void ReadAssociations(ByteSpan body, std::map<std::uint32_t, std::vector<std::si
     }
 }
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
 std::uint64_t FileLength(std::FILE* file) {
     if (std::fseek(file, 0, SEEK_END) != 0) return 0;
     const long length = std::ftell(file);
@@ -387,7 +382,7 @@ Bytes ReadMeta(std::FILE* file, std::uint64_t fileLength) {
 } // namespace
 
 bool HeifCodedSizesFit(const std::string& fileName) {
-    const File file(std::fopen(fileName.c_str(), "rb"));
+    const FileHandle file = OpenFile(fileName, "rb");
     if (!file) return true;
     const std::uint64_t fileLength = FileLength(file.get());
     const Bytes meta = ReadMeta(file.get(), fileLength);

@@ -1,5 +1,6 @@
 #include "JasperFormats.h"
 
+#include "FileHandle.h"
 #include "Files.h"
 #include "Jpeg2000File.h"
 #include "PnmFile.h"
@@ -29,11 +30,10 @@ JasPerFormat FormatFromExtension(const std::string& fileName) {
 } // namespace
 
 JasPerFormat DetectJasPerFormat(const std::string& fileName) {
-    std::FILE* file = std::fopen(fileName.c_str(), "rb");
+    const FileHandle file = OpenFile(fileName, "rb");
     if (!file) return JasPerFormat::Unknown;
     std::uint8_t bytes[FormatHeadBytes];
-    const std::span<const std::uint8_t> head(bytes, std::fread(bytes, 1, sizeof bytes, file));
-    std::fclose(file);
+    const std::span<const std::uint8_t> head(bytes, std::fread(bytes, 1, sizeof bytes, file.get()));
     if (ShowsFormat(PnmIdentity, head)) return JasPerFormat::Pnm;
     if (ShowsFormat(SunRasterIdentity, head)) return JasPerFormat::SunRaster;
     if (ShowsFormat(Jp2FileIdentity, head)) return JasPerFormat::Jp2;
