@@ -1,6 +1,6 @@
 // The bare JPEG 2000 code stream reader, as detection hands a code stream to it.
 #include "FuzzSupport.h"
-#include "Jpeg2000Codec.h"
+#include "Jpeg2000File.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string name = WriteScratchFile(data, size, ".jpc");

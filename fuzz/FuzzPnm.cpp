@@ -1,6 +1,6 @@
 // The portable anymap reader, as detection hands a "P" file to it.
 #include "FuzzSupport.h"
-#include "PnmCodec.h"
+#include "PnmFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string name = WriteScratchFile(data, size, ".ppm");

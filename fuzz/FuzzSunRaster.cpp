@@ -1,6 +1,6 @@
 // The Sun raster reader, as detection hands a file with its magic number to it.
 #include "FuzzSupport.h"
-#include "SunRasterCodec.h"
+#include "SunRasterFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string name = WriteScratchFile(data, size, ".ras");

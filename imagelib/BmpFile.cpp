@@ -1,8 +1,10 @@
 #include "BmpFile.h"
 
-#include "Imgutils.h"
+#include "ByteReader.h"
+#include "FileHandle.h"
 #include "LittleEndian.h"
 #include "Messages.h"
+#include "PictureLimits.h"
 
 #include <QFile>
 #include <QImage>
@@ -16,6 +18,13 @@
 #include <cstring>
 
 namespace {
+constexpr const char* BmpExtensions[] = {".bmp"};
+constexpr std::uint8_t BmpMagic[] = {'B', 'M'};
+} // namespace
+
+const FormatIdentity BmpIdentity{BmpExtensions, BmpMagic};
+
+namespace {
 
 // The pixel memory and BmpInfo are written as they are in memory, which is the file's order.
 static_assert(std::endian::native == std::endian::little);
@@ -23,7 +32,6 @@ static_assert(std::endian::native == std::endian::little);
 // Byte offsets in the 14-byte file header.
 enum FileHeader { Signature = 0, FileSize = 2, PixelOffset = 10 };
 constexpr std::size_t FileHeaderSize = 14;
-constexpr std::uint16_t BmSignature = 0x4D42; // "BM"
 
 // Byte offsets in the information header (40 bytes) and in the old core header (12 bytes).
 enum InfoHeader {
@@ -163,29 +171,25 @@ PlatformResult ReadWithGeneralReader(const std::string& fileName, TImageDef* ima
 
 // Uncompressed 24-bit files only; the compression field is not examined.
 bool ReadWithOwnReader(const std::string& fileName, TImageDef* image) {
-    std::FILE* file = std::fopen(fileName.c_str(), "rb");
-    if (!file) return false;
+    ByteReader in(fileName);
+    if (!in.IsOpen()) return false;
     std::uint8_t fileHeader[FileHeaderSize];
-    if (std::fread(fileHeader, 1, FileHeaderSize, file) != FileHeaderSize ||
-        GetLE16(fileHeader + Signature) != BmSignature) {
+    if (!in.ReadExact(fileHeader, FileHeaderSize) || !ShowsFormat(BmpIdentity, fileHeader)) {
         ShowMessage("Not a Bitmap File!");
-        std::fclose(file);
         return false;
     }
 
     std::uint8_t info[InfoHeaderSize] = {};
     std::int64_t width = 0, height = 0;
     int bitCount = 0;
-    if (std::fread(info, 1, 4, file) == 4) {
+    if (in.ReadExact(info, 4)) {
         const std::uint32_t infoSize = GetLE32(info);
-        std::fseek(file, FileHeaderSize, SEEK_SET);
-        if (infoSize == InfoHeaderSize &&
-            std::fread(info, 1, InfoHeaderSize, file) == InfoHeaderSize) {
+        in.SeekTo(FileHeaderSize);
+        if (infoSize == InfoHeaderSize && in.ReadExact(info, InfoHeaderSize)) {
             width = std::int32_t(GetLE32(info + InfoWidth));
             height = std::int32_t(GetLE32(info + InfoHeight));
             bitCount = GetLE16(info + InfoBitCount);
-        } else if (infoSize == CoreHeaderSize &&
-                   std::fread(info, 1, CoreHeaderSize, file) == CoreHeaderSize) {
+        } else if (infoSize == CoreHeaderSize && in.ReadExact(info, CoreHeaderSize)) {
             width = GetLE16(info + CoreWidth);
             height = GetLE16(info + CoreHeight);
             bitCount = GetLE16(info + CoreBitCount);
@@ -193,29 +197,20 @@ bool ReadWithOwnReader(const std::string& fileName, TImageDef* image) {
     }
     if (width == 0 || bitCount != 24) {
         ShowMessage("Unsupported Bitmap File!");
-        std::fclose(file);
         return false;
     }
 
     // A negative height marks a file that stores its top row first.
     const bool topRowFirst = height < 0;
     height = std::abs(height);
-    if (std::fseek(file, long(GetLE32(fileHeader + PixelOffset)), SEEK_SET) != 0 ||
-        !SizeNewImage(image, width, height)) {
-        std::fclose(file);
+    if (!in.SeekTo(GetLE32(fileHeader + PixelOffset)) || !SizeNewImage(image, width, height))
         return false;
-    }
     // File rows are padded to 4 bytes exactly like the picture's.
     const std::size_t rowBytes = std::size_t(image->RowBytes);
     for (int i = 0; i < image->Height; ++i) {
         const int memoryRow = topRowFirst ? image->Height - 1 - i : i;
-        if (std::fread(image->Bits + rowBytes * std::size_t(memoryRow), 1, rowBytes, file) !=
-            rowBytes) {
-            std::fclose(file);
-            return false;
-        }
+        if (!in.ReadExact(image->Bits + rowBytes * std::size_t(memoryRow), rowBytes)) return false;
     }
-    std::fclose(file);
     return true;
 }
 
@@ -234,17 +229,17 @@ bool ReadBmpFile(const std::string& fileName, TImageDef* image) {
 }
 
 bool WriteBmpFile(const std::string& fileName, TImageDef* image) {
-    std::FILE* file = std::fopen(fileName.c_str(), "wb");
+    FileHandle file = OpenFile(fileName, "wb");
     if (!file) return false;
     const std::size_t pixelBytes = std::size_t(image->RowBytes) * std::size_t(image->Height);
     std::uint8_t fileHeader[FileHeaderSize] = {};
-    PutLE16(fileHeader + Signature, BmSignature);
+    std::copy(std::begin(BmpMagic), std::end(BmpMagic), fileHeader + Signature);
     PutLE32(fileHeader + FileSize, std::uint32_t(FileHeaderSize + InfoHeaderSize + pixelBytes));
     PutLE32(fileHeader + PixelOffset, std::uint32_t(FileHeaderSize + InfoHeaderSize));
     const bool written =
-        std::fwrite(fileHeader, 1, FileHeaderSize, file) == FileHeaderSize &&
-        std::fwrite(&image->BmpInfo.header, 1, InfoHeaderSize, file) == InfoHeaderSize &&
-        std::fwrite(image->Bits, 1, pixelBytes, file) == pixelBytes;
+        std::fwrite(fileHeader, 1, FileHeaderSize, file.get()) == FileHeaderSize &&
+        std::fwrite(&image->BmpInfo.header, 1, InfoHeaderSize, file.get()) == InfoHeaderSize &&
+        std::fwrite(image->Bits, 1, pixelBytes, file.get()) == pixelBytes;
     // A full disk shows itself in the writes or on closing; either way the save failed.
-    return std::fclose(file) == 0 && written;
+    return CloseFile(file) && written;
 }

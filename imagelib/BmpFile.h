@@ -1,9 +1,13 @@
 #pragma once
 // Windows bitmap reading and writing.
 
+#include "FormatIdentity.h"
 #include "Imgdef.h"
 
 #include <string>
+
+// ".bmp"; files start "BM".
+extern const FormatIdentity BmpIdentity;
 
 // Reads a bitmap file into image (the loader's new 1 x 1 picture). The general bitmap reader
 // takes every common variant (palettes, 16 and 32 bits, run-length compression, old headers)

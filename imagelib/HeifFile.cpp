@@ -1,10 +1,21 @@
 #include "HeifFile.h"
 
+#include "HeifCodedSizes.h"
 #include "PictureLimits.h"
 
 #include <libheif/heif.h>
 
 #include <memory>
+
+namespace {
+constexpr const char* HeifExtensions[] = {".heic", ".heif", ".avif"};
+
+bool StartsLikeHeif(std::span<const std::uint8_t> head) {
+    return heif_check_filetype(head.data(), int(head.size())) == heif_filetype_yes_supported;
+}
+} // namespace
+
+const FormatIdentity HeifIdentity{HeifExtensions, {}, StartsLikeHeif};
 
 namespace {
 
@@ -33,6 +44,9 @@ bool ReadHeifFile(const std::string& fileName, TImageDef* image) {
     if (!CheckPictureLimits(heif_image_handle_get_width(handle.get()),
                             heif_image_handle_get_height(handle.get())))
         return false;
+    // libheif would decode whatever size the stream declares, however small the item claims
+    // to be.
+    if (!HeifCodedSizesFit(fileName)) return RefuseOversizedPicture();
 
     const Options options(heif_decoding_options_alloc());
     if (!options) return false;

@@ -2,6 +2,7 @@
 
 #include "Imgdef.h"
 #include "Imgutils.h"
+#include "TiffFile.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -86,13 +87,6 @@ void SetColours(QWidget* widget, const QColor& base, const QColor& text) {
     palette.setColor(QPalette::ButtonText, text);
     widget->setPalette(palette);
 }
-
-struct TiffChoice {
-    const char* text;
-    int code;
-};
-constexpr TiffChoice TiffChoices[] = {
-    {"None", 1}, {"Deflate", 32946}, {"JPEG", 7}, {"Packbits", 32773}, {"PixarLog", 32909}};
 
 } // namespace
 
@@ -340,9 +334,9 @@ void TSaveImgDlg::DialogShown() {
     j2kLossless->setChecked(o.J2kLossless != 0);
     tiffComp->clear();
     int tiffIndex = 0;
-    for (int i = 0; i < int(std::size(TiffChoices)); ++i) {
-        tiffComp->addItem(QString::fromLatin1(TiffChoices[i].text));
-        if (TiffChoices[i].code == o.TiffCompression) tiffIndex = i;
+    for (int i = 0; i < int(std::size(TiffCompressions)); ++i) {
+        tiffComp->addItem(QString::fromLatin1(TiffCompressions[i].name));
+        if (TiffCompressions[i].code == o.TiffCompression) tiffIndex = i;
     }
     tiffComp->setCurrentIndex(tiffIndex);
 }
@@ -379,8 +373,9 @@ void TSaveImgDlg::DialogClosed() {
         changed = true;
     }
     const int tiffIndex = tiffComp->currentIndex();
-    const int code =
-        tiffIndex > 0 && tiffIndex < int(std::size(TiffChoices)) ? TiffChoices[tiffIndex].code : 1;
+    const int code = tiffIndex > 0 && tiffIndex < int(std::size(TiffCompressions))
+                         ? TiffCompressions[tiffIndex].code
+                         : 1;
     if (code != o.TiffCompression) {
         o.TiffCompression = code;
         changed = true;

@@ -4,10 +4,13 @@
 #include "Files.h"
 #include "HeifFile.h"
 #include "JasperFormats.h"
+#include "Jpeg2000File.h"
 #include "JpegFile.h"
 #include "Messages.h"
 #include "PngFile.h"
+#include "PnmFile.h"
 #include "SettingsStore.h"
+#include "SunRasterFile.h"
 #include "TgaFile.h"
 #include "TiffFile.h"
 #include "WebpFile.h"
@@ -16,7 +19,6 @@
 #include <atomic>
 #include <cctype>
 #include <filesystem>
-#include <iterator>
 #include <span>
 #include <system_error>
 
@@ -25,24 +27,29 @@
 
 namespace {
 
-struct ExtensionRow {
-    const char* extension;
+// Each format's extensions, as its format file states them, under its format code.
+struct FormatRow {
+    const FormatIdentity& identity;
     TImageUtils::Format code;
 };
 
-const ExtensionRow ExtensionTable[] = {
-    {".jpg", TImageUtils::Jpeg},  {".jpeg", TImageUtils::Jpeg}, {".tif", TImageUtils::Tiff},
-    {".tiff", TImageUtils::Tiff}, {".bmp", TImageUtils::Bmp},   {".png", TImageUtils::Png},
-    {".ppm", TImageUtils::Ppm},   {".tga", TImageUtils::Targa}, {".j2k", TImageUtils::Jp2},
-    {".jp2", TImageUtils::Jp2},   {".jpc", TImageUtils::Jpc},   {".ras", TImageUtils::SunRaster},
+// The formats read and written, in the order of the extension table.
+const FormatRow WrittenFormats[] = {
+    {JpegIdentity, TImageUtils::Jpeg},
+    {TiffIdentity, TImageUtils::Tiff},
+    {BmpIdentity, TImageUtils::Bmp},
+    {PngIdentity, TImageUtils::Png},
+    {PnmIdentity, TImageUtils::Ppm},
+    {TgaIdentity, TImageUtils::Targa},
+    {Jp2FileIdentity, TImageUtils::Jp2},
+    {CodeStreamIdentity, TImageUtils::Jpc},
+    {SunRasterIdentity, TImageUtils::SunRaster},
 };
 
 // Formats the library reads but never writes: what phones and web pages give people.
-const ExtensionRow ReadOnlyTable[] = {
-    {".webp", TImageUtils::WebP},
-    {".heic", TImageUtils::Heif},
-    {".heif", TImageUtils::Heif},
-    {".avif", TImageUtils::Heif},
+const FormatRow ReadOnlyFormats[] = {
+    {WebpIdentity, TImageUtils::WebP},
+    {HeifIdentity, TImageUtils::Heif},
 };
 
 // "description (.a,.b)|*.a;*.b" for the extensions.
@@ -111,17 +118,16 @@ bool TakeOwnerAndGroup(const std::string& file, const struct stat& old) {
 
 TImageUtils::TImageUtils(const std::string& appName)
     : AppName(appName.empty() ? "Morvane\\Quillet" : appName) {
-    auto add = [this](std::span<const ExtensionRow> rows) {
-        for (const ExtensionRow& row : rows) {
-            Extensions.push_back(row.extension);
-            FormatCodes.push_back(row.code);
-        }
+    auto add = [this](std::span<const FormatRow> rows) {
+        for (const FormatRow& row : rows)
+            for (const char* extension : row.identity.extensions) {
+                Extensions.push_back(extension);
+                FormatCodes.push_back(row.code);
+            }
     };
-    add(ExtensionTable);
-    add(ReadOnlyTable);
-    FileFilter = FilterFor(
-        "Image Files", std::vector<std::string>(Extensions.begin(),
-                                                Extensions.begin() + std::size(ExtensionTable)));
+    add(WrittenFormats);
+    FileFilter = FilterFor("Image Files", Extensions);
+    add(ReadOnlyFormats);
     ReadFilter = FilterFor("All Pictures", Extensions);
     SilenceTiffLibrary();
     LoadOptions();

@@ -1,30 +1,20 @@
 #include "JasperFormats.h"
 
+#include "FileHandle.h"
 #include "Files.h"
-#include "Jpeg2000Codec.h"
-#include "PnmCodec.h"
-#include "SunRasterCodec.h"
+#include "Jpeg2000File.h"
+#include "PnmFile.h"
+#include "SunRasterFile.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
+#include <span>
 
 namespace {
 
 constexpr int Jp2FileCode = 7;
-
-constexpr std::uint8_t SunRasterMagic[] = {0x59, 0xa6, 0x6a, 0x95};
-constexpr std::uint8_t Jp2Signature[] = {0x00, 0x00, 0x00, 0x0c, 0x6a, 0x50,
-                                         0x20, 0x20, 0x0d, 0x0a, 0x87, 0x0a};
-// Start of code stream followed by the image and tile size marker.
-constexpr std::uint8_t CodeStreamStart[] = {0xff, 0x4f, 0xff, 0x51};
-
-template <std::size_t N>
-bool StartsWith(const std::uint8_t* bytes, std::size_t count, const std::uint8_t (&magic)[N]) {
-    return count >= N && std::memcmp(bytes, magic, N) == 0;
-}
 
 JasPerFormat FormatFromExtension(const std::string& fileName) {
     std::string extension = ExtractFileExt(fileName);
@@ -40,15 +30,14 @@ JasPerFormat FormatFromExtension(const std::string& fileName) {
 } // namespace
 
 JasPerFormat DetectJasPerFormat(const std::string& fileName) {
-    std::FILE* file = std::fopen(fileName.c_str(), "rb");
+    const FileHandle file = OpenFile(fileName, "rb");
     if (!file) return JasPerFormat::Unknown;
-    std::uint8_t head[sizeof(Jp2Signature)];
-    const std::size_t count = std::fread(head, 1, sizeof(head), file);
-    std::fclose(file);
-    if (count >= 2 && head[0] == 'P' && std::isdigit(head[1])) return JasPerFormat::Pnm;
-    if (StartsWith(head, count, SunRasterMagic)) return JasPerFormat::SunRaster;
-    if (StartsWith(head, count, Jp2Signature)) return JasPerFormat::Jp2;
-    if (StartsWith(head, count, CodeStreamStart)) return JasPerFormat::CodeStream;
+    std::uint8_t bytes[FormatHeadBytes];
+    const std::span<const std::uint8_t> head(bytes, std::fread(bytes, 1, sizeof bytes, file.get()));
+    if (ShowsFormat(PnmIdentity, head)) return JasPerFormat::Pnm;
+    if (ShowsFormat(SunRasterIdentity, head)) return JasPerFormat::SunRaster;
+    if (ShowsFormat(Jp2FileIdentity, head)) return JasPerFormat::Jp2;
+    if (ShowsFormat(CodeStreamIdentity, head)) return JasPerFormat::CodeStream;
     return JasPerFormat::Unknown;
 }
 

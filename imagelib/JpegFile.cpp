@@ -1,15 +1,22 @@
 #include "JpegFile.h"
 
 #include "ExifOrientation.h"
-#include "Imgutils.h"
 #include "Messages.h"
 #include "Orientation.h"
+#include "PictureLimits.h"
 
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
 
 #include <jpeglib.h>
+
+namespace {
+constexpr const char* JpegExtensions[] = {".jpg", ".jpeg"};
+constexpr std::uint8_t JpegMagic[] = {0xFF, 0xD8, 0xFF};
+} // namespace
+
+const FormatIdentity JpegIdentity{JpegExtensions, JpegMagic};
 
 namespace {
 

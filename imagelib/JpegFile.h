@@ -1,6 +1,7 @@
 #pragma once
 // JPEG reading and writing over the libjpeg62 interface.
 
+#include "FormatIdentity.h"
 #include "Imgdef.h"
 
 #include <string>
@@ -15,6 +16,9 @@
 // preview box is taken as the box of the upright picture.
 bool ReadJpegFile(const std::string& fileName, TImageDef* image, int maxWidth, int maxHeight,
                   int& scaleDenom);
+
+// ".jpg" and ".jpeg"; files start with the start-of-image marker and the next marker's FF.
+extern const FormatIdentity JpegIdentity;
 
 // Writes a baseline JPEG with the library's defaults and the given quality (1..100). A fatal
 // library error is shown in an error box titled "JPEG Library Error" before false is returned.

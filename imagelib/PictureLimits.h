@@ -31,21 +31,24 @@ constexpr bool PictureFitsLimits(std::int64_t width, std::int64_t height) {
     return rowBytes * height <= MaxPictureBytes;
 }
 
+// Shows the message of a failed picture sizing and returns false: the refusal of a file that
+// asks for more than the limits allow.
+inline bool RefuseOversizedPicture() {
+    ShowMessage("Image creation failure!");
+    return false;
+}
+
 // For a size read from a file: true when such a picture may be made. Otherwise shows the same
 // message as a failed picture sizing and returns false. Readers take a size of zero for a
 // damaged header and fail without a message before they get here.
 inline bool CheckPictureLimits(std::int64_t width, std::int64_t height) {
-    if (PictureFitsLimits(width, height)) return true;
-    ShowMessage("Image creation failure!");
-    return false;
+    return PictureFitsLimits(width, height) || RefuseOversizedPicture();
 }
 
 // For the working memory a file asks a decoder for: true when it stays within MaxDecoderBytes,
 // otherwise the same message as above and false.
 inline bool CheckDecoderBytes(std::int64_t bytes) {
-    if (bytes <= MaxDecoderBytes) return true;
-    ShowMessage("Image creation failure!");
-    return false;
+    return bytes <= MaxDecoderBytes || RefuseOversizedPicture();
 }
 
 // The readers' way to size their new picture: CheckPictureLimits, then SetSize.

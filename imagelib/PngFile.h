@@ -10,9 +10,13 @@
 // WritePngFile writes an 8-bit RGB, non-interlaced PNG with no chunks besides the required
 // ones; false when the file cannot be written.
 
+#include "FormatIdentity.h"
 #include "Imgdef.h"
 
 #include <string>
+
+// ".png"; files start with the eight bytes of the PNG signature.
+extern const FormatIdentity PngIdentity;
 
 bool ReadPngFile(const std::string& fileName, TImageDef* image);
 bool WritePngFile(const std::string& fileName, TImageDef* image);

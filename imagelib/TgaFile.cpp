@@ -1,13 +1,20 @@
 #include "TgaFile.h"
 
-#include "Imgutils.h"
+#include "ByteReader.h"
+#include "FileHandle.h"
 #include "LittleEndian.h"
 #include "Messages.h"
+#include "PictureLimits.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
+
+namespace {
+constexpr const char* TgaExtensions[] = {".tga"};
+} // namespace
+
+const FormatIdentity TgaIdentity{TgaExtensions, {}};
 
 namespace {
 
@@ -44,47 +51,11 @@ constexpr std::uint8_t Widen5[32] = {0,   8,   16,  25,  33,  41,  49,  58,  66,
                                      90,  99,  107, 115, 123, 132, 140, 148, 156, 165, 173,
                                      181, 189, 197, 206, 214, 222, 230, 239, 247, 255};
 
-// The file's bytes through a buffer, so that pixel loops fetch bytes without a library call.
-class ByteSource {
-public:
-    explicit ByteSource(std::FILE* file) : file_(file), buffer_(1 << 16) {}
-
-    // The next byte, or -1 at the end of the file.
-    int Get() {
-        if (pos_ == end_ && !Refill()) return -1;
-        return buffer_[pos_++];
-    }
-    // False when the file ends before n bytes came.
-    bool ReadExact(std::uint8_t* to, std::size_t n) { return Copy(to, n) == n; }
-    // Bytes missing at the end of the file read as 255.
-    void ReadPadded(std::uint8_t* to, std::size_t n) {
-        const std::size_t got = Copy(to, n);
-        std::memset(to + got, 0xFF, n - got);
-    }
-
-private:
-    bool Refill() {
-        pos_ = 0;
-        end_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
-        return end_ > 0;
-    }
-    std::size_t Copy(std::uint8_t* to, std::size_t n) {
-        std::size_t done = 0;
-        while (done < n) {
-            if (pos_ == end_ && !Refill()) break;
-            const std::size_t chunk = std::min(n - done, end_ - pos_);
-            std::memcpy(to + done, buffer_.data() + pos_, chunk);
-            pos_ += chunk;
-            done += chunk;
-        }
-        return done;
-    }
-
-    std::FILE* file_;
-    std::vector<std::uint8_t> buffer_;
-    std::size_t pos_ = 0;
-    std::size_t end_ = 0;
-};
+// Pixel bytes missing at the end of the file read as 255.
+void ReadPadded(ByteReader& in, std::uint8_t* target, std::size_t count) {
+    const std::size_t got = in.Read(target, count);
+    std::memset(target + got, 0xFF, count - got);
+}
 
 struct TgaLayout {
     int width = 0;
@@ -99,7 +70,7 @@ struct TgaLayout {
 
 // Reads and checks the header, skips the ID field and reads the colour map. Returns the text
 // of the error box, or null when the pixels can follow.
-const char* ReadHeader(ByteSource& in, TgaLayout& layout) {
+const char* ReadHeader(ByteReader& in, TgaLayout& layout) {
     std::uint8_t h[HeaderSize];
     if (!in.ReadExact(h, HeaderSize)) return PrematureEnd;
 
@@ -156,7 +127,7 @@ struct RunState {
 };
 
 // One row of raw pixels from run-length packets. False when a count byte is cut off.
-bool ExpandRunLengthRow(ByteSource& in, RunState& run, std::uint8_t* raw, int width,
+bool ExpandRunLengthRow(ByteReader& in, RunState& run, std::uint8_t* raw, int width,
                         int bytesPerPixel) {
     for (int x = 0; x < width; ++x, raw += bytesPerPixel) {
         if (run.repeats > 0) {
@@ -216,8 +187,7 @@ void ConvertRow(const TgaLayout& layout, const std::uint8_t* raw, std::uint8_t* 
 
 // Fills image from the open file. On failure error is the text for the box, or stays null
 // when the failure has been shown already (a refused picture size).
-bool ReadTga(std::FILE* file, TImageDef* image, const char*& error) {
-    ByteSource in(file);
+bool ReadTga(ByteReader& in, TImageDef* image, const char*& error) {
     TgaLayout layout;
     error = ReadHeader(in, layout);
     if (error || !SizeNewImage(image, layout.width, layout.height)) return false;
@@ -230,7 +200,7 @@ bool ReadTga(std::FILE* file, TImageDef* image, const char*& error) {
         std::uint8_t* out = layout.topRowFirst ? image->Row(i) : image->Row(layout.height - 1 - i);
         std::uint8_t* target = bytesPerPixel == 3 ? out : raw.data();
         if (!layout.runLength) {
-            in.ReadPadded(target, raw.size());
+            ReadPadded(in, target, raw.size());
         } else if (!ExpandRunLengthRow(in, run, target, layout.width, bytesPerPixel)) {
             error = PrematureEnd;
             return false;
@@ -243,11 +213,10 @@ bool ReadTga(std::FILE* file, TImageDef* image, const char*& error) {
 } // namespace
 
 bool ReadTgaFile(const std::string& fileName, TImageDef* image) {
-    std::FILE* file = std::fopen(fileName.c_str(), "rb");
-    if (!file) return false;
+    ByteReader in(fileName);
+    if (!in.IsOpen()) return false;
     const char* error = nullptr;
-    const bool read = ReadTga(file, image, error);
-    std::fclose(file);
+    const bool read = ReadTga(in, image, error);
     if (error) Messages().ShowError(ErrorTitle, error);
     return read;
 }
@@ -255,7 +224,7 @@ bool ReadTgaFile(const std::string& fileName, TImageDef* image) {
 bool WriteTgaFile(const std::string& fileName, TImageDef* image) {
     // The header has 16 bits for each side; a larger picture cannot be described.
     if (image->Width > MaxTargaSide || image->Height > MaxTargaSide) return false;
-    std::FILE* file = std::fopen(fileName.c_str(), "wb");
+    FileHandle file = OpenFile(fileName, "wb");
     if (!file) return false;
     std::uint8_t header[HeaderSize] = {};
     header[ImageType] = TrueColour;
@@ -263,9 +232,9 @@ bool WriteTgaFile(const std::string& fileName, TImageDef* image) {
     PutLE16(header + ImageHeight, std::uint32_t(image->Height));
     header[PixelBits] = 24;
     header[Descriptor] = TopRowFirst;
-    bool written = std::fwrite(header, 1, HeaderSize, file) == HeaderSize;
+    bool written = std::fwrite(header, 1, HeaderSize, file.get()) == HeaderSize;
     const std::size_t rowBytes = std::size_t(image->Width) * 3;
     for (int y = 0; written && y < image->Height; ++y)
-        written = std::fwrite(image->Row(y), 1, rowBytes, file) == rowBytes;
-    return std::fclose(file) == 0 && written;
+        written = std::fwrite(image->Row(y), 1, rowBytes, file.get()) == rowBytes;
+    return CloseFile(file) && written;
 }

@@ -1,9 +1,13 @@
 #pragma once
 // Truevision Targa reading and writing.
 
+#include "FormatIdentity.h"
 #include "Imgdef.h"
 
 #include <string>
+
+// ".tga"; files have no fixed first bytes, so they are known by their name alone.
+extern const FormatIdentity TgaIdentity;
 
 // Reads a Targa file into image (the loader's new 1 x 1 picture): colour-mapped (type 1) and
 // true-colour (type 2) pictures of 15, 16, 24 or 32 bits, plain or run-length encoded (types 9

@@ -5,8 +5,22 @@
 
 #include <tiffio.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
+
+namespace {
+constexpr const char* TiffExtensions[] = {".tif", ".tiff"};
+constexpr std::uint8_t LittleEndianTiff[] = {'I', 'I', 42, 0};
+constexpr std::uint8_t BigEndianTiff[] = {'M', 'M', 0, 42};
+
+bool StartsLikeTiff(std::span<const std::uint8_t> head) {
+    return head.size() >= 4 && (std::equal(head.begin(), head.begin() + 4, LittleEndianTiff) ||
+                                std::equal(head.begin(), head.begin() + 4, BigEndianTiff));
+}
+} // namespace
+
+const FormatIdentity TiffIdentity{TiffExtensions, {}, StartsLikeTiff};
 
 void SilenceTiffLibrary() {
     TIFFSetWarningHandler(nullptr);

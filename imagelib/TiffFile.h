@@ -8,13 +8,26 @@
 // a size beyond the picture limits shows "Image creation failure!".
 //
 // WriteTiffFile writes one 8-bit RGB image, contiguous, top row first, eight rows per strip,
-// compressed with options.TiffCompression (1 none, 32946 Deflate, 7 JPEG at options.JpegQuality,
-// 32773 PackBits, 32909 PixarLog). False when the file cannot be created or written.
+// compressed with options.TiffCompression, one of the codes of TiffCompressions (JPEG at
+// options.JpegQuality). False when the file cannot be created or written.
 
+#include "FormatIdentity.h"
 #include "ImgOpts.h"
 #include "Imgdef.h"
 
 #include <string>
+
+// ".tif" and ".tiff"; files start "II*\0" (little-endian) or "MM\0*" (big-endian).
+extern const FormatIdentity TiffIdentity;
+
+// The compressions the writer offers: the name the save dialog shows and the TIFF code, in the
+// dialog's order.
+struct TiffCompression {
+    const char* name;
+    int code;
+};
+inline constexpr TiffCompression TiffCompressions[] = {
+    {"None", 1}, {"Deflate", 32946}, {"JPEG", 7}, {"Packbits", 32773}, {"PixarLog", 32909}};
 
 // Discards libtiff's warnings and errors for the whole process.
 void SilenceTiffLibrary();

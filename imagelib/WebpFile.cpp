@@ -7,9 +7,21 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <vector>
+
+namespace {
+constexpr const char* WebpExtensions[] = {".webp"};
+
+bool StartsLikeWebp(std::span<const std::uint8_t> head) {
+    return head.size() >= 12 && std::memcmp(head.data(), "RIFF", 4) == 0 &&
+           std::memcmp(head.data() + 8, "WEBP", 4) == 0;
+}
+} // namespace
+
+const FormatIdentity WebpIdentity{WebpExtensions, {}, StartsLikeWebp};
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "JasperFormats.h"
 #include "CodecTestTools.h"
-#include "Jpeg2000Codec.h"
+#include "Jpeg2000File.h"
 #include "PeakMemory.h"
 #include "PngFile.h"
 

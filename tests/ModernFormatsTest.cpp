@@ -2,6 +2,7 @@
 // libheif's own encoders and with their command-line tools, then read back.
 #include "CodecTestTools.h"
 #include "FolderList.h"
+#include "HeifCodedSizes.h"
 #include "HeifFile.h"
 #include "Imgutils.h"
 #include "PngFile.h"
@@ -203,6 +204,44 @@ TEST_F(ModernFormats, DamagedOrMislabelledFilesFailQuietly) {
     LoadDamagedCopies(webp, File("damaged.webp"), 200, ReadWebpFile);
     LoadDamagedCopies(heic, File("damaged.heic"), 100, ReadHeifFile);
     LoadDamagedCopies(avif, File("damaged.avif"), 100, ReadHeifFile);
+}
+
+// A stream that declares a larger picture than its item states is refused before libheif decodes
+// it: the decoder would make a picture of the stream's size, however small the item claims to be.
+// Real files whose coded size is padded to whole coding blocks (30 rows coded as 32) still load.
+TEST_F(ModernFormats, StreamsLargerThanTheirItemAreRefusedBeforeDecoding) {
+    const auto large = GreyBlocks(200, 160), padded = GreyBlocks(40, 30);
+    for (const auto format : {heif_compression_HEVC, heif_compression_AV1}) {
+        SCOPED_TRACE(format == heif_compression_HEVC ? "HEIC" : "AVIF");
+        ASSERT_TRUE(WriteHeif(File("padded.heif"), *padded, format));
+        EXPECT_TRUE(HeifCodedSizesFit(File("padded.heif")));
+
+        ASSERT_TRUE(WriteHeif(File("large.heif"), *large, format));
+        EXPECT_TRUE(HeifCodedSizesFit(File("large.heif")));
+        // Every item made to claim 16 x 12, in place: 'ispe', version and flags, then the sizes.
+        Bytes bytes = ReadBytes(File("large.heif"));
+        const Bytes ispe = ToBytes("ispe");
+        int claims = 0;
+        for (auto at = std::search(bytes.begin(), bytes.end(), ispe.begin(), ispe.end());
+             at != bytes.end(); at = std::search(at + 1, bytes.end(), ispe.begin(), ispe.end())) {
+            const auto sizes = std::size_t(at - bytes.begin()) + 8;
+            Bytes claimed;
+            AppendBigEndian32(claimed, 16);
+            AppendBigEndian32(claimed, 12);
+            std::copy(claimed.begin(), claimed.end(), bytes.begin() + std::ptrdiff_t(sizes));
+            ++claims;
+        }
+        ASSERT_GT(claims, 0);
+        WriteBytes(File("claims-less.heif"), bytes);
+
+        EXPECT_FALSE(HeifCodedSizesFit(File("claims-less.heif")));
+        messages.shown.clear();
+        auto image = NewPicture();
+        EXPECT_FALSE(ReadHeifFile(File("claims-less.heif"), image.get()));
+        // Refused before anything was decoded: the picture was never sized.
+        EXPECT_EQ(image->Width, 1);
+        EXPECT_EQ(messages.shown, std::vector<std::string>{"Image creation failure!"});
+    }
 }
 
 // The library opens them wherever a picture is opened and lists them with the pictures of a

@@ -2,6 +2,7 @@
 // leaves nothing behind, and no settings problem stops the image library.
 
 #include "FileBytes.h"
+#include "HeifCodedSizes.h"
 #include "Imgutils.h"
 #include "JasperFormats.h"
 #include "JpegFile.h"
@@ -65,6 +66,25 @@ TEST(Regressions, ABitmapShorterThanItsHeaderIsRefused) {
     }
 }
 
+// A HEIC file of 447 bytes whose item states 12 x 16 pixels while its stream declares
+// 4104 x 32256: libheif decoded all of them (15 s, 800 MB) before the size was refused. The
+// stream's size is now read from the file and refused before anything is decoded.
+TEST(Regressions, AHeicStreamFarLargerThanItsItemIsRefusedBeforeDecoding) {
+    RecordingMessages messages;
+    TempEnvironment env;
+    TImageUtils utils("VELDRA");
+    const std::string copy = env.Folder().File("input.heic");
+    fs::copy_file(std::string(VELDRA_REGRESSION_DIR) +
+                      "/heif/slow-stream-of-4104x32256-in-an-item-of-12x16.heic",
+                  copy);
+    EXPECT_FALSE(HeifCodedSizesFit(copy));
+    TImageDef* image = nullptr;
+    int scaleDenom = 0;
+    EXPECT_FALSE(utils.LoadImageFile(copy, image, scaleDenom, 0, 0));
+    EXPECT_EQ(messages.shown, std::vector<std::string>{"Image creation failure!"});
+    delete image;
+}
+
 // Every file under data/regressions/<reader>/ loads through the front with its reader's
 // extension: the load ends, with false or a whole picture within the limits.
 TEST(Regressions, FuzzFindingsLoadCleanly) {
@@ -72,9 +92,9 @@ TEST(Regressions, FuzzFindingsLoadCleanly) {
     TempEnvironment env;
     TImageUtils utils("VELDRA");
     const std::map<std::string, std::string> extensionOf = {
-        {"jpeg", ".jpg"},       {"png", ".png"},   {"tiff", ".tif"},      {"bmp", ".bmp"},
-        {"tga", ".tga"},        {"pnm", ".ppm"},   {"sunraster", ".ras"}, {"jp2", ".jp2"},
-        {"codestream", ".jpc"}, {"detect", ".jpc"}};
+        {"jpeg", ".jpg"},       {"png", ".png"},    {"tiff", ".tif"},      {"bmp", ".bmp"},
+        {"tga", ".tga"},        {"pnm", ".ppm"},    {"sunraster", ".ras"}, {"jp2", ".jp2"},
+        {"codestream", ".jpc"}, {"detect", ".jpc"}, {"heif", ".heic"}};
     int loads = 0;
     for (const auto& folder : fs::directory_iterator(VELDRA_REGRESSION_DIR)) {
         const std::string reader = folder.path().filename().string();

@@ -92,6 +92,24 @@ protected:
     void SetUp() override { SilenceTiffLibrary(); }
 };
 
+// Every compression the save dialog offers is written with that code and reads back.
+TEST_F(TiffFile, EveryOfferedCompressionIsWrittenWithItsCode) {
+    const auto original = GradientPicture(20, 9);
+    for (const TiffCompression& offered : TiffCompressions) {
+        SCOPED_TRACE(offered.name);
+        ASSERT_TRUE(WriteTiffFile(File("saved.tif"), original.get(), Compression(offered.code)));
+        TIFF* tif = TIFFOpen(File("saved.tif").c_str(), "r");
+        ASSERT_NE(tif, nullptr);
+        std::uint16_t compression = 0;
+        TIFFGetField(tif, TIFFTAG_COMPRESSION, &compression);
+        TIFFClose(tif);
+        EXPECT_EQ(compression, offered.code);
+        auto loaded = NewPicture();
+        ASSERT_TRUE(ReadTiffFile(File("saved.tif"), loaded.get()));
+        EXPECT_EQ(FirstDifference(*loaded, *original, 8), "");
+    }
+}
+
 TEST_F(TiffFile, EveryCompressionRoundTripsWithTheStatedTags) {
     const struct {
         const char* name;

@@ -1,26 +1,37 @@
-#include "PnmCodec.h"
+#include "PnmFile.h"
 
+#include "ByteReader.h"
+#include "FileHandle.h"
 #include "PictureLimits.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
+constexpr const char* PnmExtensions[] = {".ppm"};
+constexpr std::uint8_t PnmMagic[] = {'P'};
 
-using FileHandle = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+bool StartsLikePnm(std::span<const std::uint8_t> head) {
+    return head.size() >= 2 && head[0] == PnmMagic[0] && std::isdigit(head[1]);
+}
+} // namespace
+
+const FormatIdentity PnmIdentity{PnmExtensions, PnmMagic, StartsLikePnm};
+
+namespace {
 
 constexpr std::uint32_t MaxSampleValue = 65535;
 
-// Reads a file through a buffer of its own: the header and the samples of plain maps are
-// numbers in text, the samples of raw maps come as whole rows.
+// The header and the samples of plain maps are numbers in text, the samples of raw maps come as
+// whole rows.
 class PnmScanner {
 public:
-    explicit PnmScanner(std::FILE* file) : file_(file) {}
+    explicit PnmScanner(ByteReader& in) : in_(in) {}
 
     // Skips white space and comments, then reads a decimal number no greater than limit. The
     // byte after the digits stays unread.
@@ -60,27 +71,17 @@ public:
     }
 
     // The next byte, taken; EOF at the end of the file.
-    int Next() {
-        const int c = Peek();
-        if (pos_ < end_) ++pos_;
-        return c;
-    }
+    int Next() { return in_.Get(); }
 
     // Fills target with the next count bytes; false when the file ends first.
-    bool ReadBytes(std::uint8_t* target, std::size_t count) {
-        const std::size_t buffered = std::min(count, end_ - pos_);
-        std::copy(buffer_.data() + pos_, buffer_.data() + pos_ + buffered, target);
-        pos_ += buffered;
-        count -= buffered;
-        return count == 0 || std::fread(target + buffered, 1, count, file_) == count;
-    }
+    bool ReadBytes(std::uint8_t* target, std::size_t count) { return in_.ReadExact(target, count); }
 
     static bool IsSpace(int c) {
         return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
     }
 
     // Bytes taken from the file so far.
-    std::uint64_t Consumed() const { return filled_ - (end_ - pos_); }
+    std::uint64_t Consumed() const { return in_.Position(); }
 
 private:
     // The first byte that is neither white space nor in a comment, left unread.
@@ -95,26 +96,14 @@ private:
         return c;
     }
 
-    int Peek() {
-        if (pos_ == end_) {
-            end_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
-            pos_ = 0;
-            filled_ += end_;
-            if (end_ == 0) return EOF;
-        }
-        return buffer_[pos_];
-    }
+    int Peek() { return in_.Peek(); }
     // Takes the current byte, if any, and returns the one after it.
     int Take() {
-        if (pos_ < end_) ++pos_;
-        return Peek();
+        in_.Get();
+        return in_.Peek();
     }
 
-    std::FILE* file_;
-    std::vector<std::uint8_t> buffer_ = std::vector<std::uint8_t>(64 * 1024);
-    std::size_t pos_ = 0;
-    std::size_t end_ = 0;
-    std::uint64_t filled_ = 0;
+    ByteReader& in_;
 };
 
 // How the samples of a map are stored.
@@ -278,8 +267,8 @@ bool ReadSamples(PnmScanner& scanner, const PnmHeader& header, std::uint8_t* raw
     return true;
 }
 
-bool DecodePnm(std::FILE* file, std::uint64_t fileSize, TImageDef* image) {
-    PnmScanner scanner(file);
+bool DecodePnm(ByteReader& in, std::uint64_t fileSize, TImageDef* image) {
+    PnmScanner scanner(in);
     PnmHeader header;
     if (!ReadHeader(scanner, header)) return false;
     if (!CheckPictureLimits(header.width, header.height)) return false;
@@ -323,16 +312,16 @@ bool ReadPnmFile(const std::string& fileName, TImageDef* image) {
     std::error_code error;
     const std::uintmax_t fileSize = std::filesystem::file_size(fileName, error);
     if (error) return false;
-    FileHandle file(std::fopen(fileName.c_str(), "rb"), std::fclose);
-    return file && DecodePnm(file.get(), fileSize, image);
+    ByteReader in(fileName);
+    return in.IsOpen() && DecodePnm(in, fileSize, image);
 }
 
 bool WritePnmFile(const std::string& fileName, const TImageDef* image) {
     if (!image || !image->Bits) return false;
-    std::FILE* file = std::fopen(fileName.c_str(), "wb");
+    FileHandle file = OpenFile(fileName, "wb");
     if (!file) return false;
     const int width = image->Width;
-    bool ok = std::fprintf(file, "P6\n%d %d\n255\n", width, image->Height) > 0;
+    bool ok = std::fprintf(file.get(), "P6\n%d %d\n255\n", width, image->Height) > 0;
     std::vector<std::uint8_t> line(std::size_t(width) * 3);
     for (int y = 0; y < image->Height && ok; ++y) {
         const std::uint8_t* source = image->Row(y);
@@ -342,7 +331,7 @@ bool WritePnmFile(const std::string& fileName, const TImageDef* image) {
             target[1] = source[1];
             target[2] = source[0];
         }
-        ok = std::fwrite(line.data(), 1, line.size(), file) == line.size();
+        ok = std::fwrite(line.data(), 1, line.size(), file.get()) == line.size();
     }
-    return std::fclose(file) == 0 && ok;
+    return CloseFile(file) && ok;
 }

@@ -11,9 +11,13 @@
 // WriteSunRasterFile writes a standard (type 1) 24-bit picture without colour map, blue, green,
 // red, rows padded to an even length. False when the file cannot be written.
 
+#include "FormatIdentity.h"
 #include "Imgdef.h"
 
 #include <string>
+
+// ".ras"; files start with the magic number 59 A6 6A 95.
+extern const FormatIdentity SunRasterIdentity;
 
 bool ReadSunRasterFile(const std::string& fileName, TImageDef* image);
 bool WriteSunRasterFile(const std::string& fileName, const TImageDef* image);

@@ -1,4 +1,4 @@
-#include "PnmCodec.h"
+#include "PnmFile.h"
 #include "CodecTestTools.h"
 #include "JasperFormats.h"
 
@@ -10,9 +10,9 @@ using namespace std::string_literals;
 
 constexpr int PnmCode = 5;
 
-class PnmCodec : public CodecTest {};
+class PnmFile : public CodecTest {};
 
-TEST_F(PnmCodec, SavedPixmapsAreRawAndLoadBackIdentical) {
+TEST_F(PnmFile, SavedPixmapsAreRawAndLoadBackIdentical) {
     const struct {
         const char* name;
         int width, height;
@@ -35,7 +35,7 @@ TEST_F(PnmCodec, SavedPixmapsAreRawAndLoadBackIdentical) {
     EXPECT_TRUE(messages.shown.empty());
 }
 
-TEST_F(PnmCodec, ReadsEveryKindOfMapItAccepts) {
+TEST_F(PnmFile, ReadsEveryKindOfMapItAccepts) {
     const Bgr red{0, 0, 255}, green{0, 255, 0}, blue{255, 0, 0};
     const Bgr black{0, 0, 0}, white{255, 255, 255};
     auto grey = [](std::uint8_t v) { return Bgr{v, v, v}; };
@@ -129,7 +129,7 @@ TEST_F(PnmCodec, ReadsEveryKindOfMapItAccepts) {
     EXPECT_TRUE(messages.shown.empty());
 }
 
-TEST_F(PnmCodec, DamagedOrHostileFilesFailWithoutReadingTooFar) {
+TEST_F(PnmFile, DamagedOrHostileFilesFailWithoutReadingTooFar) {
     const std::string tooLarge = "Image creation failure!";
     const struct {
         const char* name;
@@ -195,7 +195,7 @@ TEST_F(PnmCodec, DamagedOrHostileFilesFailWithoutReadingTooFar) {
 
 // Bitmaps and arbitrary maps written by ImageMagick and netpbm load as those tools read them
 // back (their own conversion to a grey map or pixmap is the reference).
-TEST_F(PnmCodec, MapsWrittenByOtherToolsLoadAsTheyReadThem) {
+TEST_F(PnmFile, MapsWrittenByOtherToolsLoadAsTheyReadThem) {
     auto original = NoisePicture(21, 9);
     ASSERT_TRUE(WritePnmFile(File("in.ppm"), original.get()));
     const std::string in = File("in.ppm");
@@ -224,13 +224,13 @@ TEST_F(PnmCodec, MapsWrittenByOtherToolsLoadAsTheyReadThem) {
     }
 }
 
-TEST_F(PnmCodec, MissingFilesAndFoldersFail) {
+TEST_F(PnmFile, MissingFilesAndFoldersFail) {
     auto image = NewPicture();
     EXPECT_FALSE(LoadJasPer(File("none.ppm"), image.get(), PnmCode));
     EXPECT_FALSE(SaveJasPer(File("no/such/folder.ppm"), image.get(), PnmCode, DefaultImgOpts()));
 }
 
-TEST_F(PnmCodec, DamagedCopiesNeverCrash) {
+TEST_F(PnmFile, DamagedCopiesNeverCrash) {
     auto original = NoisePicture(9, 7);
     ASSERT_TRUE(SaveJasPer(File("good.ppm"), original.get(), PnmCode, DefaultImgOpts()));
     LoadDamagedCopies(ReadBytes(File("good.ppm")), File("damaged.ppm"), 200,

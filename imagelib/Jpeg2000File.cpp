@@ -1,4 +1,4 @@
-#include "Jpeg2000Codec.h"
+#include "Jpeg2000File.h"
 
 #include "PictureLimits.h"
 
@@ -10,6 +10,17 @@
 #include <cstdlib>
 #include <memory>
 #include <vector>
+
+namespace {
+constexpr const char* Jp2FileExtensions[] = {".j2k", ".jp2"};
+constexpr std::uint8_t Jp2Signature[] = {0x00, 0x00, 0x00, 0x0c, 0x6a, 0x50,
+                                         0x20, 0x20, 0x0d, 0x0a, 0x87, 0x0a};
+constexpr const char* CodeStreamExtensions[] = {".jpc"};
+constexpr std::uint8_t CodeStreamStart[] = {0xff, 0x4f, 0xff, 0x51};
+} // namespace
+
+const FormatIdentity Jp2FileIdentity{Jp2FileExtensions, Jp2Signature};
+const FormatIdentity CodeStreamIdentity{CodeStreamExtensions, CodeStreamStart};
 
 namespace {
 

@@ -11,9 +11,13 @@
 //
 // WritePnmFile writes a raw pixmap (P6, maximum 255). False when the file cannot be written.
 
+#include "FormatIdentity.h"
 #include "Imgdef.h"
 
 #include <string>
+
+// ".ppm"; files start "P" and the digit of their kind.
+extern const FormatIdentity PnmIdentity;
 
 bool ReadPnmFile(const std::string& fileName, TImageDef* image);
 bool WritePnmFile(const std::string& fileName, const TImageDef* image);

@@ -1,5 +1,7 @@
-#include "SunRasterCodec.h"
+#include "SunRasterFile.h"
 
+#include "ByteReader.h"
+#include "FileHandle.h"
 #include "PictureLimits.h"
 
 #include <algorithm>
@@ -8,13 +10,17 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <memory>
 #include <utility>
 #include <vector>
 
 namespace {
+constexpr const char* SunRasterExtensions[] = {".ras"};
+constexpr std::uint8_t SunRasterMagic[] = {0x59, 0xa6, 0x6a, 0x95};
+} // namespace
 
-using FileHandle = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+const FormatIdentity SunRasterIdentity{SunRasterExtensions, SunRasterMagic};
+
+namespace {
 
 // The header: eight big-endian 32-bit fields at these offsets.
 enum HeaderOffset {
@@ -28,8 +34,6 @@ enum HeaderOffset {
     MapLength = 28,
     HeaderSize = 32
 };
-
-constexpr std::uint32_t SunMagic = 0x59a66a95;
 
 enum RasterType : std::uint32_t { OldType = 0, Standard = 1, ByteEncoded = 2, RgbOrder = 3 };
 enum MapKind : std::uint32_t { NoMap = 0, RgbMap = 1, RawMap = 2 };
@@ -58,11 +62,11 @@ struct SunHeader {
 // row ends; a run that reaches past the last row is cut off there.
 class RowSource {
 public:
-    RowSource(std::FILE* file, bool encoded, std::vector<std::uint8_t> packed)
-        : file_(file), encoded_(encoded), packed_(std::move(packed)) {}
+    RowSource(ByteReader& in, bool encoded, std::vector<std::uint8_t> packed)
+        : in_(in), encoded_(encoded), packed_(std::move(packed)) {}
 
     bool Read(std::uint8_t* row, std::size_t size) {
-        if (!encoded_) return std::fread(row, 1, size, file_) == size;
+        if (!encoded_) return in_.ReadExact(row, size);
         std::size_t filled = 0;
         while (filled < size) {
             if (runLeft_ > 0) {
@@ -92,7 +96,7 @@ public:
     }
 
 private:
-    std::FILE* file_;
+    ByteReader& in_;
     bool encoded_;
     std::vector<std::uint8_t> packed_;
     std::size_t next_ = 0;
@@ -100,10 +104,9 @@ private:
     std::uint8_t runValue_ = 0;
 };
 
-bool ReadHeader(std::FILE* file, SunHeader& header) {
+bool ReadHeader(ByteReader& in, SunHeader& header) {
     std::uint8_t h[HeaderSize];
-    if (std::fread(h, 1, HeaderSize, file) != HeaderSize || GetBigEndian(h + Magic) != SunMagic)
-        return false;
+    if (!in.ReadExact(h, HeaderSize) || !ShowsFormat(SunRasterIdentity, h)) return false;
     header = {GetBigEndian(h + Width), GetBigEndian(h + Height),  GetBigEndian(h + Depth),
               GetBigEndian(h + Type),  GetBigEndian(h + MapType), GetBigEndian(h + MapLength)};
     return header.width > 0 && header.height > 0 &&
@@ -114,7 +117,7 @@ bool ReadHeader(std::FILE* file, SunHeader& header) {
 // The colours of the pixel values of a 1- or 8-bit picture, as blue, green, red: its RGB map
 // (entries it lacks are black) or, without a map, white and black for 1 bit (a set bit is
 // black) and grey levels for 8 bits. Pictures of other depths skip their map.
-bool ReadColourMap(std::FILE* file, const SunHeader& header, std::uint64_t remaining,
+bool ReadColourMap(ByteReader& in, const SunHeader& header, std::uint64_t remaining,
                    std::array<std::uint8_t, 256 * 3>& colours) {
     if (header.mapLength > remaining) return false;
     const bool indexed = header.depth == 1 || header.depth == 8;
@@ -126,12 +129,12 @@ bool ReadColourMap(std::FILE* file, const SunHeader& header, std::uint64_t remai
             for (int i = 0; i < 256; ++i)
                 colours[3 * i] = colours[3 * i + 1] = colours[3 * i + 2] = std::uint8_t(i);
         }
-        return std::fseek(file, long(header.mapLength), SEEK_CUR) == 0;
+        return in.Skip(header.mapLength);
     }
     const std::uint32_t entries = header.mapLength / 3;
     if (header.mapLength % 3 != 0 || entries > 256) return false;
     std::uint8_t map[256 * 3];
-    if (std::fread(map, 1, header.mapLength, file) != header.mapLength) return false;
+    if (!in.ReadExact(map, header.mapLength)) return false;
     colours.fill(0);
     for (std::uint32_t i = 0; i < entries; ++i) {
         colours[3 * i] = map[2 * entries + i];
@@ -141,11 +144,11 @@ bool ReadColourMap(std::FILE* file, const SunHeader& header, std::uint64_t remai
     return true;
 }
 
-bool DecodeSunRaster(std::FILE* file, std::uint64_t fileSize, TImageDef* image) {
+bool DecodeSunRaster(ByteReader& in, std::uint64_t fileSize, TImageDef* image) {
     SunHeader header;
-    if (!ReadHeader(file, header) || !CheckPictureLimits(header.width, header.height)) return false;
+    if (!ReadHeader(in, header) || !CheckPictureLimits(header.width, header.height)) return false;
     std::array<std::uint8_t, 256 * 3> colours;
-    if (!ReadColourMap(file, header, fileSize - HeaderSize, colours)) return false;
+    if (!ReadColourMap(in, header, fileSize - HeaderSize, colours)) return false;
 
     const int width = int(header.width);
     const int bytesPerPixel = int(header.depth / 8);
@@ -159,11 +162,11 @@ bool DecodeSunRaster(std::FILE* file, std::uint64_t fileSize, TImageDef* image) 
         if (remaining * LongestRun < dataSize * RunCodeSize) return false;
         // Even literal escapes, the worst case, take no more than two bytes per data byte.
         packed.resize(std::min(remaining, dataSize * 2));
-        if (std::fread(packed.data(), 1, packed.size(), file) != packed.size()) return false;
+        if (!in.ReadExact(packed.data(), packed.size())) return false;
     } else if (remaining < dataSize) {
         return false;
     }
-    RowSource source(file, encoded, std::move(packed));
+    RowSource source(in, encoded, std::move(packed));
     std::vector<std::uint8_t> row(stride);
     if (!image->SetSize(width, int(header.height))) return false;
 
@@ -208,30 +211,30 @@ bool ReadSunRasterFile(const std::string& fileName, TImageDef* image) {
     std::error_code error;
     const std::uintmax_t fileSize = std::filesystem::file_size(fileName, error);
     if (error || fileSize < HeaderSize) return false;
-    FileHandle file(std::fopen(fileName.c_str(), "rb"), std::fclose);
-    return file && DecodeSunRaster(file.get(), fileSize, image);
+    ByteReader in(fileName);
+    return in.IsOpen() && DecodeSunRaster(in, fileSize, image);
 }
 
 bool WriteSunRasterFile(const std::string& fileName, const TImageDef* image) {
     if (!image || !image->Bits) return false;
-    std::FILE* file = std::fopen(fileName.c_str(), "wb");
+    FileHandle file = OpenFile(fileName, "wb");
     if (!file) return false;
     const std::size_t pixelBytes = std::size_t(image->Width) * 3;
     const std::size_t stride = (pixelBytes + 1) & ~std::size_t(1);
     std::uint8_t header[HeaderSize] = {};
-    PutBigEndian(header + Magic, SunMagic);
+    std::copy(std::begin(SunRasterMagic), std::end(SunRasterMagic), header + Magic);
     PutBigEndian(header + Width, std::uint32_t(image->Width));
     PutBigEndian(header + Height, std::uint32_t(image->Height));
     PutBigEndian(header + Depth, 24);
     PutBigEndian(header + Length, std::uint32_t(stride * std::size_t(image->Height)));
     PutBigEndian(header + Type, Standard);
     PutBigEndian(header + MapType, NoMap);
-    bool ok = std::fwrite(header, 1, HeaderSize, file) == HeaderSize;
+    bool ok = std::fwrite(header, 1, HeaderSize, file.get()) == HeaderSize;
     // The picture's rows are blue, green, red already; the pad byte stays zero.
     std::vector<std::uint8_t> line(stride, 0);
     for (int y = 0; y < image->Height && ok; ++y) {
         std::memcpy(line.data(), image->Row(y), pixelBytes);
-        ok = std::fwrite(line.data(), 1, stride, file) == stride;
+        ok = std::fwrite(line.data(), 1, stride, file.get()) == stride;
     }
-    return std::fclose(file) == 0 && ok;
+    return CloseFile(file) && ok;
 }

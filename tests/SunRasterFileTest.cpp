@@ -1,7 +1,7 @@
-#include "SunRasterCodec.h"
+#include "SunRasterFile.h"
 #include "CodecTestTools.h"
 #include "JasperFormats.h"
-#include "PnmCodec.h"
+#include "PnmFile.h"
 
 #include <cstdlib>
 
@@ -26,9 +26,9 @@ Bytes SunFile(const SunHeader& h, const Bytes& data) {
     return file;
 }
 
-class SunRasterCodec : public CodecTest {};
+class SunRasterFile : public CodecTest {};
 
-TEST_F(SunRasterCodec, SavedPicturesAreStandard24BitAndLoadBackIdentical) {
+TEST_F(SunRasterFile, SavedPicturesAreStandard24BitAndLoadBackIdentical) {
     const struct {
         const char* name;
         int width, height;
@@ -53,7 +53,7 @@ TEST_F(SunRasterCodec, SavedPicturesAreStandard24BitAndLoadBackIdentical) {
     }
 }
 
-TEST_F(SunRasterCodec, ReadsEveryDepthAndTypeItAccepts) {
+TEST_F(SunRasterFile, ReadsEveryDepthAndTypeItAccepts) {
     const Bgr red{0, 0, 255}, green{0, 255, 0}, blue{255, 0, 0}, black{0, 0, 0};
     const Bgr white{255, 255, 255};
     auto Pixels = [](int count, Bgr colour) {
@@ -140,7 +140,7 @@ TEST_F(SunRasterCodec, ReadsEveryDepthAndTypeItAccepts) {
     EXPECT_TRUE(messages.shown.empty());
 }
 
-TEST_F(SunRasterCodec, DamagedOrHostileFilesFailWithoutReadingTooFar) {
+TEST_F(SunRasterFile, DamagedOrHostileFilesFailWithoutReadingTooFar) {
     const std::string tooLarge = "Image creation failure!";
     Bytes shortHeader = SunFile({1, 1, 24}, {1, 2, 3, 0});
     shortHeader.resize(20);
@@ -191,7 +191,7 @@ TEST_F(SunRasterCodec, DamagedOrHostileFilesFailWithoutReadingTooFar) {
 // 1-bit files written by netpbm, standard and run-length encoded, load as the bitmap they were
 // made from. (Its writer loses the last pixels of rows that are not a multiple of 8 wide, and
 // breaks down on some widths, 32 among them.)
-TEST_F(SunRasterCodec, BitmapsWrittenByNetpbmLoadAsTheirSource) {
+TEST_F(SunRasterFile, BitmapsWrittenByNetpbmLoadAsTheirSource) {
     auto original = NoisePicture(48, 6);
     ASSERT_TRUE(WritePnmFile(File("in.ppm"), original.get()));
     const std::string bitmap = File("in.pbm");
@@ -214,7 +214,7 @@ TEST_F(SunRasterCodec, BitmapsWrittenByNetpbmLoadAsTheirSource) {
     }
 }
 
-TEST_F(SunRasterCodec, MapLongerThanTheFileFails) {
+TEST_F(SunRasterFile, MapLongerThanTheFileFails) {
     Bytes file = SunFile({1, 1, 8, 1, 1, {1, 2, 3}}, {0, 0});
     file[31] = 200; // map length now reaches past the end
     WriteBytes(File("bad.ras"), file);
@@ -223,7 +223,7 @@ TEST_F(SunRasterCodec, MapLongerThanTheFileFails) {
     EXPECT_EQ(image->Width, 1);
 }
 
-TEST_F(SunRasterCodec, DamagedCopiesNeverCrash) {
+TEST_F(SunRasterFile, DamagedCopiesNeverCrash) {
     auto original = NoisePicture(9, 7);
     ASSERT_TRUE(SaveJasPer(File("good.ras"), original.get(), SunRasterCode, DefaultImgOpts()));
     LoadDamagedCopies(

@@ -17,9 +17,16 @@
 // text is empty for lossless coding or "rate=R" to code to the fraction R (0 < R < 1) of the
 // uncompressed size. False when the file cannot be created or the coding fails.
 
+#include "FormatIdentity.h"
 #include "Imgdef.h"
 
 #include <string>
+
+// The JP2 file format: ".j2k" and ".jp2"; files start with the 12-byte signature box.
+extern const FormatIdentity Jp2FileIdentity;
+// The bare code stream: ".jpc"; it starts with the start-of-code-stream marker and the image and
+// tile size marker.
+extern const FormatIdentity CodeStreamIdentity;
 
 enum class Jpeg2000Container { Jp2File, CodeStream };
 

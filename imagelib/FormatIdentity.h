@@ -1,0 +1,30 @@
+#pragma once
+// How a picture format is known: the file-name extensions it goes by and the bytes its files
+// start with. Each format file states its own beside its reader and writer; the library front
+// builds its extension table from them, and the reader that picks a format by content asks them.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+struct FormatIdentity {
+    // Lower case with the dot, in the order the front lists them.
+    std::span<const char* const> extensions;
+    // The bytes every file of the format starts with; empty when it has none.
+    std::span<const std::uint8_t> magic;
+    // For a format whose files are known by more than fixed first bytes: the test of a file's
+    // first bytes (at most FormatHeadBytes). Null when the magic bytes decide.
+    bool (*contentTest)(std::span<const std::uint8_t> head) = nullptr;
+};
+
+// The first bytes of a file that any format's content test looks at.
+constexpr std::size_t FormatHeadBytes = 16;
+
+// True when head, a file's first bytes, shows the format: by its content test, or by starting
+// with its magic bytes. A format with neither is never shown.
+inline bool ShowsFormat(const FormatIdentity& format, std::span<const std::uint8_t> head) {
+    if (format.contentTest) return format.contentTest(head);
+    return !format.magic.empty() && head.size() >= format.magic.size() &&
+           std::equal(format.magic.begin(), format.magic.end(), head.begin());
+}
