@@ -6,7 +6,9 @@
 #include "JasperFormats.h"
 #include "JpegFile.h"
 #include "Messages.h"
+#include "PictureContent.h"
 #include "PngFile.h"
+#include "ReadFailure.h"
 #include "SettingsStore.h"
 #include "TgaFile.h"
 #include "TiffFile.h"
@@ -109,7 +111,7 @@ bool TakeOwnerAndGroup(const std::string& file, const struct stat& old) {
 
 } // namespace
 
-TImageUtils::TImageUtils(const std::string& appName)
+TImageUtils::TImageUtils(const std::string& appName, Settings settings)
     : AppName(appName.empty() ? "Morvane\\Quillet" : appName) {
     auto add = [this](std::span<const ExtensionRow> rows) {
         for (const ExtensionRow& row : rows) {
@@ -118,13 +120,15 @@ TImageUtils::TImageUtils(const std::string& appName)
         }
     };
     add(ExtensionTable);
+    for (const ExtensionRow& row : ExtensionTable)
+        WrittenFormats.insert(row.code);
     add(ReadOnlyTable);
     FileFilter = FilterFor(
         "Image Files", std::vector<std::string>(Extensions.begin(),
                                                 Extensions.begin() + std::size(ExtensionTable)));
     ReadFilter = FilterFor("All Pictures", Extensions);
     SilenceTiffLibrary();
-    LoadOptions();
+    if (settings == Settings::Read) LoadOptions();
 }
 
 std::string TImageUtils::SettingsKey() const {
@@ -183,8 +187,7 @@ TImageUtils::Format TImageUtils::FormatOf(const std::string& fileName) const {
 }
 
 bool TImageUtils::CanWrite(const std::string& fileName) const {
-    const Format code = FormatOf(fileName);
-    return code != NoFormat && code != WebP && code != Heif;
+    return WrittenFormats.count(FormatOf(fileName)) != 0;
 }
 
 bool TImageUtils::LoadImageFile(const std::string& fileName, TImageDef*& image, int& scaleDenom,
@@ -192,33 +195,59 @@ bool TImageUtils::LoadImageFile(const std::string& fileName, TImageDef*& image, 
     delete image;
     image = nullptr;
     scaleDenom = 0;
-    if (!FileExists(fileName)) return false;
+    LoadFailure.clear();
+    if (!FileExists(fileName)) {
+        LoadFailure = "no such file";
+        return false;
+    }
     image = new TImageDef;
     const Format code = FormatOf(fileName);
+    TakeReadFailure();
+    bool loaded = false;
     switch (code) {
     case Bmp:
-        return ReadBmpFile(fileName, image);
+        loaded = ReadBmpFile(fileName, image);
+        break;
     case Jpeg:
-        return ReadJpegFile(fileName, image, maxWidth, maxHeight, scaleDenom);
+        loaded = ReadJpegFile(fileName, image, maxWidth, maxHeight, scaleDenom);
+        break;
     case Tiff:
-        return ReadTiffFile(fileName, image);
+        loaded = ReadTiffFile(fileName, image);
+        break;
     case Png:
-        return ReadPngFile(fileName, image);
+        loaded = ReadPngFile(fileName, image);
+        break;
     case Ppm:
     case Jp2:
     case Jpc:
     case SunRaster:
-        return LoadJasPer(fileName, image, code);
+        loaded = LoadJasPer(fileName, image, code);
+        break;
     case Targa:
-        return ReadTgaFile(fileName, image);
+        loaded = ReadTgaFile(fileName, image);
+        break;
     case WebP:
-        return ReadWebpFile(fileName, image);
+        loaded = ReadWebpFile(fileName, image);
+        break;
     case Heif:
-        return ReadHeifFile(fileName, image);
+        loaded = ReadHeifFile(fileName, image);
+        break;
     case NoFormat:
         break;
     }
-    return false;
+    const std::string noted = TakeReadFailure();
+    if (!loaded) LoadFailure = noted.empty() ? FailureOf(fileName, code) : noted;
+    return loaded;
+}
+
+std::string TImageUtils::FailureOf(const std::string& fileName, Format format) {
+    if (format == NoFormat) return "unknown picture format";
+    const Format content = ContentFormatOf(fileName);
+    const std::string expected = "not a " + FormatName(format) + " file";
+    if (content == NoFormat) return format == Targa ? "damaged Targa file" : expected;
+    if (!ContentFitsFormat(content, format))
+        return expected + ": it holds " + FormatName(content) + " data";
+    return "damaged " + FormatName(content) + " file";
 }
 
 bool TImageUtils::SaveImageFile(const std::string& fileName, TImageDef* image) {
@@ -226,6 +255,13 @@ bool TImageUtils::SaveImageFile(const std::string& fileName, TImageDef* image) {
     // The name the caller gave decides the format, also when it is a link to another name.
     const Format format = FormatOf(fileName);
     if (!image || !image->Bits || !CanWrite(fileName)) return false;
+    return SaveSafely(fileName, [this, image, format](const std::string& name) {
+        return WriteImageFile(name, image, format);
+    });
+}
+
+bool TImageUtils::SaveSafely(const std::string& fileName,
+                             const std::function<bool(const std::string&)>& write) {
     namespace fs = std::filesystem;
     std::error_code error; // a missing file is an error for status() too; its type tells
     fs::path target = fileName;
@@ -243,13 +279,13 @@ bool TImageUtils::SaveImageFile(const std::string& fileName, TImageDef* image) {
     struct stat old {};
     if (exists && (stat(targetName.c_str(), &old) != 0 || !S_ISREG(old.st_mode) ||
                    access(FolderOf(target).c_str(), W_OK | X_OK) != 0))
-        return WriteImageFile(targetName, image, format);
+        return write(targetName);
 
     // Written whole to a temporary file, then renamed over the target, so that a full disk or a
     // failing writer never leaves a partial file or spoils the one that was there. The new
     // file takes the old one's owner, group and mode.
     const std::string temporary = TemporaryNameFor(targetName);
-    if (WriteImageFile(temporary, image, format)) {
+    if (write(temporary)) {
         if (exists) {
             TakeOwnerAndGroup(temporary, old);
             // After the owner: changing it may clear the set-id bits.
@@ -280,6 +316,7 @@ bool TImageUtils::WriteImageFile(const std::string& fileName, TImageDef* image, 
     case Targa:
         return WriteTgaFile(fileName, image);
     case WebP:
+        return WriteWebpFile(fileName, image, {WebpLossless, Options.JpegQuality});
     case Heif:
     case NoFormat:
         break;

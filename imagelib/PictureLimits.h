@@ -10,8 +10,10 @@
 
 #include "Imgdef.h"
 #include "Messages.h"
+#include "ReadFailure.h"
 
 #include <cstdint>
+#include <string>
 
 constexpr std::int64_t MaxPictureSide = 30000;
 // Fuzzing builds lower the memory limit (VELDRA_MAX_PICTURE_MB) so that their memory ceiling
@@ -37,6 +39,13 @@ constexpr bool PictureFitsLimits(std::int64_t width, std::int64_t height) {
 inline bool CheckPictureLimits(std::int64_t width, std::int64_t height) {
     if (PictureFitsLimits(width, height)) return true;
     ShowMessage("Image creation failure!");
+    if (width > MaxPictureSide || height > MaxPictureSide)
+        NoteReadFailure("picture larger than " + std::to_string(MaxPictureSide) + " pixels a side");
+    else if (width < 1 || height < 1)
+        NoteReadFailure("picture of no size");
+    else
+        NoteReadFailure("picture larger than " + std::to_string(MaxPictureBytes >> 20) +
+                        " MiB of pixels");
     return false;
 }
 
@@ -45,6 +54,8 @@ inline bool CheckPictureLimits(std::int64_t width, std::int64_t height) {
 inline bool CheckDecoderBytes(std::int64_t bytes) {
     if (bytes <= MaxDecoderBytes) return true;
     ShowMessage("Image creation failure!");
+    NoteReadFailure("picture needs more than " + std::to_string(MaxDecoderBytes >> 20) +
+                    " MiB to decode");
     return false;
 }
 
