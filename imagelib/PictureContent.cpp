@@ -16,14 +16,26 @@ constexpr std::uint8_t BmpStart[] = {'B', 'M'};
 constexpr std::uint8_t Riff[] = {'R', 'I', 'F', 'F'};
 constexpr std::uint8_t WebpForm[] = {'W', 'E', 'B', 'P'};
 constexpr std::uint8_t FileType[] = {'f', 't', 'y', 'p'};
-// RIFF size, then the form; ISO box size, then the box type.
+// RIFF size, then the form; ISO box size, then the box type and the major brand.
 constexpr std::size_t FormAt = 8;
 constexpr std::size_t BoxTypeAt = 4;
+constexpr std::size_t BrandAt = 8;
+constexpr std::size_t BrandSize = 4;
+// Major brands of HEIF stills and sequences, HEVC- or AV1-coded; other ISO files (video) differ.
+const char* const HeifBrands[] = {"heic", "heix", "hevc", "hevx", "heim",
+                                  "heis", "mif1", "msf1", "avif", "avis"};
 
 template <std::size_t N>
 bool Has(const std::uint8_t* bytes, std::size_t count, std::size_t at,
          const std::uint8_t (&magic)[N]) {
     return count >= at + N && std::memcmp(bytes + at, magic, N) == 0;
+}
+
+bool HeifBrand(const std::uint8_t* bytes, std::size_t count) {
+    if (count < BrandAt + BrandSize) return false;
+    for (const char* brand : HeifBrands)
+        if (std::memcmp(bytes + BrandAt, brand, BrandSize) == 0) return true;
+    return false;
 }
 
 bool ReadsByContent(TImageUtils::Format format) {
@@ -44,7 +56,7 @@ TImageUtils::Format ContentFormatOf(const std::string& fileName) {
     if (Has(head, count, 0, TiffLittle) || Has(head, count, 0, TiffBig)) return TImageUtils::Tiff;
     if (Has(head, count, 0, BmpStart)) return TImageUtils::Bmp;
     if (Has(head, count, 0, Riff) && Has(head, count, FormAt, WebpForm)) return TImageUtils::WebP;
-    if (Has(head, count, BoxTypeAt, FileType)) return TImageUtils::Heif;
+    if (Has(head, count, BoxTypeAt, FileType) && HeifBrand(head, count)) return TImageUtils::Heif;
     switch (DetectJasPerFormat(fileName)) {
     case JasPerFormat::Pnm:
         return TImageUtils::Ppm;
