@@ -81,8 +81,6 @@ std::vector<std::string> RunOnThreads(const std::vector<PictureJob>& jobs, int t
 
 } // namespace
 
-const std::vector<std::string> ManyPictureOptions = {"--out-dir", "--format", "-j"};
-
 bool ManyPictures(const Arguments& args) {
     return args.values.count("--out-dir") != 0;
 }

@@ -14,9 +14,6 @@ struct PictureJob {
     std::string out;
 };
 
-// The options of the several-inputs form.
-extern const std::vector<std::string> ManyPictureOptions; // --out-dir, --format, -j
-
 // True when the command line asks for the several-inputs form (--out-dir given).
 bool ManyPictures(const Arguments& args);
 
