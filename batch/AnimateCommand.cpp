@@ -1,5 +1,5 @@
-// veldra-batch animate: an animation stepped as the window's timer steps it, every frame
-// written to its own file.
+// veldra-batch animate: an animation stepped as the window's timer steps it, written as one
+// animated WebP file or every frame to its own file.
 
 #include "BatchCommands.h"
 #include "BatchPictures.h"
@@ -8,6 +8,7 @@
 #include "ScrollFactory.h"
 #include "SoftFade.h"
 #include "StrategyTable.h"
+#include "WebpFile.h"
 
 #include <cctype>
 #include <cstdio>
@@ -15,6 +16,8 @@
 namespace {
 
 constexpr int MaxDefaultFrames = 100;
+// The window's timer steps an animation every 50 ms; an animated file shows each frame as long.
+constexpr int FrameMs = 50;
 const std::string FadePrefix = "fade:";
 const std::string ScrollPrefix = "scroll:";
 const std::string FrameField = "%04d";
@@ -62,11 +65,14 @@ std::unique_ptr<VDTransition> MakeAnimation(const Effect& effect, bool randomize
     return MakeScroll(effect.scrollId, randomize);
 }
 
-void RequireFrameField(const std::string& pattern) {
+// True for numbered frames, false for one animated WebP file.
+bool NumberedFrames(const TImageUtils& utils, const std::string& pattern) {
     const std::size_t at = pattern.find(FrameField);
+    if (at == std::string::npos && utils.FormatOf(pattern) == TImageUtils::WebP) return false;
     if (at == std::string::npos || pattern.find(FrameField, at + 1) != std::string::npos)
-        throw UsageProblem("the output pattern needs " + FrameField +
-                           " once, where the frame number goes");
+        throw UsageProblem("the output needs " + FrameField +
+                           " once, where the frame number goes, or to be one .webp file");
+    return true;
 }
 
 // The pattern with the frame number, at least four digits, in place of %04d.
@@ -78,6 +84,39 @@ std::string FrameFileName(const std::string& pattern, int frame) {
     return name;
 }
 
+// Where the frames go: numbered files, or the frames of one animation written at the end.
+class FrameOutput {
+public:
+    FrameOutput(TImageUtils& utils, const std::string& out, bool numbered, ScreenSize size)
+        : utils_(utils), out_(out), numbered_(numbered) {
+        if (!numbered)
+            animation_ = std::make_unique<WebpAnimation>(
+                size.width, size.height, FrameMs,
+                WebpCoding{utils.WebpLossless, utils.Options.JpegQuality});
+    }
+
+    void Add(int frame, TImageDef& screen) {
+        if (numbered_)
+            SavePicture(utils_, FrameFileName(out_, frame), screen);
+        else if (!animation_->AddFrame(screen))
+            throw WorkFailed("cannot code frame " + std::to_string(frame) + " of " + out_);
+    }
+
+    void Finish() {
+        if (numbered_) return;
+        WebpAnimation& animation = *animation_;
+        if (!TImageUtils::SaveSafely(
+                out_, [&animation](const std::string& name) { return animation.Write(name); }))
+            CannotWrite(out_);
+    }
+
+private:
+    TImageUtils& utils_;
+    std::string out_;
+    bool numbered_;
+    std::unique_ptr<WebpAnimation> animation_;
+};
+
 } // namespace
 
 int Animate(const Arguments& args) {
@@ -86,16 +125,20 @@ int Animate(const Arguments& args) {
     const Effect effect = EffectFrom(args.words[0]);
     const std::string& in = args.words[1];
     const std::string& pattern = args.words[2];
-    TImageUtils utils("VELDRA");
-    utils.Options = DefaultImgOpts();
+    BatchLibrary utils;
     RequireKnownFormat(utils, in);
     if (!effect.fadeTo.empty()) RequireKnownFormat(utils, effect.fadeTo);
-    RequireFrameField(pattern);
-    RequireKnownFormat(utils, pattern);
+    const bool numbered = NumberedFrames(utils, pattern);
+    RequireWritableFormat(utils, pattern);
     const int frames = IntegerOption(args, "--frames", MaxDefaultFrames);
     if (frames < 1) throw UsageProblem("--frames must be 1 or more");
+    // WebP, animated or in frames, is lossless unless a quality is given.
+    utils.Options.JpegQuality = IntegerOption(args, "--quality", utils.Options.JpegQuality);
+    if (utils.Options.JpegQuality < 1 || utils.Options.JpegQuality > 100)
+        throw UsageProblem("--quality must lie between 1 and 100");
+    utils.WebpLossless = !args.values.count("--quality");
     const ScreenSize size = ScreenSizeFrom(args);
-    const auto seedClock = SetUpRandom(args);
+    const RandomScope random(SeedOption(args));
 
     const std::unique_ptr<TImageDef> picture = LoadPicture(utils, in);
     TRect pictureRect;
@@ -117,10 +160,30 @@ int Animate(const Arguments& args) {
 
     // The animation stops at its end or after the frames asked for; endless scrolls and the
     // long animations stop after MaxDefaultFrames when no number was given.
+    FrameOutput output(utils, pattern, numbered, size);
     for (int frame = 1; frame <= frames; ++frame) {
         const bool more = animation->Step(screen.get(), client);
-        SavePicture(utils, FrameFileName(pattern, frame), *screen);
+        output.Add(frame, *screen);
         if (!more) break;
     }
+    output.Finish();
     return ExitDone;
 }
+
+const CommandHelp AnimateHelp = {
+    "an animation as one animated WebP or numbered frames",
+    "Steps an animation as the window's 50 ms timer does, on the screen the window would show\n"
+    "the picture on, and writes it as one animated WebP file (each frame shown 50 ms) or each\n"
+    "frame as its own picture. Animations: 4 Transmutation, 13 Fragment, fade:PICTURE a soft\n"
+    "fade to another picture, scroll:L, R, U or D a mirror scroll. An output with %04d once\n"
+    "takes the frame number there (from 0001); an output ending in .webp without it is one\n"
+    "animated file.",
+    "  --frames N            at most N frames (default: to the end, at most 100; the scrolls\n"
+    "                        never end)\n"
+    "  --quality N           JPEG frames' quality, and WebP turns lossy at N (default: 92,\n"
+    "                        WebP lossless)\n"
+    "  --seed N              fix the random numbers (0 or more; default: the clock)\n"
+    "  --random              the shorter, randomly varied form of 4, 13 and the scrolls\n"
+    "  --width W --height H  the screen, both or neither (default 1024 x 768)",
+    "  veldra-batch animate fade:sunset.jpg holiday.jpg fade.webp --width 800 --height 600\n"
+    "  veldra-batch animate 13 holiday.jpg frames/f%04d.png --frames 40 --seed 3"};

@@ -1,9 +1,10 @@
-// veldra-batch apply: one still strategy run on a picture as the window runs it, on the screen
-// the window would compose from the picture.
+// veldra-batch apply: one still strategy run on pictures as the window runs it, on the screen
+// the window would compose from each picture.
 
 #include "BatchCommands.h"
 #include "BatchPictures.h"
 #include "BatchRandom.h"
+#include "BatchWork.h"
 #include "FolderList.h"
 
 #include "Files.h"
@@ -55,46 +56,97 @@ std::unique_ptr<TImageDef> PickSecondPicture(TImageUtils& utils, const std::stri
     return picture;
 }
 
-} // namespace
+// What every picture of one apply command shares.
+struct ApplySettings {
+    const StrategyRow& row;
+    bool outlines;
+    ScreenSize size;
+    std::string stencilDir;
+    std::string sourceDir;
+};
 
-int Apply(const Arguments& args) {
-    if (args.words.size() != 3)
-        throw UsageProblem("apply takes a strategy number, an input and an output file");
-    const StrategyRow& row = StillStrategy(args.words[0]);
-    const std::string& in = args.words[1];
-    const std::string& out = args.words[2];
-    TImageUtils utils("VELDRA");
-    utils.Options = DefaultImgOpts();
-    RequireKnownFormat(utils, in);
-    RequireKnownFormat(utils, out);
-    const ScreenSize size = ScreenSizeFrom(args);
-    const auto seedClock = SetUpRandom(args);
-    const std::string stencilDir = FolderOption(args, "--stencils", ProgramFolder() + "Stencils");
-    const std::string sourceDir = FolderOption(args, "--source", "");
-
+void ApplyOne(const ApplySettings& settings, const std::string& in, const std::string& out,
+              std::optional<std::uint32_t> seed) {
+    BatchLibrary utils;
+    const RandomScope random(seed);
+    const ScreenSize size = settings.size;
     const std::unique_ptr<TImageDef> picture = LoadPicture(utils, in);
     TRect pictureRect;
     const std::unique_ptr<TImageDef> screen = ComposeScreen(*picture, size, pictureRect);
     const TRect client{0, 0, size.width, size.height};
 
-    const std::vector<std::string> stencils = row.needs == Preparation::Nothing
-                                                  ? std::vector<std::string>{}
-                                                  : ListPictureFolder(stencilDir, utils.Extensions);
+    const StrategyRow& row = settings.row;
+    const std::vector<std::string> stencils =
+        row.needs == Preparation::Nothing ? std::vector<std::string>{}
+                                          : ListPictureFolder(settings.stencilDir, utils.Extensions);
     StencilPictures stencilCache;
-    const StrategySupplies supplies{[&utils](const std::string& name, TImageDef*& image) {
-                                        int scaleDenom = 0;
-                                        return utils.LoadImageFile(name, image, scaleDenom, 0, 0);
-                                    },
-                                    stencils, stencilCache,
-                                    [&] { return PickSecondPicture(utils, sourceDir, *picture); }};
+    const StrategySupplies supplies{
+        [&utils](const std::string& name, TImageDef*& image) {
+            int scaleDenom = 0;
+            return utils.LoadImageFile(name, image, scaleDenom, 0, 0);
+        },
+        stencils, stencilCache,
+        [&] { return PickSecondPicture(utils, settings.sourceDir, *picture); }};
     const std::unique_ptr<CTStrategy> strategy =
-        PrepareStillStrategy(row, args.Has("--outlines"), supplies, client, pictureRect);
+        PrepareStillStrategy(row, settings.outlines, supplies, client, pictureRect);
     // Without a stencil these strategies draw nothing: a black picture is no result.
     if (row.needs != Preparation::Nothing && !strategy->StencilImage)
-        throw WorkFailed("no stencil picture could be read from " + stencilDir);
+        throw WorkFailed("no stencil picture could be read from " + settings.stencilDir);
 
     const std::unique_ptr<TImageDef> result = BlackScreen(size);
     strategy->Apply(*screen, *result, pictureRect, client);
     SavePicture(utils, out, *result);
-    return ExitDone;
 }
+
+} // namespace
+
+int Apply(const Arguments& args) {
+    const bool many = ManyPictures(args);
+    if (many ? args.words.size() < 2 : args.words.size() != 3)
+        throw UsageProblem(many ? "apply takes a strategy number and input files"
+                                : "apply takes a strategy number, an input and an output file");
+    const StrategyRow& row = StillStrategy(args.words[0]);
+    BatchLibrary utils;
+    std::vector<PictureJob> jobs;
+    if (many) {
+        jobs = PictureJobs({args.words.begin() + 1, args.words.end()}, args, utils);
+    } else {
+        jobs.push_back({args.words[1], args.words[2]});
+        RequireKnownFormat(utils, jobs[0].in);
+        RequireWritableFormat(utils, jobs[0].out);
+    }
+    const std::optional<std::uint32_t> seed = SeedOption(args);
+    const ApplySettings settings{row, args.Has("--outlines"), ScreenSizeFrom(args),
+                                 FolderOption(args, "--stencils", ProgramFolder() + "Stencils"),
+                                 FolderOption(args, "--source", "")};
+    if (!many) {
+        ApplyOne(settings, jobs[0].in, jobs[0].out, seed);
+        return ExitDone;
+    }
+    const int threads = WorkerThreads(args);
+    return RunPictureJobs("apply", jobs, threads, [&settings, seed](const PictureJob& job) {
+        // Each picture draws from its own seed: the same whatever thread takes it, and when.
+        const auto own = seed ? std::optional(PictureSeed(*seed, job.in)) : std::nullopt;
+        ApplyOne(settings, job.in, job.out, own);
+    });
+}
+
+const CommandHelp ApplyHelp = {
+    "a still strategy run on a picture",
+    "Runs still strategy N on a picture as the window runs it: the picture is first placed on\n"
+    "a black screen of W x H pixels as the window shows it, and the result is that screen.\n"
+    "Strategies 4 and 13 are animated: run them with animate. With --out-dir it runs the\n"
+    "strategy on every input into that folder, under the input's name with the extension of\n"
+    "--format, on several threads, and goes on past a picture that fails.",
+    "  --seed N              fix the random numbers (0 or more; default: the clock, each run\n"
+    "                        differs); with several inputs each picture draws from N and its\n"
+    "                        file name, whatever the thread\n"
+    "  --width W --height H  the screen, both or neither (default 1024 x 768)\n"
+    "  --outlines            draw the outlines of strategies that have them (default off)\n"
+    "  --stencils DIR        stencil pictures of 7, 8 and 9 (default: Stencils beside the tool)\n"
+    "  --source DIR          second pictures of 7 and 8 (default: the input picture)\n"
+    "  --out-dir DIR         write the results of several inputs into DIR (must exist)\n"
+    "  --format EXT          the outputs' format with --out-dir, e.g. png or webp\n"
+    "  -j N                  worker threads with --out-dir (default: the number of cores)",
+    "  veldra-batch apply 5 holiday.jpg distorted.png --seed 42\n"
+    "  veldra-batch apply 12 photos/*.jpg --out-dir woven --format png --seed 7 -j 2"};

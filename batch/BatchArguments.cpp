@@ -4,7 +4,8 @@ Arguments SplitArguments(const std::vector<std::string>& args, const OptionNames
     Arguments split;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (arg.rfind("--", 0) != 0) {
+        const bool option = arg.rfind("--", 0) == 0 || names.valued.count(arg) != 0;
+        if (!option) {
             split.words.push_back(arg);
         } else if (names.flags.count(arg)) {
             split.flags.insert(arg);

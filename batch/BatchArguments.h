@@ -25,7 +25,7 @@ public:
 };
 
 struct OptionNames {
-    std::set<std::string> valued; // "--name value"
+    std::set<std::string> valued; // "--name value", also "-j value"
     std::set<std::string> flags;  // "--name"
 };
 

@@ -4,11 +4,21 @@
 
 #include "BatchArguments.h"
 
-// convert <in> <out> [--quality N] [--tiff-compression N] [--lossless|--lossy]
+// convert <in> <out> | <in>... --out-dir DIR --format EXT
 int Convert(const Arguments& args);
-// apply <number> <in> <out> [--seed N] [--width W --height H] [--outlines] [--stencils DIR]
-//       [--source DIR]
+// apply <number> <in> <out> | <number> <in>... --out-dir DIR --format EXT
 int Apply(const Arguments& args);
-// animate <number-or-effect> <in> <out-pattern> [--frames N] [--seed N] [--random]
-//         [--width W --height H]
+// animate <number-or-effect> <in> <out.webp | out-pattern-with-%04d>
 int Animate(const Arguments& args);
+
+// The parts of a command's help page that are its own; the page adds the usage line, the
+// picture formats and the exit codes.
+struct CommandHelp {
+    const char* summary;  // one line for the tool's page
+    const char* what;     // what the command does
+    const char* options;  // every option with its default
+    const char* examples; // two command lines
+};
+extern const CommandHelp ConvertHelp;
+extern const CommandHelp ApplyHelp;
+extern const CommandHelp AnimateHelp;

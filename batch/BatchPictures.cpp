@@ -4,14 +4,47 @@
 #include "PictureFit.h"
 #include "PictureLimits.h"
 
+#include <filesystem>
+#include <unistd.h>
+
 namespace {
+
 constexpr ScreenSize DefaultScreen{1024, 768};
+
+std::string ExtensionList(const TImageUtils& utils, bool written) {
+    std::string list;
+    for (const std::string& extension : utils.Extensions) {
+        if (written && !utils.CanWrite(extension)) continue;
+        list += (list.empty() ? "" : " ") + extension;
+    }
+    return list;
+}
+
 } // namespace
+
+BatchLibrary::BatchLibrary() : TImageUtils("VELDRA", Settings::Ignore) {
+    WrittenFormats.insert(WebP);
+}
 
 void RequireKnownFormat(const TImageUtils& utils, const std::string& fileName) {
     if (utils.FormatOf(fileName) == TImageUtils::NoFormat)
-        throw UsageProblem("unknown picture format: " + fileName + " (known: " +
-                           utils.FileFilter.substr(utils.FileFilter.find('|') + 1) + ")");
+        throw UsageProblem("unknown picture format: " + fileName +
+                           " (known: " + ReadExtensions(utils) + ")");
+}
+
+void RequireWritableFormat(const TImageUtils& utils, const std::string& fileName) {
+    RequireKnownFormat(utils, fileName);
+    if (!utils.CanWrite(fileName))
+        throw UsageProblem(ExtractFileExt(fileName) + " pictures are read, never written: " +
+                           fileName + " (written: " + WrittenExtensions(utils) + ")");
+}
+
+std::string ReadExtensions(const TImageUtils& utils) {
+    return ExtensionList(utils, false);
+}
+
+std::string WrittenExtensions(const TImageUtils& utils) {
+    return ExtensionList(utils, true);
 }
 
 std::unique_ptr<TImageDef> LoadPicture(TImageUtils& utils, const std::string& fileName) {
@@ -19,16 +52,31 @@ std::unique_ptr<TImageDef> LoadPicture(TImageUtils& utils, const std::string& fi
     int scaleDenom = 0;
     const bool loaded = utils.LoadImageFile(fileName, picture, scaleDenom, 0, 0);
     std::unique_ptr<TImageDef> owned(picture);
-    if (!owned) throw WorkFailed("no such file: " + fileName);
-    if (!loaded) throw WorkFailed("cannot read " + fileName);
+    if (!loaded) throw WorkFailed("cannot read " + fileName + ": " + utils.LoadFailure);
     return owned;
 }
 
 void SavePicture(TImageUtils& utils, const std::string& fileName, TImageDef& picture) {
-    if (!utils.SaveImageFile(fileName, &picture)) throw WorkFailed("cannot write " + fileName);
+    if (!utils.SaveImageFile(fileName, &picture)) CannotWrite(fileName);
+}
+
+void CannotWrite(const std::string& fileName) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path folder = fs::path(fileName).parent_path();
+    std::string reason;
+    if (!folder.empty() && !fs::is_directory(folder, error))
+        reason = ": no such folder";
+    else if (fs::exists(fileName, error) && access(fileName.c_str(), W_OK) != 0)
+        reason = ": the file is read-only";
+    else if (access(folder.empty() ? "." : folder.c_str(), W_OK) != 0)
+        reason = ": the folder is read-only";
+    throw WorkFailed("cannot write " + fileName + reason);
 }
 
 ScreenSize ScreenSizeFrom(const Arguments& args) {
+    if (args.values.count("--width") != args.values.count("--height"))
+        throw UsageProblem("--width and --height go together");
     const ScreenSize size{IntegerOption(args, "--width", DefaultScreen.width),
                           IntegerOption(args, "--height", DefaultScreen.height)};
     if (!PictureFitsLimits(size.width, size.height))

@@ -12,15 +12,29 @@
 #include <string>
 #include <vector>
 
+// The image library as the batch tool uses it: the default options, the settings file never
+// read, created or changed, and WebP written beside the window's formats.
+class BatchLibrary : public TImageUtils {
+public:
+    BatchLibrary();
+};
+
 // Throws UsageProblem when the library knows no format for the file name's extension.
 void RequireKnownFormat(const TImageUtils& utils, const std::string& fileName);
-// Loads a picture at full size; throws WorkFailed when the file is missing or unreadable (the
-// library has shown its own message then).
+// Throws UsageProblem when the library writes no format of the file name's extension.
+void RequireWritableFormat(const TImageUtils& utils, const std::string& fileName);
+// The extensions the library reads, or writes, as ".jpg .jpeg ...".
+std::string ReadExtensions(const TImageUtils& utils);
+std::string WrittenExtensions(const TImageUtils& utils);
+// Loads a picture at full size; throws WorkFailed naming the file and the library's reason.
 std::unique_ptr<TImageDef> LoadPicture(TImageUtils& utils, const std::string& fileName);
 // Throws WorkFailed when the file cannot be written.
 void SavePicture(TImageUtils& utils, const std::string& fileName, TImageDef& picture);
+// Throws WorkFailed naming the file, and where it can tell, why it cannot be written.
+[[noreturn]] void CannotWrite(const std::string& fileName);
 
-// The client area a command composes on: --width and --height, 1024 x 768 when not given.
+// The client area a command composes on: --width and --height, 1024 x 768 when not given;
+// one of them alone is a usage problem.
 struct ScreenSize {
     int width;
     int height;

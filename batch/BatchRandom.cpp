@@ -1,38 +1,35 @@
 #include "BatchRandom.h"
 
+#include "Files.h"
 #include "Random.h"
 
-SeedClock::SeedClock(std::uint32_t seed) : system_(CurrentClock()), seed_(seed) {
-    SetClock(this);
-    SetRandomSeed(seed);
-}
-
-SeedClock::~SeedClock() {
-    SetClock(nullptr);
-}
-
-std::uint32_t SeedClock::TickCount() {
-    return system_.TickCount();
-}
-
-std::string SeedClock::LocalTimeStamp() {
-    return system_.LocalTimeStamp();
-}
-
-std::int64_t SeedClock::SecondsSince1970() {
-    return seed_;
-}
-
-void SeedClock::Sleep(std::uint32_t ms) {
-    system_.Sleep(ms);
-}
-
-std::unique_ptr<SeedClock> SetUpRandom(const Arguments& args) {
-    if (!args.values.count("--seed")) {
-        Randomize();
-        return nullptr;
-    }
+std::optional<std::uint32_t> SeedOption(const Arguments& args) {
+    if (!args.values.count("--seed")) return std::nullopt;
     const int seed = IntegerOption(args, "--seed", 0);
     if (seed < 0) throw UsageProblem("--seed must be 0 or more");
-    return std::make_unique<SeedClock>(std::uint32_t(seed));
+    return std::uint32_t(seed);
+}
+
+std::uint32_t PictureSeed(std::uint32_t seed, const std::string& inputName) {
+    // FNV-1a over the name, then the seed stirred in with a multiply-xorshift finish so that
+    // neighbouring seeds and names give unrelated sequences.
+    std::uint32_t hash = 2166136261u;
+    for (const char c : ExtractFileName(inputName))
+        hash = (hash ^ std::uint8_t(c)) * 16777619u;
+    std::uint32_t mixed = hash ^ (seed * 0x9e3779b9u);
+    mixed ^= mixed >> 16;
+    mixed *= 0x85ebca6bu;
+    mixed ^= mixed >> 13;
+    mixed *= 0xc2b2ae35u;
+    mixed ^= mixed >> 16;
+    return mixed;
+}
+
+RandomScope::RandomScope(std::optional<std::uint32_t> seed) {
+    FixRandomSeed(seed);
+    if (!seed) Randomize();
+}
+
+RandomScope::~RandomScope() {
+    FixRandomSeed(std::nullopt);
 }

@@ -1,33 +1,28 @@
 #pragma once
-// The random generator for one command. Strategies and animations reseed the generator from
-// the clock's seconds as they start; with --seed N the batch tool answers those reseeds with N
-// as well, so a run gives the same result whenever it is made.
+// The random generator for one picture. Strategies and animations reseed the generator from the
+// clock's seconds as they start; with --seed N the thread's generator takes N for those reseeds
+// instead, so a run gives the same result whenever it is made. Each worker thread has its own
+// generator, so pictures made side by side never share random numbers.
 
 #include "BatchArguments.h"
-#include "Clock.h"
 
 #include <cstdint>
-#include <memory>
+#include <optional>
+#include <string>
 
-// A clock whose seconds since 1970 stay at the seed; ticks, time stamps and sleeps are the
-// system clock's. Installs itself with the generator seeded, and removes itself again.
-class SeedClock final : public Clock {
+// The --seed value (0 or more); nullopt when not given.
+std::optional<std::uint32_t> SeedOption(const Arguments& args);
+
+// The seed of one picture among several: drawn from the run's seed and the input's file name
+// (without its folder), so the result does not depend on the order of work or the thread.
+std::uint32_t PictureSeed(std::uint32_t seed, const std::string& inputName);
+
+// For its lifetime this thread's reseeds take seed; without one the generator is reseeded from
+// the clock once and the reseeds follow the clock.
+class RandomScope {
 public:
-    explicit SeedClock(std::uint32_t seed);
-    ~SeedClock() override;
-    SeedClock(const SeedClock&) = delete;
-    SeedClock& operator=(const SeedClock&) = delete;
-
-    std::uint32_t TickCount() override;
-    std::string LocalTimeStamp() override;
-    std::int64_t SecondsSince1970() override;
-    void Sleep(std::uint32_t ms) override;
-
-private:
-    Clock& system_;
-    std::uint32_t seed_;
+    explicit RandomScope(std::optional<std::uint32_t> seed);
+    ~RandomScope();
+    RandomScope(const RandomScope&) = delete;
+    RandomScope& operator=(const RandomScope&) = delete;
 };
-
-// With --seed N (0 or more) a SeedClock for N; without it the generator is reseeded from the
-// real clock and null is returned. Keep the result alive while the command runs.
-std::unique_ptr<SeedClock> SetUpRandom(const Arguments& args);

@@ -46,7 +46,8 @@ bool ReadHeifFile(const std::string& fileName, TImageDef* image) {
         return false;
     // libheif would decode whatever size the stream declares, however small the item claims
     // to be.
-    if (!HeifCodedSizesFit(fileName)) return RefuseOversizedPicture();
+    if (!HeifCodedSizesFit(fileName))
+        return RefuseOversizedPicture("picture coded larger than its file states");
 
     const Options options(heif_decoding_options_alloc());
     if (!options) return false;

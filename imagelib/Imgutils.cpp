@@ -7,8 +7,10 @@
 #include "Jpeg2000File.h"
 #include "JpegFile.h"
 #include "Messages.h"
+#include "PictureContent.h"
 #include "PngFile.h"
 #include "PnmFile.h"
+#include "ReadFailure.h"
 #include "SettingsStore.h"
 #include "SunRasterFile.h"
 #include "TgaFile.h"
@@ -18,6 +20,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <span>
 #include <system_error>
@@ -33,8 +37,8 @@ struct FormatRow {
     TImageUtils::Format code;
 };
 
-// The formats read and written, in the order of the extension table.
-const FormatRow WrittenFormats[] = {
+// The formats read and written by every host, in the order of the extension table.
+const FormatRow WindowFormats[] = {
     {JpegIdentity, TImageUtils::Jpeg},
     {TiffIdentity, TImageUtils::Tiff},
     {BmpIdentity, TImageUtils::Bmp},
@@ -51,6 +55,21 @@ const FormatRow ReadOnlyFormats[] = {
     {WebpIdentity, TImageUtils::WebP},
     {HeifIdentity, TImageUtils::Heif},
 };
+
+// The format a file's first bytes show, whatever its name says; NoFormat when it cannot be read
+// or no format shows (Targa files have no signature).
+TImageUtils::Format ContentFormatOf(const std::string& fileName) {
+    std::uint8_t head[FormatHeadBytes];
+    std::FILE* file = std::fopen(fileName.c_str(), "rb");
+    if (!file) return TImageUtils::NoFormat;
+    const std::size_t count = std::fread(head, 1, sizeof head, file);
+    std::fclose(file);
+    for (const auto rows : {std::span<const FormatRow>(WindowFormats),
+                            std::span<const FormatRow>(ReadOnlyFormats)})
+        for (const FormatRow& row : rows)
+            if (ShowsFormat(row.identity, std::span(head, count))) return row.code;
+    return TImageUtils::NoFormat;
+}
 
 // "description (.a,.b)|*.a;*.b" for the extensions.
 std::string FilterFor(const std::string& description, const std::vector<std::string>& extensions) {
@@ -116,7 +135,7 @@ bool TakeOwnerAndGroup(const std::string& file, const struct stat& old) {
 
 } // namespace
 
-TImageUtils::TImageUtils(const std::string& appName)
+TImageUtils::TImageUtils(const std::string& appName, Settings settings)
     : AppName(appName.empty() ? "Morvane\\Quillet" : appName) {
     auto add = [this](std::span<const FormatRow> rows) {
         for (const FormatRow& row : rows)
@@ -125,12 +144,14 @@ TImageUtils::TImageUtils(const std::string& appName)
                 FormatCodes.push_back(row.code);
             }
     };
-    add(WrittenFormats);
+    add(WindowFormats);
+    for (const FormatRow& row : WindowFormats)
+        WrittenFormats.insert(row.code);
     FileFilter = FilterFor("Image Files", Extensions);
     add(ReadOnlyFormats);
     ReadFilter = FilterFor("All Pictures", Extensions);
     SilenceTiffLibrary();
-    LoadOptions();
+    if (settings == Settings::Read) LoadOptions();
 }
 
 std::string TImageUtils::SettingsKey() const {
@@ -189,8 +210,7 @@ TImageUtils::Format TImageUtils::FormatOf(const std::string& fileName) const {
 }
 
 bool TImageUtils::CanWrite(const std::string& fileName) const {
-    const Format code = FormatOf(fileName);
-    return code != NoFormat && code != WebP && code != Heif;
+    return WrittenFormats.count(FormatOf(fileName)) != 0;
 }
 
 bool TImageUtils::LoadImageFile(const std::string& fileName, TImageDef*& image, int& scaleDenom,
@@ -198,33 +218,59 @@ bool TImageUtils::LoadImageFile(const std::string& fileName, TImageDef*& image, 
     delete image;
     image = nullptr;
     scaleDenom = 0;
-    if (!FileExists(fileName)) return false;
+    LoadFailure.clear();
+    if (!FileExists(fileName)) {
+        LoadFailure = "no such file";
+        return false;
+    }
     image = new TImageDef;
     const Format code = FormatOf(fileName);
+    TakeReadFailure();
+    bool loaded = false;
     switch (code) {
     case Bmp:
-        return ReadBmpFile(fileName, image);
+        loaded = ReadBmpFile(fileName, image);
+        break;
     case Jpeg:
-        return ReadJpegFile(fileName, image, maxWidth, maxHeight, scaleDenom);
+        loaded = ReadJpegFile(fileName, image, maxWidth, maxHeight, scaleDenom);
+        break;
     case Tiff:
-        return ReadTiffFile(fileName, image);
+        loaded = ReadTiffFile(fileName, image);
+        break;
     case Png:
-        return ReadPngFile(fileName, image);
+        loaded = ReadPngFile(fileName, image);
+        break;
     case Ppm:
     case Jp2:
     case Jpc:
     case SunRaster:
-        return LoadJasPer(fileName, image, code);
+        loaded = LoadJasPer(fileName, image, code);
+        break;
     case Targa:
-        return ReadTgaFile(fileName, image);
+        loaded = ReadTgaFile(fileName, image);
+        break;
     case WebP:
-        return ReadWebpFile(fileName, image);
+        loaded = ReadWebpFile(fileName, image);
+        break;
     case Heif:
-        return ReadHeifFile(fileName, image);
+        loaded = ReadHeifFile(fileName, image);
+        break;
     case NoFormat:
         break;
     }
-    return false;
+    const std::string noted = TakeReadFailure();
+    if (!loaded) LoadFailure = noted.empty() ? FailureOf(fileName, code) : noted;
+    return loaded;
+}
+
+std::string TImageUtils::FailureOf(const std::string& fileName, Format format) {
+    if (format == NoFormat) return "unknown picture format";
+    const Format content = ContentFormatOf(fileName);
+    const std::string expected = "not a " + FormatName(format) + " file";
+    if (content == NoFormat) return format == Targa ? "damaged Targa file" : expected;
+    if (!ContentFitsFormat(content, format))
+        return expected + ": it holds " + FormatName(content) + " data";
+    return "damaged " + FormatName(content) + " file";
 }
 
 bool TImageUtils::SaveImageFile(const std::string& fileName, TImageDef* image) {
@@ -232,6 +278,13 @@ bool TImageUtils::SaveImageFile(const std::string& fileName, TImageDef* image) {
     // The name the caller gave decides the format, also when it is a link to another name.
     const Format format = FormatOf(fileName);
     if (!image || !image->Bits || !CanWrite(fileName)) return false;
+    return SaveSafely(fileName, [this, image, format](const std::string& name) {
+        return WriteImageFile(name, image, format);
+    });
+}
+
+bool TImageUtils::SaveSafely(const std::string& fileName,
+                             const std::function<bool(const std::string&)>& write) {
     namespace fs = std::filesystem;
     std::error_code error; // a missing file is an error for status() too; its type tells
     fs::path target = fileName;
@@ -249,13 +302,13 @@ bool TImageUtils::SaveImageFile(const std::string& fileName, TImageDef* image) {
     struct stat old {};
     if (exists && (stat(targetName.c_str(), &old) != 0 || !S_ISREG(old.st_mode) ||
                    access(FolderOf(target).c_str(), W_OK | X_OK) != 0))
-        return WriteImageFile(targetName, image, format);
+        return write(targetName);
 
     // Written whole to a temporary file, then renamed over the target, so that a full disk or a
     // failing writer never leaves a partial file or spoils the one that was there. The new
     // file takes the old one's owner, group and mode.
     const std::string temporary = TemporaryNameFor(targetName);
-    if (WriteImageFile(temporary, image, format)) {
+    if (write(temporary)) {
         if (exists) {
             TakeOwnerAndGroup(temporary, old);
             // After the owner: changing it may clear the set-id bits.
@@ -286,6 +339,7 @@ bool TImageUtils::WriteImageFile(const std::string& fileName, TImageDef* image, 
     case Targa:
         return WriteTgaFile(fileName, image);
     case WebP:
+        return WriteWebpFile(fileName, image, {WebpLossless, Options.JpegQuality});
     case Heif:
     case NoFormat:
         break;

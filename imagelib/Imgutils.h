@@ -16,6 +16,8 @@
 #include "PictureLimits.h"
 
 #include <cstdint>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -38,8 +40,13 @@ public:
         Heif = 11,
     };
 
-    // An empty appName becomes "Morvane\Quillet". Silences the TIFF library and loads the options.
-    explicit TImageUtils(const std::string& appName);
+    // Where the options come from: the settings store, or the defaults without the store ever
+    // being read or touched (the batch tool leaves the window's settings alone).
+    enum class Settings { Read, Ignore };
+
+    // An empty appName becomes "Morvane\Quillet". Silences the TIFF library and loads the options
+    // unless told to ignore the settings.
+    explicit TImageUtils(const std::string& appName, Settings settings = Settings::Read);
     TImageUtils(const TImageUtils&) = delete;
     TImageUtils& operator=(const TImageUtils&) = delete;
 
@@ -53,6 +60,7 @@ public:
     // maxHeight are a preview box (0, 0 for a full-size load) that only JPEG uses, reporting
     // its reduction in scaleDenom (otherwise 0). A missing file leaves image null; an unknown
     // extension or a failed read leaves the new picture, 1 x 1 or as far as the reader got.
+    // After a failure LoadFailure says why.
     bool LoadImageFile(const std::string& fileName, TImageDef*& image, int& scaleDenom,
                        int maxWidth, int maxHeight);
     // Writes the picture in the format of the extension with the current Options. An existing
@@ -64,10 +72,14 @@ public:
     // folder that takes no new files, is written in place.
     bool SaveImageFile(const std::string& fileName, TImageDef* image);
 
+    // Runs write on a name from which the result reaches fileName without ever leaving a
+    // partial file or overriding what the file system forbids, as SaveImageFile describes.
+    static bool SaveSafely(const std::string& fileName,
+                           const std::function<bool(const std::string&)>& write);
+
     // Format code of the file name's extension, case ignored; NoFormat when unknown.
     Format FormatOf(const std::string& fileName) const;
-    // True when the file name's extension names one of the formats written (the first twelve
-    // of Extensions).
+    // True when the file name's extension names one of WrittenFormats.
     bool CanWrite(const std::string& fileName) const;
 
     // Draw image into the area rect (top-left (0, 0)): stretched over it, fitted with its aspect
@@ -89,9 +101,19 @@ public:
     TImgOpts Options = DefaultImgOpts();
     std::string SaveDir;
     std::string SavePrfx;
+    // The formats SaveImageFile writes: those of the first twelve extensions. A host may add
+    // WebP, written lossless when WebpLossless is set, otherwise at Options.JpegQuality.
+    std::set<Format> WrittenFormats;
+    bool WebpLossless = true;
+    // Why the last load failed, in a few words: "no such file", "not a PNG file: it holds JPEG
+    // data", a reader's own reason such as "unsupported: 16-bit float TIFF"; empty after a
+    // successful load.
+    std::string LoadFailure;
 
 private:
     std::string SettingsKey() const;
     // The codec of format writes the picture to fileName.
     bool WriteImageFile(const std::string& fileName, TImageDef* image, Format format);
+    // Why the file, which the reader of format refused, could not be read.
+    static std::string FailureOf(const std::string& fileName, Format format);
 };

@@ -10,8 +10,10 @@
 
 #include "Imgdef.h"
 #include "Messages.h"
+#include "ReadFailure.h"
 
 #include <cstdint>
+#include <string>
 
 constexpr std::int64_t MaxPictureSide = 30000;
 // Fuzzing builds lower the memory limit (VELDRA_MAX_PICTURE_MB) so that their memory ceiling
@@ -33,8 +35,9 @@ constexpr bool PictureFitsLimits(std::int64_t width, std::int64_t height) {
 
 // Shows the message of a failed picture sizing and returns false: the refusal of a file that
 // asks for more than the limits allow.
-inline bool RefuseOversizedPicture() {
+inline bool RefuseOversizedPicture(const std::string& reason) {
     ShowMessage("Image creation failure!");
+    NoteReadFailure(reason);
     return false;
 }
 
@@ -42,13 +45,21 @@ inline bool RefuseOversizedPicture() {
 // message as a failed picture sizing and returns false. Readers take a size of zero for a
 // damaged header and fail without a message before they get here.
 inline bool CheckPictureLimits(std::int64_t width, std::int64_t height) {
-    return PictureFitsLimits(width, height) || RefuseOversizedPicture();
+    if (PictureFitsLimits(width, height)) return true;
+    if (width > MaxPictureSide || height > MaxPictureSide)
+        return RefuseOversizedPicture("picture larger than " + std::to_string(MaxPictureSide) +
+                                      " pixels a side");
+    if (width < 1 || height < 1) return RefuseOversizedPicture("picture of no size");
+    return RefuseOversizedPicture("picture larger than " + std::to_string(MaxPictureBytes >> 20) +
+                                  " MiB of pixels");
 }
 
 // For the working memory a file asks a decoder for: true when it stays within MaxDecoderBytes,
 // otherwise the same message as above and false.
 inline bool CheckDecoderBytes(std::int64_t bytes) {
-    return bytes <= MaxDecoderBytes || RefuseOversizedPicture();
+    return bytes <= MaxDecoderBytes ||
+           RefuseOversizedPicture("picture needs more than " +
+                                  std::to_string(MaxDecoderBytes >> 20) + " MiB to decode");
 }
 
 // The readers' way to size their new picture: CheckPictureLimits, then SetSize.

@@ -2,6 +2,7 @@
 
 #include "Orientation.h"
 #include "PictureLimits.h"
+#include "ReadFailure.h"
 
 #include <tiffio.h>
 
@@ -23,8 +24,14 @@ bool StartsLikeTiff(std::span<const std::uint8_t> head) {
 const FormatIdentity TiffIdentity{TiffExtensions, {}, StartsLikeTiff};
 
 void SilenceTiffLibrary() {
-    TIFFSetWarningHandler(nullptr);
-    TIFFSetErrorHandler(nullptr);
+    // Once for the process: the handlers are the library's globals, and libraries made on
+    // several threads must not write them side by side.
+    static const bool silenced = [] {
+        TIFFSetWarningHandler(nullptr);
+        TIFFSetErrorHandler(nullptr);
+        return true;
+    }();
+    (void)silenced;
 }
 
 namespace {
@@ -48,6 +55,14 @@ bool DecodeTiff(TIFF* tif, TImageDef* image) {
     TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width);
     TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);
     if (width == 0 || height == 0 || !CheckPictureLimits(width, height)) return false;
+    // The library's RGBA reading takes whole-number samples only.
+    std::uint16_t sampleFormat = SAMPLEFORMAT_UINT, bits = 1;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLEFORMAT, &sampleFormat);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits);
+    if (sampleFormat == SAMPLEFORMAT_IEEEFP || sampleFormat == SAMPLEFORMAT_COMPLEXIEEEFP) {
+        NoteReadFailure("unsupported: " + std::to_string(bits) + "-bit float TIFF");
+        return false;
+    }
     KeepUnassociatedColours(tif);
     // The library turns only some orientations itself; told the file is stored upright, it
     // hands out the rows as stored, top row first, and all eight are placed alike.

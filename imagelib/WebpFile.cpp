@@ -4,6 +4,8 @@
 
 #include <webp/decode.h>
 #include <webp/demux.h>
+#include <webp/encode.h>
+#include <webp/mux.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -92,4 +94,94 @@ bool ReadWebpFile(const std::string& fileName, TImageDef* image) {
         !SizeNewImage(image, features.width, features.height))
         return false;
     return features.has_animation ? DecodeFirstFrame(bytes, image) : DecodeStill(bytes, image);
+}
+
+namespace {
+
+struct PictureRelease {
+    void operator()(WebPPicture* picture) const { WebPPictureFree(picture); }
+};
+
+// The picture in libwebp's form: opaque 32-bit pixels, top row first.
+bool ImportPicture(const TImageDef& image, WebPPicture& picture) {
+    if (!WebPPictureInit(&picture)) return false;
+    picture.use_argb = 1;
+    picture.width = image.Width;
+    picture.height = image.Height;
+    if (!WebPPictureAlloc(&picture)) return false;
+    const int width = image.Width;
+    for (int y = 0; y < image.Height; ++y) {
+        const std::uint8_t* source = image.Row(y);
+        std::uint32_t* target = picture.argb + std::ptrdiff_t(y) * picture.argb_stride;
+        for (int x = 0; x < width; ++x, source += 3)
+            target[x] = 0xff000000u | std::uint32_t(source[2]) << 16 |
+                        std::uint32_t(source[1]) << 8 | source[0];
+    }
+    return true;
+}
+
+bool ConfigFor(WebpCoding coding, WebPConfig& config) {
+    if (!WebPConfigInit(&config)) return false;
+    config.lossless = coding.lossless ? 1 : 0;
+    config.quality = float(coding.quality);
+    return WebPValidateConfig(&config) != 0;
+}
+
+bool WriteBytes(const std::string& fileName, const std::uint8_t* bytes, std::size_t size) {
+    std::FILE* file = std::fopen(fileName.c_str(), "wb");
+    if (!file) return false;
+    const bool written = std::fwrite(bytes, 1, size, file) == size;
+    return std::fclose(file) == 0 && written;
+}
+
+} // namespace
+
+bool WriteWebpFile(const std::string& fileName, const TImageDef* image, WebpCoding coding) {
+    WebPConfig config;
+    WebPPicture picture;
+    if (!image || !image->Bits || !ConfigFor(coding, config) || !ImportPicture(*image, picture))
+        return false;
+    const std::unique_ptr<WebPPicture, PictureRelease> owned(&picture);
+    WebPMemoryWriter memory;
+    WebPMemoryWriterInit(&memory);
+    picture.writer = WebPMemoryWrite;
+    picture.custom_ptr = &memory;
+    const bool coded = WebPEncode(&config, &picture) != 0;
+    const bool ok = coded && WriteBytes(fileName, memory.mem, memory.size);
+    WebPMemoryWriterClear(&memory);
+    return ok;
+}
+
+WebpAnimation::WebpAnimation(int width, int height, int frameMs, WebpCoding coding)
+    : width_(width), height_(height), frameMs_(frameMs), coding_(coding),
+      encoder_(nullptr, WebPAnimEncoderDelete) {
+    WebPAnimEncoderOptions options;
+    if (WebPAnimEncoderOptionsInit(&options))
+        encoder_.reset(WebPAnimEncoderNew(width, height, &options));
+}
+
+WebpAnimation::~WebpAnimation() = default;
+
+bool WebpAnimation::AddFrame(const TImageDef& frame) {
+    WebPConfig config;
+    WebPPicture picture;
+    if (!encoder_ || frame.Width != width_ || frame.Height != height_ || !frame.Bits ||
+        !ConfigFor(coding_, config) || !ImportPicture(frame, picture))
+        return false;
+    const std::unique_ptr<WebPPicture, PictureRelease> owned(&picture);
+    if (!WebPAnimEncoderAdd(encoder_.get(), &picture, frames_ * frameMs_, &config)) return false;
+    ++frames_;
+    return true;
+}
+
+bool WebpAnimation::Write(const std::string& fileName) {
+    if (!encoder_ || frames_ == 0 ||
+        !WebPAnimEncoderAdd(encoder_.get(), nullptr, frames_ * frameMs_, nullptr))
+        return false;
+    WebPData data;
+    WebPDataInit(&data);
+    const bool ok = WebPAnimEncoderAssemble(encoder_.get(), &data) &&
+                    WriteBytes(fileName, data.bytes, data.size);
+    WebPDataClear(&data);
+    return ok;
 }

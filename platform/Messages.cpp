@@ -1,5 +1,6 @@
 #include "Messages.h"
 
+#include <atomic>
 #include <cstdio>
 
 namespace {
@@ -28,7 +29,7 @@ public:
     }
 
     MessageService* target = &stderrMessages;
-    unsigned shown = 0;
+    std::atomic<unsigned> shown{0};
 };
 
 CountingMessages counting;

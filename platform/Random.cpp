@@ -5,21 +5,24 @@
 #include <random>
 
 namespace {
-std::mt19937& Generator() {
-    static std::mt19937 generator(5489u);
-    return generator;
-}
+thread_local std::mt19937 generator(5489u);
+thread_local std::optional<std::uint32_t> fixedSeed;
 } // namespace
 
 void Randomize() {
-    Generator().seed(std::uint32_t(CurrentClock().SecondsSince1970()));
+    generator.seed(fixedSeed ? *fixedSeed : std::uint32_t(CurrentClock().SecondsSince1970()));
 }
 
 void SetRandomSeed(std::uint32_t seed) {
-    Generator().seed(seed);
+    generator.seed(seed);
+}
+
+void FixRandomSeed(std::optional<std::uint32_t> seed) {
+    fixedSeed = seed;
+    if (seed) generator.seed(*seed);
 }
 
 int RandomBelow(int n) {
-    const int value = int(Generator()() >> 1);
+    const int value = int(generator() >> 1);
     return n <= 0 ? 0 : value % n;
 }

@@ -3,8 +3,10 @@
 #include "StrategyTable.h"
 #include "TestDoubles.h"
 #include "TgaFile.h"
+#include "WebpFile.h"
 
 #include <gtest/gtest.h>
+#include <webp/demux.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -19,20 +21,26 @@ namespace {
 struct ToolRun {
     int status;
     std::string errors; // what the tool wrote to stderr
+    std::string output; // and to stdout
 };
+
+std::string FileText(const std::string& fileName) {
+    std::ifstream in(fileName);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 // Runs the batch tool with its settings kept inside the test's folder, through runner (a command
 // that runs the one after it) when one is given.
 ToolRun RunTool(const TempFolder& folder, const std::string& arguments,
                 const std::string& runner = "") {
-    const std::string errorFile = folder.File("stderr.txt");
+    const std::string errorFile = folder.File("stderr.txt"), outputFile = folder.File("stdout.txt");
     const std::string command = "XDG_CONFIG_HOME=" + folder.File("config") + " " + runner +
-                                VELDRA_BATCH_TOOL + " " + arguments + " 2>" + errorFile;
+                                VELDRA_BATCH_TOOL + " " + arguments + " 2>" + errorFile + " >" +
+                                outputFile;
     const int raw = std::system(command.c_str());
-    std::ifstream in(errorFile);
-    std::stringstream text;
-    text << in.rdbuf();
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, text.str()};
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, FileText(errorFile), FileText(outputFile)};
 }
 
 std::unique_ptr<TImageDef> Colourful(int width, int height) {
@@ -97,6 +105,42 @@ std::string FrameFile(int frame) {
     std::ostringstream name;
     name << 'f' << std::setw(4) << std::setfill('0') << frame << ".bmp";
     return name.str();
+}
+
+// The chunk of lossy coded pixels; lossless ones are "VP8L".
+const std::string LossyChunk = "VP8 ";
+
+struct WebpFrame {
+    int timestamp; // ms at which the frame ends
+    std::unique_ptr<TImageDef> picture;
+};
+
+// Every frame of an animated WebP file as shown, read with libwebp's own animation decoder.
+std::vector<WebpFrame> WebpFrames(const std::string& fileName) {
+    std::ifstream in(fileName, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const WebPData data{reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
+    WebPAnimDecoderOptions options;
+    WebPAnimDecoderOptionsInit(&options);
+    options.color_mode = MODE_BGRA;
+    std::vector<WebpFrame> frames;
+    WebPAnimDecoder* decoder = WebPAnimDecoderNew(&data, &options);
+    EXPECT_NE(decoder, nullptr) << fileName;
+    if (!decoder) return frames;
+    WebPAnimInfo info;
+    WebPAnimDecoderGetInfo(decoder, &info);
+    std::uint8_t* pixels = nullptr;
+    int timestamp = 0;
+    while (WebPAnimDecoderGetNext(decoder, &pixels, &timestamp)) {
+        const int width = int(info.canvas_width);
+        auto picture = MakePicture(width, int(info.canvas_height), [&](int x, int y) {
+            const std::uint8_t* p = pixels + (std::size_t(y) * std::size_t(width) + x) * 4;
+            return Bgr{p[0], p[1], p[2]};
+        });
+        frames.push_back({timestamp, std::move(picture)});
+    }
+    WebPAnimDecoderDelete(decoder);
+    return frames;
 }
 
 const int StillStrategies[] = {1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 14};
@@ -246,6 +290,65 @@ TEST(BatchTool, AnimationFramesShowTheAnimation) {
     EXPECT_NE(FirstDifference(*fragment, *ReadBmp(f.folder.File("a0001.bmp"))), "");
 }
 
+// One animated file instead of numbered frames: a frame for each step of the window's 50 ms
+// tick, lossless unless a quality is given.
+TEST(BatchTool, AnimatesIntoOneWebpFile) {
+    const StrategyFolder f;
+    const std::string screen = " --frames 5 --width 400 --height 300 --seed 9";
+    for (const char* out : {"frame%04d.bmp", "lossless.webp"})
+        ASSERT_EQ(
+            RunTool(f.folder, "animate 13 " + f.In() + " " + f.folder.File(out) + screen).status, 0)
+            << out;
+    const ToolRun lossy =
+        RunTool(f.folder, "animate 13 " + f.In() + " " + f.folder.File("lossy.webp") + screen +
+                              " --quality 30");
+    ASSERT_EQ(lossy.status, 0) << lossy.errors;
+    EXPECT_FALSE(std::filesystem::exists(f.folder.File("lossless0001.webp")));
+
+    const std::vector<WebpFrame> frames = WebpFrames(f.folder.File("lossless.webp"));
+    ASSERT_EQ(frames.size(), 5u);
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        EXPECT_EQ(frames[i].timestamp, 50 * int(i + 1)) << i;
+        EXPECT_EQ(
+            FirstDifference(*frames[i].picture,
+                            *ReadBmp(f.folder.File("frame000" + std::to_string(i + 1) + ".bmp"))),
+            "")
+            << "frame " << i + 1;
+    }
+    EXPECT_EQ(WebpFrames(f.folder.File("lossy.webp")).size(), 5u);
+    EXPECT_EQ(FileText(f.folder.File("lossless.webp")).find(LossyChunk), std::string::npos);
+    EXPECT_NE(FileText(f.folder.File("lossy.webp")).find(LossyChunk), std::string::npos);
+}
+
+TEST(BatchTool, ConvertsToWebp) {
+    TempFolder folder;
+    const auto source = Colourful(40, 30);
+    const std::string in = folder.File("in.bmp");
+    ASSERT_TRUE(WriteBmpFile(in, source.get()));
+    struct Case {
+        const char* options;
+        const char* out;
+        bool exact;
+    };
+    const Case cases[] = {
+        {"", "plain.webp", true},
+        {"--quality 20", "q20.webp", false},
+        {"--lossy", "lossy.webp", false},
+        {"--lossless --quality 20", "lossless.webp", true},
+    };
+    for (const Case& c : cases) {
+        const ToolRun run =
+            RunTool(folder, "convert " + in + " " + folder.File(c.out) + " " + c.options);
+        ASSERT_EQ(run.status, 0) << c.options << ": " << run.errors;
+        TImageDef converted;
+        ASSERT_TRUE(ReadWebpFile(folder.File(c.out), &converted)) << c.options;
+        EXPECT_EQ(converted.Width, source->Width) << c.options;
+        EXPECT_EQ(FirstDifference(converted, *source) == "", c.exact) << c.options;
+        EXPECT_EQ(FileText(folder.File(c.out)).find(LossyChunk) == std::string::npos, c.exact)
+            << c.options;
+    }
+}
+
 TEST(BatchTool, ConvertsByExtension) {
     TempFolder folder;
     const auto source = Colourful(21, 13);
@@ -273,6 +376,7 @@ TEST(BatchTool, FailuresExitNonZeroWithTheirMessage) {
     std::filesystem::create_directories(folder.File("empty"));
     const auto source = Colourful(4, 4);
     ASSERT_TRUE(WriteBmpFile(folder.File("in.bmp"), source.get()));
+    ASSERT_TRUE(WriteBmpFile(folder.File("bmp.png"), source.get()));
     const std::string in = folder.File("in.bmp");
     struct Case {
         std::string arguments;
@@ -327,6 +431,27 @@ TEST(BatchTool, FailuresExitNonZeroWithTheirMessage) {
          1,
          {"no such file"}},
         {"animate 4 " + in + " /nonexistent-folder/f%04d.bmp", 1, {"cannot write"}},
+        {"convert " + in + " " + folder.File("o.heic"), 2, {"read, never written"}},
+        {"convert " + folder.File("bmp.png") + " " + folder.File("o.tga"),
+         1,
+         {"cannot read " + folder.File("bmp.png") + ": not a PNG file: it holds BMP data"}},
+        {"apply 1 " + in + " " + folder.File("o.bmp") + " --width 40", 2, {"go together"}},
+        {"animate 4 " + in + " " + folder.File("f%04d.bmp") + " --height 40", 2, {"go together"}},
+        {"animate 4 " + in + " " + folder.File("f%04d.bmp") + " --quality 101", 2, {"--quality"}},
+        {"animate 4 " + in + " " + folder.File("f.png"), 2, {"one .webp file"}},
+        {"convert " + in + " --out-dir " + folder.File("empty"), 2, {"--format"}},
+        {"convert " + in + " --out-dir " + folder.File("empty") + " --format gif",
+         2,
+         {"unknown picture format"}},
+        {"convert " + in + " --out-dir " + folder.File("none") + " --format png",
+         1,
+         {"no such folder"}},
+        {"convert --out-dir " + folder.File("empty") + " --format png", 2, {"no input"}},
+        {"convert " + in + " --out-dir " + folder.File("empty") + " --format png -j 0", 2, {"-j"}},
+        {"apply 1 " + in + " " + folder.File("in.png") + " --out-dir " + folder.File("empty") +
+             " --format tga",
+         2,
+         {"would both write " + folder.File("empty/in.tga")}},
         {"frobnicate", 2, {"unknown command", "usage"}},
         {"", 2, {"usage"}},
     };
@@ -338,6 +463,8 @@ TEST(BatchTool, FailuresExitNonZeroWithTheirMessage) {
                 << c.arguments << ": " << run.errors;
     }
     EXPECT_FALSE(std::filesystem::exists(folder.File("o.gif")));
+    EXPECT_FALSE(std::filesystem::exists(folder.File("o.heic")));
+    EXPECT_TRUE(std::filesystem::is_empty(folder.File("empty")));
     EXPECT_FALSE(std::filesystem::exists(folder.File("o.bmp")));
     EXPECT_FALSE(std::filesystem::exists(folder.File("f0001.bmp")));
 }
@@ -410,6 +537,151 @@ TEST(BatchTool, DamagedSettingsOrAFullDiskNeverCrashIt) {
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.errors.find("cannot write"), std::string::npos) << run.errors;
     EXPECT_TRUE(fs::is_symlink(folder.File("full.png")));
+}
+
+// Help and version on stdout with exit 0: the tool's page, and each command's page with every
+// option the command takes.
+TEST(BatchTool, HelpAndVersionGoToStdout) {
+    TempFolder folder;
+    struct Case {
+        std::string arguments;
+        std::vector<std::string> says;
+    };
+    const Case cases[] = {
+        {"--help",
+         {"convert", "apply", "animate", ".webp", ".heic", "32946", "Exit status", "--version"}},
+        {"-h", {"usage"}},
+        {"convert --help",
+         {"--quality", "--tiff-compression", "--lossless", "--lossy", "--out-dir", "--format", "-j",
+          "default 92", "32909 PixarLog", ".webp", "Exit status", "Examples"}},
+        {"apply --help",
+         {"--seed", "--width W --height H", "--outlines", "--stencils", "--source", "--out-dir",
+          "--format", "-j", "1024 x 768", "Exit status", "Examples"}},
+        {"animate 4 in.png --help",
+         {"--frames", "--quality", "--seed", "--random", "--width W --height H", "fade:PICTURE",
+          "50 ms", "Examples"}},
+        {"--version", {std::string("veldra-batch ") + VELDRA_VERSION + "\n"}},
+    };
+    for (const Case& c : cases) {
+        const ToolRun run = RunTool(folder, c.arguments);
+        EXPECT_EQ(run.status, 0) << c.arguments;
+        EXPECT_EQ(run.errors, "") << c.arguments;
+        for (const std::string& text : c.says)
+            EXPECT_NE(run.output.find(text), std::string::npos)
+                << c.arguments << " lacks " << text << ":\n"
+                << run.output;
+    }
+}
+
+// The tool leaves the window's settings alone: with HOME and the configuration folder in a
+// fresh folder, nothing is created there.
+TEST(BatchTool, NeverTouchesTheSettings) {
+    const StrategyFolder f;
+    TempFolder home;
+    const std::string environment =
+        "HOME=" + home.Path() + " XDG_CONFIG_HOME=" + home.File(".config") + " ";
+    const std::string commands[] = {
+        "convert " + f.In() + " " + f.folder.File("c.png"),
+        "apply 2 " + f.In() + " " + f.folder.File("a.png") + " --width 48 --height 36",
+        "animate 13 " + f.In() + " " + f.folder.File("a.webp") +
+            " --frames 2 --width 48 --height 36",
+        "convert " + f.In() + " --out-dir " + f.folder.File("sources") + " --format tga -j 2",
+        "convert " + f.folder.File("missing.png") + " " + f.folder.File("m.png"),
+    };
+    for (const std::string& command : commands)
+        RunTool(f.folder, command, environment);
+    EXPECT_TRUE(std::filesystem::exists(f.folder.File("a.webp")));
+    EXPECT_TRUE(std::filesystem::exists(f.folder.File("sources/in.tga")));
+    EXPECT_TRUE(std::filesystem::is_empty(home.Path()));
+}
+
+// Pictures for the several-inputs form: each different, and two alike under different names.
+class ManyPictures {
+public:
+    ManyPictures() {
+        for (int i = 0; i < 5; ++i) {
+            const auto picture = MakePicture(48, 36, [i](int x, int y) {
+                return Bgr{std::uint8_t(x * (i + 3)), std::uint8_t(y * 7 + i * 40),
+                           std::uint8_t(x ^ y)};
+            });
+            std::string name = "p";
+            name += std::to_string(i) + ".bmp";
+            inputs.push_back(folder.File(name));
+            WriteBmpFile(inputs.back(), picture.get());
+        }
+        std::filesystem::copy_file(inputs[0], folder.File("twin.bmp"));
+        inputs.push_back(folder.File("twin.bmp"));
+    }
+
+    std::string Inputs() const {
+        std::string list;
+        for (const std::string& in : inputs)
+            list += in + " ";
+        return list;
+    }
+    // Makes the folder and gives its path.
+    std::string OutDir(const std::string& name) const {
+        std::filesystem::create_directories(folder.File(name));
+        return folder.File(name);
+    }
+
+    TempFolder folder;
+    std::vector<std::string> inputs;
+};
+
+// With a seed, every picture's result is the same on one thread or two, whatever the order in
+// which the workers take them; each picture draws from its own seed, so alike pictures under
+// different names differ.
+TEST(BatchTool, SeveralInputsGiveTheSameResultsOnAnyNumberOfThreads) {
+    const ManyPictures many;
+    for (const char* threads : {"1", "2"}) {
+        const ToolRun run = RunTool(many.folder, "apply 1 " + many.Inputs() + "--out-dir " +
+                                                     many.OutDir(std::string("j") + threads) +
+                                                     " --format png --seed 21 --width 48 "
+                                                     "--height 36 -j " +
+                                                     threads);
+        ASSERT_EQ(run.status, 0) << run.errors;
+        EXPECT_EQ(run.output, "") << "no progress line when stdout is no terminal";
+    }
+    for (const char* name : {"p0.png", "p1.png", "p2.png", "p3.png", "p4.png", "twin.png"}) {
+        const std::string one = many.folder.File(std::string("j1/") + name);
+        const std::string two = many.folder.File(std::string("j2/") + name);
+        ASSERT_TRUE(std::filesystem::exists(one)) << name;
+        EXPECT_EQ(FileText(one), FileText(two)) << name;
+    }
+    EXPECT_NE(FileText(many.folder.File("j1/p0.png")), FileText(many.folder.File("j1/twin.png")));
+
+    const ToolRun converted = RunTool(many.folder, "convert " + many.Inputs() + "--out-dir " +
+                                                       many.OutDir("webp") + " --format .webp");
+    ASSERT_EQ(converted.status, 0) << converted.errors;
+    TImageDef back;
+    ASSERT_TRUE(ReadWebpFile(many.folder.File("webp/p3.webp"), &back));
+    EXPECT_EQ(FirstDifference(back, *ReadBmp(many.inputs[3])), "");
+}
+
+// A damaged or missing picture among good ones: every good one is written, the failures are
+// listed at the end in the order of the inputs, and the exit status is 1.
+TEST(BatchTool, SeveralInputsGoOnPastAFailedPicture) {
+    ManyPictures many;
+    std::ofstream(many.folder.File("junk.png")) << "not a picture";
+    const std::string inputs = many.inputs[0] + " " + many.folder.File("junk.png") + " " +
+                               many.inputs[1] + " " + many.folder.File("missing.bmp") + " " +
+                               many.inputs[2];
+    const std::string out = many.OutDir("out");
+    const ToolRun run =
+        RunTool(many.folder, "convert " + inputs + " --out-dir " + out + " --format tga -j 2");
+    EXPECT_EQ(run.status, 1) << run.errors;
+    for (const char* name : {"p0.tga", "p1.tga", "p2.tga"})
+        EXPECT_TRUE(std::filesystem::exists(many.folder.File(std::string("out/") + name))) << name;
+    EXPECT_FALSE(std::filesystem::exists(many.folder.File("out/junk.tga")));
+    const std::size_t summary = run.errors.find("2 of 5 pictures failed");
+    const std::size_t junk = run.errors.find(many.folder.File("junk.png") + ": not a PNG file");
+    const std::size_t missing = run.errors.find(many.folder.File("missing.bmp") + ": no such file");
+    ASSERT_NE(summary, std::string::npos) << run.errors;
+    ASSERT_NE(junk, std::string::npos) << run.errors;
+    ASSERT_NE(missing, std::string::npos) << run.errors;
+    EXPECT_LT(summary, junk);
+    EXPECT_LT(junk, missing);
 }
 
 } // namespace

@@ -3,11 +3,13 @@
 #include "JpegFile.h"
 #include "PictureFit.h"
 #include "PictureTools.h"
+#include "PngFile.h"
 #include "SettingsStore.h"
 #include "TestDoubles.h"
 #include "TgaFile.h"
 
 #include <gtest/gtest.h>
+#include <tiffio.h>
 
 #include <cstring>
 #include <filesystem>
@@ -248,6 +250,69 @@ TEST(ImageUtils, MissingFileGivesNoPicture) {
     EXPECT_FALSE(utils.LoadImageFile(env.Folder().Path(), image, scaleDenom, 0, 0))
         << "a folder is not a file";
     EXPECT_EQ(image, nullptr);
+}
+
+// A TIFF of 16-bit floating-point samples, which no reader here takes.
+void WriteFloatTiff(const std::string& fileName) {
+    TIFF* tif = TIFFOpen(fileName.c_str(), "w");
+    ASSERT_NE(tif, nullptr);
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, 4u);
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, 2u);
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 16);
+    TIFFSetField(tif, TIFFTAG_SAMPLEFORMAT, SAMPLEFORMAT_IEEEFP);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    std::uint16_t row[4] = {0x3c00, 0x3800, 0x3400, 0};
+    for (std::uint32_t y = 0; y < 2; ++y)
+        TIFFWriteScanline(tif, row, y, 0);
+    TIFFClose(tif);
+}
+
+// A failed load says why: what a mislabelled file really holds, or the reader's own reason.
+TEST(ImageUtils, AFailedLoadSaysWhy) {
+    TempEnvironment env;
+    RecordingMessages messages;
+    TImageUtils utils("VELDRA");
+    const TempFolder& folder = env.Folder();
+    const auto source = Gradient(8, 6);
+    ASSERT_TRUE(WriteJpegFile(folder.File("jpeg.png"), source.get(), 90));
+    ASSERT_TRUE(WritePngFile(folder.File("png.jpg"), source.get()));
+    ASSERT_TRUE(WritePngFile(folder.File("png.ras"), source.get()));
+    ASSERT_TRUE(WriteBmpFile(folder.File("bmp.tif"), source.get()));
+    std::ofstream(folder.File("text.png")) << "just some words";
+    std::ofstream(folder.File("text.tga")) << "just some words";
+    std::ofstream(folder.File("text.gif")) << "just some words";
+    std::ofstream(folder.File("cut.png"), std::ios::binary) << "\x89PNG\r\n\x1a\n\0\0";
+    std::ofstream(folder.File("huge.ppm"), std::ios::binary) << "P6\n40000 2\n255\n"
+                                                             << std::string(64, 'x');
+    WriteFloatTiff(folder.File("float.tif"));
+    const std::pair<const char*, const char*> cases[] = {
+        {"missing.png", "no such file"},
+        {"jpeg.png", "not a PNG file: it holds JPEG data"},
+        {"png.jpg", "not a JPEG file: it holds PNG data"},
+        {"png.ras", "not a Sun raster file: it holds PNG data"},
+        {"bmp.tif", "not a TIFF file: it holds BMP data"},
+        {"text.png", "not a PNG file"},
+        {"text.tga", "damaged Targa file"},
+        {"text.gif", "unknown picture format"},
+        {"cut.png", "damaged PNG file"},
+        {"huge.ppm", "picture larger than 30000 pixels a side"},
+        {"float.tif", "unsupported: 16-bit float TIFF"},
+    };
+    for (const auto& [name, reason] : cases) {
+        TImageDef* image = nullptr;
+        int scaleDenom = 0;
+        EXPECT_FALSE(utils.LoadImageFile(folder.File(name), image, scaleDenom, 0, 0)) << name;
+        EXPECT_EQ(utils.LoadFailure, reason) << name;
+        delete image;
+    }
+    ASSERT_TRUE(WriteBmpFile(folder.File("good.bmp"), source.get()));
+    TImageDef* image = nullptr;
+    int scaleDenom = 0;
+    EXPECT_TRUE(utils.LoadImageFile(folder.File("good.bmp"), image, scaleDenom, 0, 0));
+    EXPECT_EQ(utils.LoadFailure, "") << "a load that succeeds clears the reason";
+    delete image;
 }
 
 TEST(ImageUtils, SaveDispatchesByExtensionWithTheCurrentOptions) {

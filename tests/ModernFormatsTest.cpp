@@ -244,6 +244,31 @@ TEST_F(ModernFormats, StreamsLargerThanTheirItemAreRefusedBeforeDecoding) {
     }
 }
 
+// WebP is written too where a host asks for it: lossless gives every pixel back, lossy is
+// smaller and close; libwebp's own dwebp tool reads what is written.
+TEST_F(ModernFormats, WebpIsWrittenLosslessOrLossy) {
+    TempEnvironment env;
+    TImageUtils utils("VELDRA", TImageUtils::Settings::Ignore);
+    const auto noise = NoisePicture(40, 30);
+    EXPECT_FALSE(utils.SaveImageFile(File("refused.webp"), noise.get()));
+    utils.WrittenFormats.insert(TImageUtils::WebP);
+    ASSERT_TRUE(utils.SaveImageFile(File("lossless.WEBP"), noise.get()));
+    utils.WebpLossless = false;
+    utils.Options.JpegQuality = 40;
+    ASSERT_TRUE(utils.SaveImageFile(File("lossy.webp"), picture.get()));
+    ASSERT_TRUE(WriteWebpFile(File("gradient.webp"), picture.get(), {true, 75}));
+
+    TImageDef loaded;
+    ASSERT_TRUE(ReadWebpFile(File("lossless.WEBP"), &loaded));
+    EXPECT_EQ(FirstDifference(loaded, *noise), "");
+    ASSERT_TRUE(ReadWebpFile(File("lossy.webp"), &loaded));
+    EXPECT_EQ(FirstDifference(loaded, *picture, 24), "");
+    EXPECT_LT(std::filesystem::file_size(File("lossy.webp")),
+              std::filesystem::file_size(File("gradient.webp")));
+    EXPECT_EQ(RunCommand("dwebp -quiet " + File("lossy.webp") + " -o " + File("back.png")), 0);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
 // The library opens them wherever a picture is opened and lists them with the pictures of a
 // folder, but never writes them.
 TEST_F(ModernFormats, OpenedAndListedButNeverWritten) {

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <regex>
 #include <sys/stat.h>
+#include <thread>
 
 TEST(ClockService, SystemTimeStampHasFourteenDigits) {
     EXPECT_TRUE(std::regex_match(CurrentClock().LocalTimeStamp(), std::regex("[0-9]{14}")));
@@ -47,6 +48,38 @@ TEST(RandomService, ValuesStayBelowTheBoundAndZeroGivesZero) {
         ++seen[std::size_t(v)];
     }
     EXPECT_TRUE(std::all_of(seen.begin(), seen.end(), [](int n) { return n > 50; }));
+}
+
+// Workers each hold a generator of their own: with the same fixed seed they draw the same
+// sequence side by side, undisturbed by each other and by the reseeds of the main thread.
+TEST(RandomService, EachThreadHasItsOwnGenerator) {
+    auto draw = [] {
+        std::vector<int> v;
+        for (int i = 0; i < 2000; ++i) {
+            if (i % 100 == 0) Randomize();
+            v.push_back(RandomBelow(1 << 30));
+        }
+        return v;
+    };
+    FixRandomSeed(99);
+    const std::vector<int> alone = draw();
+    FixRandomSeed(std::nullopt);
+    std::vector<int> first, second;
+    std::thread a([&] {
+        FixRandomSeed(99);
+        first = draw();
+    });
+    std::thread b([&] {
+        FixRandomSeed(99);
+        second = draw();
+    });
+    SetRandomSeed(1);
+    for (int i = 0; i < 2000; ++i)
+        RandomBelow(7);
+    a.join();
+    b.join();
+    EXPECT_EQ(first, alone);
+    EXPECT_EQ(second, alone);
 }
 
 TEST(FileHelpers, PathPieces) {

@@ -1,0 +1,34 @@
+#pragma once
+// Many pictures through one command: the output name of each input, and a run of the pictures
+// on worker threads that goes on past a failed picture and lists the failures at the end.
+
+#include "BatchArguments.h"
+#include "Imgutils.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+struct PictureJob {
+    std::string in;
+    std::string out;
+};
+
+// True when the command line asks for the several-inputs form (--out-dir given).
+bool ManyPictures(const Arguments& args);
+
+// One job per input: the output lies in --out-dir (which must exist) under the input's name
+// with the extension of --format, which utils must write. Two inputs that would write the same
+// file are a usage problem.
+std::vector<PictureJob> PictureJobs(const std::vector<std::string>& inputs, const Arguments& args,
+                                    const TImageUtils& utils);
+
+// -j N (1 or more), or the number of cores.
+int WorkerThreads(const Arguments& args);
+
+// Runs work on every job over the given number of threads. A job fails by throwing; the run
+// goes on and the failures are listed on stderr at the end, in the order of the inputs. While
+// stdout is a terminal a progress line shows the count, the current file and the time left.
+// ExitDone when every job succeeded, else ExitFailed.
+int RunPictureJobs(const std::string& command, const std::vector<PictureJob>& jobs, int threads,
+                   const std::function<void(const PictureJob&)>& work);
