@@ -64,8 +64,9 @@ void PrintHelp() {
                 "Commands:\n");
     for (const Command& command : Commands)
         std::printf("  %-8s %s\n", command.name, command.help.summary);
-    std::printf("\n%s\n%s\n%s\nExamples:\n%s\n%s\n\n"
+    std::printf("\n%s\n%s\n%s\n%s\n%s\nExamples:\n%s\n%s\n\n"
                 "veldra-batch COMMAND --help tells every option of the command with its default.\n",
+                StrategiesSection(false).c_str(), StrategiesSection(true).c_str(),
                 FormatsSection().c_str(), TiffCodesSection().c_str(), ExitCodesSection().c_str(),
                 ConvertHelp.examples, ApplyHelp.examples);
 }
@@ -75,6 +76,8 @@ void PrintCommandHelp(const Command& command) {
                 "  --help                this page\n\n%s\n",
                 command.name, command.help.what, command.usage, command.help.options,
                 FormatsSection().c_str());
+    if (&command.help == &ApplyHelp) std::printf("%s\n", StrategiesSection(false).c_str());
+    if (&command.help == &AnimateHelp) std::printf("%s\n", StrategiesSection(true).c_str());
     if (&command.help == &ConvertHelp) std::printf("%s\n", TiffCodesSection().c_str());
     std::printf("%s\nExamples:\n%s\n", ExitCodesSection().c_str(), command.help.examples);
 }

@@ -1,10 +1,15 @@
 // veldra-batch convert: pictures written again in the format of the output's extension.
 
 #include "BatchCommands.h"
+#include "BatchHelp.h"
 #include "BatchPictures.h"
 #include "BatchWork.h"
 
 #include "ImgOpts.h"
+#include "TiffFile.h"
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -16,10 +21,11 @@ void SetSaveOptions(const Arguments& args, TImageUtils& utils) {
     if (options.JpegQuality < 1 || options.JpegQuality > 100)
         throw UsageProblem("--quality must lie between 1 and 100");
     options.TiffCompression = IntegerOption(args, "--tiff-compression", options.TiffCompression);
-    const std::set<int> tiffCodes = {1, 32946, 7, 32773, 32909};
-    if (!tiffCodes.count(options.TiffCompression))
-        throw UsageProblem("--tiff-compression must be 1 (none), 32946 (Deflate), 7 (JPEG), "
-                           "32773 (PackBits) or 32909 (PixarLog)");
+    if (std::none_of(std::begin(TiffCompressions), std::end(TiffCompressions),
+                     [&options](const TiffCompression& compression) {
+                         return compression.code == options.TiffCompression;
+                     }))
+        throw UsageProblem("--tiff-compression must be one of " + TiffCodes());
     const bool lossless = args.Has("--lossless");
     const bool lossy = args.Has("--lossy");
     if (lossless && lossy) throw UsageProblem("--lossless and --lossy exclude each other");

@@ -164,8 +164,8 @@ TEST(BatchTool, AppliesEveryStillStrategyTheSameWayForTheSameSeed) {
     }
 }
 
-// apply takes exactly the still strategies of the table, animate exactly the animated ones,
-// and each refusal names the strategy's kind.
+// apply takes and lists exactly the still strategies of the table, animate exactly the animated
+// ones, and each refusal names the strategy's kind.
 TEST(BatchTool, TheStrategyTableDecidesWhatApplyAndAnimateRun) {
     const StrategyFolder f;
     const std::string options = "--seed 5 --stencils " + f.folder.File("stencils") + " --source " +
@@ -177,6 +177,12 @@ TEST(BatchTool, TheStrategyTableDecidesWhatApplyAndAnimateRun) {
         const ToolRun animated = RunTool(f.folder, "animate " + number + " " + f.In() + " " +
                                                        f.folder.File("a" + number + "-%04d.bmp") +
                                                        " --frames 1 --width 48 --height 36");
+        // Its command's help page lists it under its caption; the other command's does not.
+        const ToolRun applyHelp = RunTool(f.folder, "apply --help");
+        const ToolRun animateHelp = RunTool(f.folder, "animate --help");
+        const std::string listed = "  " + std::string(row.caption) + "\n";
+        EXPECT_EQ(applyHelp.output.find(listed) != std::string::npos, row.makeStill != nullptr);
+        EXPECT_EQ(animateHelp.output.find(listed) != std::string::npos, row.makeStill == nullptr);
         if (row.makeStill) {
             EXPECT_EQ(applied.status, 0) << applied.errors;
             EXPECT_EQ(animated.status, 2);
