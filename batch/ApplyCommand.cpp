@@ -77,8 +77,9 @@ void ApplyOne(const ApplySettings& settings, const std::string& in, const std::s
 
     const StrategyRow& row = settings.row;
     const std::vector<std::string> stencils =
-        row.needs == Preparation::Nothing ? std::vector<std::string>{}
-                                          : ListPictureFolder(settings.stencilDir, utils.Extensions);
+        row.needs == Preparation::Nothing
+            ? std::vector<std::string>{}
+            : ListPictureFolder(settings.stencilDir, utils.Extensions);
     StencilPictures stencilCache;
     const StrategySupplies supplies{
         [&utils](const std::string& name, TImageDef*& image) {

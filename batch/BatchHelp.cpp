@@ -14,8 +14,8 @@ std::string FormatsSection() {
 std::string TiffCodes() {
     std::string codes;
     for (const TiffCompression& compression : TiffCompressions)
-        codes += (codes.empty() ? "" : ", ") + std::to_string(compression.code) + " " +
-                 compression.name;
+        codes +=
+            (codes.empty() ? "" : ", ") + std::to_string(compression.code) + " " + compression.name;
     return codes;
 }
 

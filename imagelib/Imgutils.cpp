@@ -64,8 +64,8 @@ TImageUtils::Format ContentFormatOf(const std::string& fileName) {
     if (!file) return TImageUtils::NoFormat;
     const std::size_t count = std::fread(head, 1, sizeof head, file);
     std::fclose(file);
-    for (const auto rows : {std::span<const FormatRow>(WindowFormats),
-                            std::span<const FormatRow>(ReadOnlyFormats)})
+    for (const auto rows :
+         {std::span<const FormatRow>(WindowFormats), std::span<const FormatRow>(ReadOnlyFormats)})
         for (const FormatRow& row : rows)
             if (ShowsFormat(row.identity, std::span(head, count))) return row.code;
     return TImageUtils::NoFormat;
