@@ -1,7 +1,6 @@
 // The help page as the build writes it: it names every strategy as the strategy table does, and
 // every picture it shows lies beside it.
 
-#include "FileBytes.h"
 #include "StrategyTable.h"
 
 #include <gtest/gtest.h>
@@ -15,11 +14,15 @@
 
 namespace {
 
-std::string Page() {
-    std::ifstream file(VELDRA_HELP_PAGE);
+std::string FileText(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
     std::stringstream text;
     text << file.rdbuf();
     return text.str();
+}
+
+std::string Page() {
+    return FileText(VELDRA_HELP_PAGE);
 }
 
 // Ampersands, angle brackets and quotes written as the page writes them.
@@ -44,7 +47,8 @@ TEST(HelpPage, NamesEveryStrategyWithItsSentence) {
     }
 }
 
-// Every picture exists as a JPEG beside the page, and has a size and a text, so the page reads
+// Every picture exists beside the page, a JPEG for a still strategy and an animated WebP for an
+// animation, and has a size and a text, so the page reads
 // the same while its pictures are missing or still loading.
 TEST(HelpPage, EveryPictureItShowsExists) {
     const std::string page = Page();
@@ -55,10 +59,14 @@ TEST(HelpPage, EveryPictureItShowsExists) {
          it != std::sregex_iterator(); ++it) {
         ++pictures;
         const std::string file = (folder / (*it)[1].str()).string();
-        const Bytes bytes = ReadFileBytes(file);
-        ASSERT_GE(bytes.size(), 3u) << file;
-        EXPECT_EQ(bytes[0], 0xFF) << file;
-        EXPECT_EQ(bytes[1], 0xD8) << file;
+        const std::string bytes = FileText(file);
+        if (file.ends_with(".webp")) {
+            // An animation: a WebP file with its animation chunk.
+            EXPECT_TRUE(bytes.starts_with("RIFF") && bytes.substr(8, 4) == "WEBP") << file;
+            EXPECT_NE(bytes.find("ANIM"), std::string::npos) << file;
+        } else {
+            EXPECT_TRUE(bytes.starts_with("\xFF\xD8\xFF")) << file;
+        }
     }
     std::size_t images = 0;
     for (std::size_t at = page.find("<img"); at != std::string::npos;

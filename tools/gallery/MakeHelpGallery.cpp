@@ -4,8 +4,9 @@
 //   make-help-gallery <page template> <page> <picture list>
 // The template's line "<!-- strategy gallery -->" becomes one entry per strategy and one per
 // further animation (the fade and the mirror scrolls): number and caption, what it does, and a
-// picture of it on the title picture. The picture list has one line per picture:
-//   <file, relative to the page> <frame: 0 for a still strategy> <veldra-batch command> <effect>
+// picture of it on the title picture, an animated one for the animations. The picture list has
+// one line per picture:
+//   <file, relative to the page> <frames: 0 for a still strategy> <veldra-batch command> <effect>
 // resources/MakeGalleryPictures.cmake makes the pictures from it with veldra-batch.
 
 #include "StrategyTable.h"
@@ -22,25 +23,25 @@ const std::string Folder = "gallery/";
 // Shown at half the size the pictures are made at, so they stay sharp on dense screens.
 const char* const ImageSize = R"(width="256" height="192")";
 
-// The animations that are no numbered strategy, each shown by one of its frames.
+// The animations that are no numbered strategy, each shown as a short animated picture.
 struct Animation {
     const char* file;
     const char* title;
     const char* effect; // veldra-batch animate's first word
-    int frame;
+    int frames;
     const char* does;
 };
 
 // clang-format off
 const Animation OtherAnimations[] = {
-    {"fade.jpg", "Soft fade", "fade:gallery/05.jpg", 10, "With Use Transitions (T) on, a new picture fades in over one second; here halfway from the title picture to Distort."},
-    {"scroll-left.jpg", "Mirror scroll left", "scroll:L", 60, "The left arrow key slides an endless strip of the picture and its mirror image leftwards; the right arrow key the other way."},
-    {"scroll-up.jpg", "Mirror scroll up", "scroll:U", 60, "The up arrow key slides the picture and its mirror image upwards; the down arrow key the other way."},
+    {"fade.webp", "Soft fade", "fade:gallery/05.jpg", 20, "With Use Transitions (T) on, a new picture fades in over one second; here from the title picture to Distort."},
+    {"scroll-left.webp", "Mirror scroll left", "scroll:L", 40, "The left arrow key slides an endless strip of the picture and its mirror image leftwards; the right arrow key the other way."},
+    {"scroll-up.webp", "Mirror scroll up", "scroll:U", 40, "The up arrow key slides the picture and its mirror image upwards; the down arrow key the other way."},
 };
 // clang-format on
 
-// Frame of an animated strategy shown in the gallery: far enough in for the animation to show.
-constexpr int StrategyFrame = 200;
+// Frames of an animated strategy's picture: ten seconds, long enough for the animation to show.
+constexpr int StrategyFrames = 200;
 
 std::string Escaped(const std::string& text) {
     std::string out;
@@ -74,7 +75,7 @@ std::string Entry(const std::string& file, const std::string& title, const std::
 
 std::string StrategyFile(const StrategyRow& row) {
     char name[16];
-    std::snprintf(name, sizeof name, "%02d.jpg", row.number);
+    std::snprintf(name, sizeof name, row.makeAnimation ? "%02d.webp" : "%02d.jpg", row.number);
     return name;
 }
 
@@ -105,15 +106,15 @@ int main(int argc, char** argv) {
         const std::string file = StrategyFile(row);
         const bool animated = row.makeAnimation != nullptr;
         gallery += Entry(file, row.caption, does,
-                         std::string(StrategyName(row)) + (animated ? ", one frame of it," : "") +
+                         std::string(StrategyName(row)) + (animated ? ", animated," : "") +
                              " on the title picture");
-        pictures += Folder + file + " " + (animated ? std::to_string(StrategyFrame) : "0") + " " +
+        pictures += Folder + file + " " + (animated ? std::to_string(StrategyFrames) : "0") + " " +
                     (animated ? "animate " : "apply ") + std::to_string(row.number) + "\n";
     }
     gallery += "</div>\n<h3>Fade and mirror scrolls</h3>\n<div class=\"gallery\">\n";
     for (const Animation& a : OtherAnimations) {
-        gallery += Entry(a.file, a.title, a.does, std::string(a.title) + ", one frame of it");
-        pictures += Folder + a.file + " " + std::to_string(a.frame) + " animate " + a.effect + "\n";
+        gallery += Entry(a.file, a.title, a.does, std::string(a.title) + ", animated");
+        pictures += Folder + a.file + " " + std::to_string(a.frames) + " animate " + a.effect + "\n";
     }
     gallery += "</div>";
     text.replace(at, Marker.size(), gallery);
