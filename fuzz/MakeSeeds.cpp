@@ -5,6 +5,7 @@
 //   MakeSeeds <corpus folder>   (fuzz/corpus); one sub-folder per fuzz target.
 
 #include "BmpFile.h"
+#include "HeifWriter.h"
 #include "ImgOpts.h"
 #include "Imgdef.h"
 #include "JasperFormats.h"
@@ -13,7 +14,6 @@
 #include "TgaFile.h"
 #include "TiffFile.h"
 
-#include <libheif/heif.h>
 #include <openjpeg.h>
 #include <webp/encode.h>
 #include <webp/mux.h>
@@ -164,38 +164,6 @@ bool WriteAnimatedWebp(const std::string& name, const TImageDef& image) {
     return ok;
 }
 
-// A HEIF file of the picture coded with HEVC or AV1, recorded as shown turned (orientation 6).
-bool WriteHeif(const std::string& name, const TImageDef& image, heif_compression_format format) {
-    heif_context* context = heif_context_alloc();
-    heif_encoder* encoder = nullptr;
-    heif_image* picture = nullptr;
-    heif_encoding_options* options = heif_encoding_options_alloc();
-    bool ok =
-        heif_context_get_encoder_for_format(context, format, &encoder).code == heif_error_Ok &&
-        heif_encoder_set_lossy_quality(encoder, 50).code == heif_error_Ok &&
-        heif_image_create(image.Width, image.Height, heif_colorspace_RGB,
-                          heif_chroma_interleaved_RGB, &picture)
-                .code == heif_error_Ok &&
-        heif_image_add_plane(picture, heif_channel_interleaved, image.Width, image.Height, 8)
-                .code == heif_error_Ok;
-    if (ok) {
-        int stride = 0;
-        std::uint8_t* plane = heif_image_get_plane(picture, heif_channel_interleaved, &stride);
-        const std::vector<std::uint8_t> rows = RgbRows(image);
-        for (int y = 0; y < image.Height; ++y)
-            std::copy_n(rows.data() + y * image.Width * 3, image.Width * 3, plane + y * stride);
-        options->image_orientation = heif_orientation_rotate_90_cw;
-        ok = heif_context_encode_image(context, picture, encoder, options, nullptr).code ==
-                 heif_error_Ok &&
-             heif_context_write_to_file(context, name.c_str()).code == heif_error_Ok;
-    }
-    heif_encoding_options_free(options);
-    if (picture) heif_image_release(picture);
-    if (encoder) heif_encoder_release(encoder);
-    heif_context_free(context);
-    return ok;
-}
-
 bool WriteSeedBytes(const std::string& name, const std::string& bytes) {
     std::ofstream out(name, std::ios::binary);
     out.write(bytes.data(), std::streamsize(bytes.size()));
@@ -301,8 +269,10 @@ int main(int argc, char** argv) {
     ok &= Check(WriteWebp(in("Webp", "lossy.webp"), picture, false), "lossy.webp");
     ok &= Check(WriteWebp(in("Webp", "lossless.webp"), odd, true), "lossless.webp");
     ok &= Check(WriteAnimatedWebp(in("Webp", "animated.webp"), picture), "animated.webp");
-    ok &= Check(WriteHeif(in("Heif", "seed.heic"), picture, heif_compression_HEVC), "seed.heic");
-    ok &= Check(WriteHeif(in("Heif", "seed.avif"), picture, heif_compression_AV1), "seed.avif");
+    ok &= Check(WriteHeifPicture(in("Heif", "seed.heic"), picture, heif_compression_HEVC, 50, 6),
+                "seed.heic");
+    ok &= Check(WriteHeifPicture(in("Heif", "seed.avif"), picture, heif_compression_AV1, 50, 6),
+                "seed.avif");
     fs::copy_file(root / "Pnm" / "seed.ppm", root / "Detect" / "seed.ppm",
                   fs::copy_options::overwrite_existing);
     fs::copy_file(root / "SunRaster" / "odd.ras", root / "Detect" / "odd.ras",
