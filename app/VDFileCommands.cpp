@@ -84,9 +84,16 @@ void TVeldraWind::OpenPictureFile(const std::string& fileName, bool withTransiti
     // picture, its name in the caption, Revert and what Save As proposes. The loader's stand-in
     // picture of a damaged file is never shown as opened.
     TImageDef* loaded = nullptr;
-    int scaleDenom = 0;
     const unsigned messagesBefore = MessagesShown();
-    if (!ImgUtils->LoadImageFile(fileName, loaded, scaleDenom, 0, 0)) {
+    // The picture is placed for the client area while it loads (a JPEG on a second core while
+    // it decodes), instead of after.
+    TImageDef placed;
+    TRect placedRect;
+    const bool placing =
+        ClientWidth() > 0 && ClientHeight() > 0 && placed.SetSize(ClientWidth(), ClientHeight());
+    int scaleDenom = 0;
+    if (placing ? !ImgUtils->LoadPlacedImageFile(fileName, loaded, placed, placedRect)
+                : !ImgUtils->LoadImageFile(fileName, loaded, scaleDenom, 0, 0)) {
         delete loaded;
         if (MessagesShown() == messagesBefore)
             ShowMessage("The picture could not be opened: " + fileName);
@@ -100,11 +107,27 @@ void TVeldraWind::OpenPictureFile(const std::string& fileName, bool withTransiti
     if (LastSaveDir.empty() || !UseSaveDir) Sources->Follow(OpenDir);
     ShowFullScreenNotice(*OrigImage);
     if (!ShownImage) ShownImage = new TImageDef;
+    const bool stillPlaced =
+        placing && placed.Width == ClientWidth() && placed.Height == ClientHeight();
     if (withTransition) {
-        FadeInOrigImage();
+        if (stillPlaced) {
+            if (!TransImage) TransImage = new TImageDef;
+            TransImage->Assign(&placed);
+            StartTransition(true);
+        } else {
+            FadeInOrigImage();
+        }
     } else {
         ShownImage->Assign(OrigImage);
-        ShowNow();
+        if (stillPlaced) {
+            if (!WorkImage) WorkImage = new TImageDef;
+            WorkImage->Assign(&placed);
+            WorkRect = placedRect;
+            NeedRepaint = false;
+            FormPaint(nullptr);
+        } else {
+            ShowNow();
+        }
     }
     SetPictureCaption(ImageFileName);
 }

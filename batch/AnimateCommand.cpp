@@ -140,21 +140,19 @@ int Animate(const Arguments& args) {
     const ScreenSize size = ScreenSizeFrom(args);
     const RandomScope random(SeedOption(args));
 
-    const std::unique_ptr<TImageDef> picture = LoadPicture(utils, in);
-    TRect pictureRect;
-    const std::unique_ptr<TImageDef> screen = ComposeScreen(*picture, size, pictureRect);
+    const ComposedPicture composed = LoadComposed(utils, in, size);
+    TImageDef* const screen = composed.screen.get();
+    const TRect pictureRect = composed.rect;
     const TRect client{0, 0, size.width, size.height};
 
     const std::unique_ptr<VDTransition> animation = MakeAnimation(effect, args.Has("--random"));
     if (!effect.fadeTo.empty()) {
-        const std::unique_ptr<TImageDef> other = LoadPicture(utils, effect.fadeTo);
-        TRect otherRect;
-        const std::unique_ptr<TImageDef> ending = ComposeScreen(*other, size, otherRect);
-        animation->Start(screen.get(), ending.get(), client, 0);
+        const ComposedPicture ending = LoadComposed(utils, effect.fadeTo, size);
+        animation->Start(screen, ending.screen.get(), client, 0);
     } else if (effect.strategy) {
-        animation->Start(screen.get(), screen.get(), pictureRect, 0);
+        animation->Start(screen, screen, pictureRect, 0);
     } else {
-        animation->Start(screen.get(), nullptr, client, 0);
+        animation->Start(screen, nullptr, client, 0);
     }
     if (animation->FrameCount == 0) throw WorkFailed("the animation cannot run on " + in);
 
@@ -162,7 +160,7 @@ int Animate(const Arguments& args) {
     // long animations stop after MaxDefaultFrames when no number was given.
     FrameOutput output(utils, pattern, numbered, size);
     for (int frame = 1; frame <= frames; ++frame) {
-        const bool more = animation->Step(screen.get(), client);
+        const bool more = animation->Step(screen, client);
         output.Add(frame, *screen);
         if (!more) break;
     }

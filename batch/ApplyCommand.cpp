@@ -70,9 +70,10 @@ void ApplyOne(const ApplySettings& settings, const std::string& in, const std::s
     BatchLibrary utils;
     const RandomScope random(seed);
     const ScreenSize size = settings.size;
-    const std::unique_ptr<TImageDef> picture = LoadPicture(utils, in);
-    TRect pictureRect;
-    const std::unique_ptr<TImageDef> screen = ComposeScreen(*picture, size, pictureRect);
+    const ComposedPicture composed = LoadComposed(utils, in, size);
+    const TImageDef& picture = *composed.picture;
+    const TImageDef& screen = *composed.screen;
+    const TRect pictureRect = composed.rect;
     const TRect client{0, 0, size.width, size.height};
 
     const StrategyRow& row = settings.row;
@@ -87,7 +88,7 @@ void ApplyOne(const ApplySettings& settings, const std::string& in, const std::s
             return utils.LoadImageFile(name, image, scaleDenom, 0, 0);
         },
         stencils, stencilCache,
-        [&] { return PickSecondPicture(utils, settings.sourceDir, *picture); }};
+        [&] { return PickSecondPicture(utils, settings.sourceDir, picture); }};
     const std::unique_ptr<CTStrategy> strategy =
         PrepareStillStrategy(row, settings.outlines, supplies, client, pictureRect);
     // Without a stencil these strategies draw nothing: a black picture is no result.
@@ -95,7 +96,7 @@ void ApplyOne(const ApplySettings& settings, const std::string& in, const std::s
         throw WorkFailed("no stencil picture could be read from " + settings.stencilDir);
 
     const std::unique_ptr<TImageDef> result = BlackScreen(size);
-    strategy->Apply(*screen, *result, pictureRect, client);
+    strategy->Apply(screen, *result, pictureRect, client);
     SavePicture(utils, out, *result);
 }
 

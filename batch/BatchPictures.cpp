@@ -47,12 +47,20 @@ std::string WrittenExtensions(const TImageUtils& utils) {
     return ExtensionList(utils, true);
 }
 
+namespace {
+
+[[noreturn]] void CannotRead(const TImageUtils& utils, const std::string& fileName) {
+    throw WorkFailed("cannot read " + fileName + ": " + utils.LoadFailure);
+}
+
+} // namespace
+
 std::unique_ptr<TImageDef> LoadPicture(TImageUtils& utils, const std::string& fileName) {
     TImageDef* picture = nullptr;
     int scaleDenom = 0;
     const bool loaded = utils.LoadImageFile(fileName, picture, scaleDenom, 0, 0);
     std::unique_ptr<TImageDef> owned(picture);
-    if (!loaded) throw WorkFailed("cannot read " + fileName + ": " + utils.LoadFailure);
+    if (!loaded) CannotRead(utils, fileName);
     return owned;
 }
 
@@ -94,10 +102,15 @@ std::unique_ptr<TImageDef> BlackScreen(ScreenSize size) {
     return screen;
 }
 
-std::unique_ptr<TImageDef> ComposeScreen(const TImageDef& picture, ScreenSize size, TRect& rect) {
-    std::unique_ptr<TImageDef> screen = BlackScreen(size);
-    rect = DrawPlacedPicture(picture, *screen);
-    return screen;
+ComposedPicture LoadComposed(TImageUtils& utils, const std::string& fileName, ScreenSize size) {
+    ComposedPicture composed;
+    composed.screen = BlackScreen(size);
+    TImageDef* picture = nullptr;
+    const bool loaded =
+        utils.LoadPlacedImageFile(fileName, picture, *composed.screen, composed.rect);
+    composed.picture.reset(picture);
+    if (!loaded) CannotRead(utils, fileName);
+    return composed;
 }
 
 std::string FolderOption(const Arguments& args, const std::string& name,

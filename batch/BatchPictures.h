@@ -43,9 +43,16 @@ ScreenSize ScreenSizeFrom(const Arguments& args);
 
 // A black picture of the given size; throws WorkFailed when it cannot be made.
 std::unique_ptr<TImageDef> BlackScreen(ScreenSize size);
-// A black screen of the given size with picture placed on it as the window shows it; rect
-// receives where the picture lies.
-std::unique_ptr<TImageDef> ComposeScreen(const TImageDef& picture, ScreenSize size, TRect& rect);
+// A picture loaded at full size and the screen of the given size it is placed on as the window
+// shows it; rect is where it lies on the screen.
+struct ComposedPicture {
+    std::unique_ptr<TImageDef> picture;
+    std::unique_ptr<TImageDef> screen;
+    TRect rect;
+};
+// Loads and places at once (a JPEG is placed while it decodes); throws WorkFailed as
+// LoadPicture does, or when the screen cannot be made.
+ComposedPicture LoadComposed(TImageUtils& utils, const std::string& fileName, ScreenSize size);
 
 // The option's folder, or fallback when it was not given; a folder named on the command line
 // must exist (WorkFailed otherwise).

@@ -2,6 +2,7 @@
 // same iteration, so both see the same load and cache state.
 
 #include "Imgdef.h"
+#include "Imgutils.h"
 #include "JpegFile.h"
 #include "PictureFit.h"
 #include "RowSplitter.h"
@@ -146,14 +147,16 @@ void DecodeOnly(const std::string& file) {
 void BM_OpenToScreen6000x4000(benchmark::State& state) {
     UseCores(state);
     const std::string file = PhotoFile();
+    TImageUtils library("VELDRA", TImageUtils::Settings::Ignore);
     AgainstBound(
         state, "x_decode", [&] { DecodeOnly(file); },
         [&] {
-            TImageDef picture, screen;
-            int scaleDenom = 0;
-            ReadJpegFile(file, &picture, 0, 0, scaleDenom);
+            TImageDef screen;
             screen.SetSize(1920, 1080);
-            DrawPlacedPicture(picture, screen);
+            TImageDef* picture = nullptr;
+            TRect placed;
+            library.LoadPlacedImageFile(file, picture, screen, placed);
+            delete picture;
         });
     std::filesystem::remove(file);
 }

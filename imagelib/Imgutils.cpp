@@ -8,9 +8,11 @@
 #include "JpegFile.h"
 #include "Messages.h"
 #include "PictureContent.h"
+#include "PictureFit.h"
 #include "PngFile.h"
 #include "PnmFile.h"
 #include "ReadFailure.h"
+#include "RowSplitter.h"
 #include "SettingsStore.h"
 #include "SunRasterFile.h"
 #include "TgaFile.h"
@@ -214,7 +216,7 @@ bool TImageUtils::CanWrite(const std::string& fileName) const {
 }
 
 bool TImageUtils::LoadImageFile(const std::string& fileName, TImageDef*& image, int& scaleDenom,
-                                int maxWidth, int maxHeight) {
+                                int maxWidth, int maxHeight, DecodedRows* rows) {
     delete image;
     image = nullptr;
     scaleDenom = 0;
@@ -232,7 +234,7 @@ bool TImageUtils::LoadImageFile(const std::string& fileName, TImageDef*& image, 
         loaded = ReadBmpFile(fileName, image);
         break;
     case Jpeg:
-        loaded = ReadJpegFile(fileName, image, maxWidth, maxHeight, scaleDenom);
+        loaded = ReadJpegFile(fileName, image, maxWidth, maxHeight, scaleDenom, rows);
         break;
     case Tiff:
         loaded = ReadTiffFile(fileName, image);
@@ -260,6 +262,33 @@ bool TImageUtils::LoadImageFile(const std::string& fileName, TImageDef*& image, 
     }
     const std::string noted = TakeReadFailure();
     if (!loaded) LoadFailure = noted.empty() ? FailureOf(fileName, code) : noted;
+    return loaded;
+}
+
+bool TImageUtils::LoadPlacedImageFile(const std::string& fileName, TImageDef*& image,
+                                      TImageDef& screen, TRect& rect) {
+    DecodedRows rows;
+    bool loaded = false;
+    const auto read = [&] {
+        int scaleDenom = 0;
+        try {
+            loaded = LoadImageFile(fileName, image, scaleDenom, 0, 0, &rows);
+        } catch (...) {
+            rows.Finish(nullptr); // the placing waits for this, however the reading ends
+            throw;
+        }
+        rows.Finish(loaded ? image : nullptr);
+    };
+    const auto place = [&] {
+        const TImageDef* picture = rows.WaitForSize();
+        if (!picture) return;
+        // The decoder would pay the fresh picture's page faults row by row; while waiting for
+        // rows, this core can take them ahead of it.
+        PrefaultFromTop(*picture->Bitmap);
+        const SourceRowsReady rowsReady = [&rows](int needed) { rows.WaitForRows(needed); };
+        rect = DrawPlacedPicture(*picture, screen, &rowsReady);
+    };
+    RunBeside(read, place);
     return loaded;
 }
 

@@ -10,6 +10,7 @@
 // only by SaveOptions.
 
 #include "Canvas.h"
+#include "DecodedRows.h"
 #include "Geometry.h"
 #include "ImgOpts.h"
 #include "Imgdef.h"
@@ -61,8 +62,17 @@ public:
     // its reduction in scaleDenom (otherwise 0). A missing file leaves image null; an unknown
     // extension or a failed read leaves the new picture, 1 x 1 or as far as the reader got.
     // After a failure LoadFailure says why.
+    // With rows, a reader that can tells how far it has got (see DecodedRows); the caller
+    // finishes rows.
     bool LoadImageFile(const std::string& fileName, TImageDef*& image, int& scaleDenom,
-                       int maxWidth, int maxHeight);
+                       int maxWidth, int maxHeight, DecodedRows* rows = nullptr);
+    // Loads a picture at full size as LoadImageFile does and places it on screen, which already
+    // has the client area's size, as DrawPlacedPicture does; rect receives where it lies. A JPEG
+    // is placed on a second core while it decodes, band by band, so that the placing costs
+    // little beyond the decoding; other files once loaded. After a failure screen holds nothing
+    // of use.
+    bool LoadPlacedImageFile(const std::string& fileName, TImageDef*& image, TImageDef& screen,
+                             TRect& rect);
     // Writes the picture in the format of the extension with the current Options. An existing
     // target the user may not write is refused (false) and left untouched. Otherwise the picture
     // goes to a temporary file beside the target that is renamed over it once complete, taking

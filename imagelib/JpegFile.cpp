@@ -14,6 +14,8 @@
 namespace {
 constexpr const char* JpegExtensions[] = {".jpg", ".jpeg"};
 constexpr std::uint8_t JpegMagic[] = {0xFF, 0xD8, 0xFF};
+// Rows told final at once to a thread that follows the decoding: few wake-ups, little lag.
+constexpr int FollowedBand = 32;
 } // namespace
 
 const FormatIdentity JpegIdentity{JpegExtensions, JpegMagic};
@@ -87,7 +89,7 @@ int RecordedOrientation(const jpeg_decompress_struct& cinfo) {
 } // namespace
 
 bool ReadJpegFile(const std::string& fileName, TImageDef* image, int maxWidth, int maxHeight,
-                  int& scaleDenom) {
+                  int& scaleDenom, DecodedRows* rows) {
     std::FILE* file = std::fopen(fileName.c_str(), "rb");
     if (!file) return false;
 
@@ -148,7 +150,10 @@ bool ReadJpegFile(const std::string& fileName, TImageDef* image, int maxWidth, i
         storedRow = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
                                                cinfo.output_width * 3, 1);
 
+    // A turned picture's rows land all over it: it can be followed only once it is done.
+    DecodedRows* const followed = orientation == 1 ? rows : nullptr;
     jpeg_start_decompress(&cinfo);
+    if (followed) followed->Sized(*image);
     while (cinfo.output_scanline < cinfo.output_height) {
         const int y = int(cinfo.output_scanline);
         JSAMPROW row = storedRow ? storedRow[0] : image->Row(y);
@@ -159,6 +164,7 @@ bool ReadJpegFile(const std::string& fileName, TImageDef* image, int maxWidth, i
             jpeg_read_scanlines(&cinfo, &row, 1);
         }
         if (storedRow) placement.PlaceRow(y, row, width);
+        if (followed && (y + 1) % FollowedBand == 0) followed->Done(y + 1);
     }
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);

@@ -1,6 +1,7 @@
 #pragma once
 // JPEG reading and writing over the libjpeg62 interface.
 
+#include "DecodedRows.h"
 #include "FormatIdentity.h"
 #include "Imgdef.h"
 
@@ -13,9 +14,11 @@
 // is left alone. Greyscale arrives as equal blue, green and red; CMYK and YCCK files, also the
 // inverted CMYK that Adobe writes, are converted to RGB. The picture arrives upright: the
 // orientation in the file's EXIF block is applied, sides swapped where it says so, and the
-// preview box is taken as the box of the upright picture.
+// preview box is taken as the box of the upright picture. With rows, an upright picture tells
+// when it has its size and, band by band, how many rows are final, so that another thread can
+// work on them while the rest decodes; the caller finishes rows.
 bool ReadJpegFile(const std::string& fileName, TImageDef* image, int maxWidth, int maxHeight,
-                  int& scaleDenom);
+                  int& scaleDenom, DecodedRows* rows = nullptr);
 
 // ".jpg" and ".jpeg"; files start with the start-of-image marker and the next marker's FF.
 extern const FormatIdentity JpegIdentity;

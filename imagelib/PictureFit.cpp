@@ -40,7 +40,8 @@ PicturePlacement PlacePicture(int cw, int ch, int sw, int sh) {
     return p;
 }
 
-TRect DrawPlacedPicture(const TImageDef& picture, TImageDef& screen) {
+TRect DrawPlacedPicture(const TImageDef& picture, TImageDef& screen,
+                        const SourceRowsReady* rowsReady) {
     const int cw = screen.Width, ch = screen.Height;
     const PicturePlacement place = PlacePicture(cw, ch, picture.Width, picture.Height);
     const TRect& r = place.rect;
@@ -48,8 +49,9 @@ TRect DrawPlacedPicture(const TImageDef& picture, TImageDef& screen) {
     if (place.scaled) {
         SetStretchBltMode(dc, HALFTONE);
         StretchBlt(dc, r.left, r.top, r.Width(), r.Height(), picture.MemDC, 0, 0, picture.Width,
-                   picture.Height, SRCCOPY);
+                   picture.Height, SRCCOPY, rowsReady);
     } else {
+        if (rowsReady) (*rowsReady)(place.copyH);
         BitBlt(dc, r.left, r.top, place.copyW, place.copyH, picture.MemDC, 0, 0, SRCCOPY);
     }
     screen.SetBrush(0);

@@ -16,8 +16,10 @@ PicturePlacement PlacePicture(int clientW, int clientH, int pictureW, int pictur
 
 // Draws picture into screen, which already has the client area's size, where PlacePicture puts
 // it (scaled with the halftone stretch), paints the margins black and returns where the picture
-// lies. This is the screen the window composes for its strategies and animations.
-TRect DrawPlacedPicture(const TImageDef& picture, TImageDef& screen);
+// lies. This is the screen the window composes for its strategies and animations. With
+// rowsReady, picture may still be being read from the top: the placing follows it.
+TRect DrawPlacedPicture(const TImageDef& picture, TImageDef& screen,
+                        const SourceRowsReady* rowsReady = nullptr);
 
 // Makes picture exactly width x height: drawn onto a black picture of that size as
 // DrawPlacedPicture draws it, unless it already has that size. Returns where the picture lies.

@@ -53,6 +53,24 @@ RasterBitmap* CreateDIBSection(const BmpInfoBlock& info, std::uint8_t** bits) {
     return bitmap;
 }
 
+void PrefaultFromTop(const RasterBitmap& bitmap) {
+#ifdef MADV_POPULATE_WRITE
+    if (!bitmap.mapped) return;
+    // Rows are stored bottom-up: the top row lies at the end. Huge-page-sized pieces from there
+    // down, so that the decoder, starting at the top at the same time, soon writes behind them.
+    constexpr std::uintptr_t Piece = std::uintptr_t(2) << 20;
+    const auto begin = reinterpret_cast<std::uintptr_t>(bitmap.bits);
+    std::uintptr_t end = begin + bitmap.byteCount;
+    while (end > begin) {
+        const std::uintptr_t from = std::max(begin, (end - 1) & ~(Piece - 1));
+        madvise(reinterpret_cast<void*>(from), end - from, MADV_POPULATE_WRITE);
+        end = from;
+    }
+#else
+    (void)bitmap;
+#endif
+}
+
 RasterBrush* CreateSolidBrush(TColor colour) {
     return new RasterBrush{colour};
 }
@@ -255,7 +273,7 @@ AccumulateTwoRows(std::uint32_t* a, const std::uint8_t* in, std::uint16_t wgt,
 template <typename Sum>
 void StretchHalftoneWith(const RasterBitmap& to, int x, int y, const RasterBitmap& from,
                          const TapTable& rowsT, const TapTable& colsT, int x0, int x1, int y0,
-                         int y1) {
+                         int y1, const SourceRowsReady* rowsReady) {
     // Only the source columns that some visible target column reads are summed.
     int colFrom = colsT.index[std::size_t(colsT.first[std::size_t(x0 - x)])], colTo = colFrom;
     for (int i = colsT.first[std::size_t(x0 - x)]; i < colsT.first[std::size_t(x1 - x)]; ++i) {
@@ -289,6 +307,7 @@ void StretchHalftoneWith(const RasterBitmap& to, int x, int y, const RasterBitma
         std::uint32_t* a = acc.data();
         const int rFirst = rowsT.first[std::size_t(dy - y)];
         const int rEnd = rowsT.first[std::size_t(dy - y + 1)];
+        if (rowsReady) (*rowsReady)(rowsT.index[std::size_t(rEnd - 1)] + 1);
         for (int r = rFirst; r < rEnd; r += 2) {
             const bool pair = r + 1 < rEnd;
             const int sourceRow = rowsT.index[std::size_t(r)];
@@ -331,7 +350,8 @@ void StretchHalftoneWith(const RasterBitmap& to, int x, int y, const RasterBitma
 }
 
 void StretchHalftone(const RasterBitmap& to, int x, int y, int w, int h, const RasterBitmap& from,
-                     int sx, int sy, int sw, int sh, int x0, int x1, int y0, int y1) {
+                     int sx, int sy, int sw, int sh, int x0, int x1, int y0, int y1,
+                     const SourceRowsReady* rowsReady) {
     const TapTable rowsT = MakeTaps(sy, sh, h, from.height);
     const TapTable colsT = MakeTaps(sx, sw, w, from.width);
     // A row sum stays below 2^32 for shrink factors up to 65000; the full sum needs 64 bits
@@ -341,12 +361,14 @@ void StretchHalftone(const RasterBitmap& to, int x, int y, int w, int h, const R
     const auto fitRows = [&](int rowBegin, int rowEnd) {
         if (narrowSums)
             StretchHalftoneWith<std::uint32_t>(to, x, y, from, rowsT, colsT, x0, x1, rowBegin,
-                                               rowEnd);
+                                               rowEnd, rowsReady);
         else
             StretchHalftoneWith<std::uint64_t>(to, x, y, from, rowsT, colsT, x0, x1, rowBegin,
-                                               rowEnd);
+                                               rowEnd, rowsReady);
     };
-    // Every target row is made from the source alone, so rows can be shared between the cores.
+    // Every target row is made from the source alone, so rows can be shared between the cores;
+    // a source still being read is followed from the top down on one.
+    if (rowsReady) return fitRows(y0, y1);
     const std::size_t sourcePixels = std::size_t(sw) * std::size_t(sh);
     const std::size_t targetPixels = std::size_t(x1 - x0) * std::size_t(y1 - y0);
     SplitRows(y0, y1, (sourcePixels + targetPixels) * 3, fitRows);
@@ -355,9 +377,12 @@ void StretchHalftone(const RasterBitmap& to, int x, int y, int w, int h, const R
 } // namespace
 
 bool StretchBlt(RasterDC* dst, int x, int y, int w, int h, RasterDC* src, int sx, int sy, int sw,
-                int sh, RasterOp rop) {
+                int sh, RasterOp rop, const SourceRowsReady* rowsReady) {
     if (rop != SRCCOPY || !dst || !src || !dst->bitmap || !src->bitmap) return false;
     if (w <= 0 || h <= 0 || sw <= 0 || sh <= 0) return false;
+    const bool following = rowsReady && dst->stretchMode == HALFTONE && (w != sw || h != sh) &&
+                           src->bitmap != dst->bitmap;
+    if (rowsReady && !following) (*rowsReady)(src->bitmap->height);
     if (w == sw && h == sh) return BitBlt(dst, x, y, w, h, src, sx, sy, SRCCOPY);
 
     const RasterBitmap& to = *dst->bitmap;
@@ -376,7 +401,8 @@ bool StretchBlt(RasterDC* dst, int x, int y, int w, int h, RasterDC* src, int sx
         from = &snapshot;
     }
     if (dst->stretchMode == HALFTONE)
-        StretchHalftone(to, x, y, w, h, *from, sx, sy, sw, sh, x0, x1, y0, y1);
+        StretchHalftone(to, x, y, w, h, *from, sx, sy, sw, sh, x0, x1, y0, y1,
+                        following ? rowsReady : nullptr);
     else
         StretchNearest(to, x, y, w, h, *from, sx, sy, sw, sh, x0, x1, y0, y1);
     return true;

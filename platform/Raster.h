@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 using TColor = std::uint32_t; // 0x00BBGGRR; 0 is black
 
@@ -88,6 +89,11 @@ void DeleteDC(RasterDC* dc);
 // Makes a zero-filled (black) bitmap described by info; null when the size is not positive,
 // its byte count does not fit the header's 32-bit image size, or the memory cannot be had.
 RasterBitmap* CreateDIBSection(const BmpInfoBlock& info, std::uint8_t** bits);
+// Has the system back a large bitmap's memory now, from the top row down, as a decoder writes
+// it; called on a second core while the decoder runs, it takes the page faults of a fresh
+// picture off the decoder. The pixels are left as they are; small bitmaps, and systems that
+// cannot do this, are left alone.
+void PrefaultFromTop(const RasterBitmap& bitmap);
 RasterBrush* CreateSolidBrush(TColor colour);
 RasterPen* CreatePen(TColor colour);
 void DeleteObject(RasterBitmap* bitmap);
@@ -107,11 +113,17 @@ bool BitBlt(RasterDC* dst, int x, int y, int w, int h, RasterDC* src, int sx, in
 StretchMode GetStretchBltMode(const RasterDC* dc);
 StretchMode SetStretchBltMode(RasterDC* dc, StretchMode mode);
 
+// Lets a stretch follow a source that is still being read from the top: called with the number
+// of source rows, counted from the top, that the next target row reads, it returns once that
+// many are final.
+using SourceRowsReady = std::function<void(int rows)>;
+
 // Maps the whole source rectangle onto the whole target rectangle with the target's stretch
 // mode; target pixels outside the target surface are skipped, source reads stay inside the
-// source surface.
+// source surface. With rowsReady, the halftone stretch makes the target rows from the top down,
+// each once its source rows are final; the other mode waits for all of them first.
 bool StretchBlt(RasterDC* dst, int x, int y, int w, int h, RasterDC* src, int sx, int sy, int sw,
-                int sh, RasterOp rop = SRCCOPY);
+                int sh, RasterOp rop = SRCCOPY, const SourceRowsReady* rowsReady = nullptr);
 
 // Fills the rectangle, clipped to the surface, with the current brush.
 bool PatBlt(RasterDC* dc, int x, int y, int w, int h, RasterOp rop = PATCOPY);

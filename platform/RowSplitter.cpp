@@ -122,6 +122,17 @@ void SplitRows(int begin, int end, std::size_t bytes, const std::function<void(i
     Helpers().Run(begin, end, work);
 }
 
+void RunBeside(const std::function<void()>& own, const std::function<void()>& beside) {
+    // Two rows: the first part (the calling thread's on two cores, else a helper's) runs own,
+    // the last part beside; a call that works alone runs them in that order.
+    const auto both = [&](int from, int to) {
+        for (int part = from; part < to; ++part)
+            part == 0 ? own() : beside();
+    };
+    if (!splitting) return both(0, 2);
+    Helpers().Run(0, 2, both);
+}
+
 int RowSplitterThreads() {
     return Helpers().Parts();
 }

@@ -16,6 +16,12 @@
 // than it saves, and the calling thread does it all.
 void SplitRows(int begin, int end, std::size_t bytes, const std::function<void(int, int)>& work);
 
+// Runs own on the calling thread and beside on a helper at the same time, and returns when both
+// are done; an exception from either is rethrown here once both have finished. When no helper
+// is free (or splitting is off), the calling thread runs own and then beside, so beside may wait
+// for something own does only when own cannot wait for beside.
+void RunBeside(const std::function<void()>& own, const std::function<void()>& beside);
+
 // The number of parts a call can be cut into: the helpers plus the calling thread.
 int RowSplitterThreads();
 

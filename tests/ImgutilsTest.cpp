@@ -4,6 +4,7 @@
 #include "PictureFit.h"
 #include "PictureTools.h"
 #include "PngFile.h"
+#include "RowSplitter.h"
 #include "SettingsStore.h"
 #include "TestDoubles.h"
 #include "TgaFile.h"
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -564,6 +566,77 @@ TEST(ImageUtils, DrawPlacedPictureComposesOnBlack) {
                     << c.what << " at " << x << "," << y;
             }
     }
+}
+
+// Loading and placing at once gives what loading and then placing gives, whether the placing
+// follows the decoder on a second core or runs after it on one, and whatever the file holds.
+TEST(ImageUtils, LoadPlacedMatchesLoadingThenPlacing) {
+    TempFolder folder;
+    const auto write = [&](const std::string& name, const std::vector<char>& bytes) {
+        std::ofstream(folder.File(name), std::ios::binary)
+            .write(bytes.data(), std::streamsize(bytes.size()));
+        return folder.File(name);
+    };
+    const auto bytesOf = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::vector<char>(std::istreambuf_iterator<char>(in), {});
+    };
+    ASSERT_TRUE(WriteJpegFile(folder.File("large.jpg"), Gradient(1999, 1501).get(), 90));
+    ASSERT_TRUE(WriteJpegFile(folder.File("wide.jpg"), Gradient(701, 133).get(), 90));
+    ASSERT_TRUE(WriteJpegFile(folder.File("small.jpg"), Gradient(200, 100).get(), 90));
+    ASSERT_TRUE(WritePngFile(folder.File("large.png"), Gradient(640, 480).get()));
+    ASSERT_EQ(std::system(("convert -size 900x700 gradient:red-blue -interlace Plane " +
+                           folder.File("progressive.jpg"))
+                              .c_str()),
+              0);
+    std::vector<char> cut = bytesOf(folder.File("large.jpg"));
+    cut.resize(cut.size() / 2);
+    const std::string cutJpeg = write("cut.jpg", cut);
+    const std::string notJpeg = write("text.jpg", std::vector<char>(300, 'x'));
+
+    struct Case {
+        const char* what;
+        std::string file;
+    };
+    const Case cases[] = {
+        {"JPEG much larger than the screen", folder.File("large.jpg")},
+        {"wide JPEG", folder.File("wide.jpg")},
+        {"JPEG smaller than the screen, copied", folder.File("small.jpg")},
+        {"progressive JPEG made by ImageMagick", folder.File("progressive.jpg")},
+        {"PNG, placed once loaded", folder.File("large.png")},
+        {"JPEG cut in half", cutJpeg},
+        {"text named .jpg", notJpeg},
+        {"missing file", folder.File("missing.jpg")},
+    };
+    TImageUtils utils("VELDRA", TImageUtils::Settings::Ignore);
+    for (const bool shared : {true, false}) {
+        SetRowSplitting(shared);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (shared ? ", two cores" : ", one core"));
+            TImageDef* expectedPicture = nullptr;
+            int scaleDenom = 0;
+            const bool expectLoaded =
+                utils.LoadImageFile(c.file, expectedPicture, scaleDenom, 0, 0);
+            const std::unique_ptr<TImageDef> expectedOwner(expectedPicture);
+            const std::string expectedFailure = utils.LoadFailure;
+
+            TImageDef screen;
+            ASSERT_TRUE(screen.SetSize(320, 240));
+            TImageDef* picture = nullptr;
+            TRect rect;
+            const bool loaded = utils.LoadPlacedImageFile(c.file, picture, screen, rect);
+            const std::unique_ptr<TImageDef> owner(picture);
+            ASSERT_EQ(loaded, expectLoaded);
+            EXPECT_EQ(utils.LoadFailure, expectedFailure);
+            if (!loaded) continue;
+            EXPECT_EQ(FirstDifference(*picture, *expectedPicture), "");
+            TImageDef expected;
+            ASSERT_TRUE(expected.SetSize(320, 240));
+            EXPECT_EQ(rect, DrawPlacedPicture(*expectedPicture, expected));
+            EXPECT_EQ(FirstDifference(screen, expected), "");
+        }
+    }
+    SetRowSplitting(true);
 }
 
 } // namespace

@@ -83,4 +83,35 @@ TEST(RowSplitter, AForkedChildWorksAlone) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
+// Beside may wait for what own does, never the other way round: on two cores they meet; alone,
+// own runs first. Either way both run once and a failure reaches the caller.
+TEST(RowSplitter, RunBesideRunsBothAndBesideMayWaitForOwn) {
+    for (const bool shared : {true, false}) {
+        SCOPED_TRACE(shared ? "shared" : "alone");
+        SetRowSplitting(shared);
+        std::atomic<bool> ownDone{false};
+        int ownRuns = 0, besideRuns = 0;
+        std::thread::id besideThread;
+        RunBeside(
+            [&] {
+                ++ownRuns;
+                ownDone = true;
+                ownDone.notify_all();
+            },
+            [&] {
+                ownDone.wait(false);
+                ++besideRuns;
+                besideThread = std::this_thread::get_id();
+            });
+        EXPECT_EQ(ownRuns, 1);
+        EXPECT_EQ(besideRuns, 1);
+        const bool alone = !shared || RowSplitterThreads() == 1;
+        EXPECT_EQ(besideThread == std::this_thread::get_id(), alone);
+        EXPECT_THROW(RunBeside([] {}, [] { throw std::runtime_error("beside failed"); }),
+                     std::runtime_error);
+    }
+    SetRowSplitting(true);
+    EXPECT_EQ(VisitCounts(0, 10), std::vector<int>(10, 1));
+}
+
 } // namespace
