@@ -4,6 +4,7 @@
 #include "RowKernels.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace {
@@ -18,7 +19,7 @@ void HorzScroll::Start(const TImageDef* fromImage, const TImageDef* toImage, TRe
     MaxSteps = RandomForm ? RandomScrollSteps(rect.Width(), FrameCount) : 0;
     FrameNo = 0;
     if (!FromCopy) return;
-    MakeMirror();
+    MakeStrip();
     if (Id == ScrollLeftId) {
         SeamPos = FromWidth;
         Dir = +1;
@@ -30,14 +31,20 @@ void HorzScroll::Start(const TImageDef* fromImage, const TImageDef* toImage, TRe
     }
 }
 
-void HorzScroll::MakeMirror() {
-    mirrorBits_.clear();
+void HorzScroll::MakeStrip() {
+    stripBits_.clear();
     if (!FromBits) return;
-    mirrorBits_.resize(std::size_t(FromRowBytes) * std::size_t(FromHeight));
+    const std::size_t rowBytes = std::size_t(FromWidth) * 3;
+    stripRowBytes_ = std::ptrdiff_t(rowBytes) * 3;
+    stripBits_.resize(rowBytes * 3 * std::size_t(FromHeight));
     const ReversedPixelsKernel copyReversed = ReversedPixelsKernelFor(ActiveCpuLevel());
-    for (int y = 0; y < FromHeight; ++y)
-        copyReversed(MirrorRow(y), FromRow(y) + std::ptrdiff_t(FromWidth - 1) * 3,
+    for (int y = 0; y < FromHeight; ++y) {
+        std::uint8_t* strip = stripBits_.data() + std::ptrdiff_t(y) * stripRowBytes_;
+        std::memcpy(strip, FromRow(y), rowBytes);
+        copyReversed(strip + rowBytes, FromRow(y) + std::ptrdiff_t(FromWidth - 1) * 3,
                      std::size_t(FromWidth));
+        std::memcpy(strip + 2 * rowBytes, FromRow(y), rowBytes);
+    }
 }
 
 bool HorzScroll::Step(TImageDef* target, TRect) {
@@ -46,23 +53,42 @@ bool HorzScroll::Step(TImageDef* target, TRect) {
     const int shift = int(double(width) / FrameCount + 0.5);
     MoveSeam(SeamPos, Mirrored, shift, Dir, width);
 
-    const auto runs = MirrorRuns(SeamPos, Mirrored, FromWidth, width);
-    // Source, Source - 1, ... of a row are the mirrored row's FromWidth - 1 - Source, ...
-    const auto runSource = [&](const MirrorRun& run, int y) -> const std::uint8_t* {
-        return run.Dir > 0 ? FromRow(y) + std::ptrdiff_t(run.Source) * 3
-                           : MirrorRow(y) + std::ptrdiff_t(FromWidth - 1 - run.Source) * 3;
+    // Where each run starts in a strip row: the picture runs forwards from Source, its mirror
+    // image from FromWidth - 1 - Source; a picture run after a mirrored one is the third copy.
+    struct Piece {
+        std::ptrdiff_t to, from, bytes;
     };
+    std::array<Piece, 2> pieces{};
+    int count = 0;
+    bool afterMirror = false;
+    for (const MirrorRun& run : MirrorRuns(SeamPos, Mirrored, FromWidth, width)) {
+        if (run.End <= run.Begin) continue;
+        const std::ptrdiff_t column = run.Dir > 0 ? (afterMirror ? 2 * FromWidth : 0) + run.Source
+                                                  : FromWidth + (FromWidth - 1 - run.Source);
+        const Piece piece{std::ptrdiff_t(run.Begin) * 3, column * 3,
+                          std::ptrdiff_t(run.End - run.Begin) * 3};
+        // Runs that follow each other in both the target and the strip are one copy.
+        Piece* last = count > 0 ? &pieces[std::size_t(count - 1)] : nullptr;
+        if (last && last->to + last->bytes == piece.to && last->from + last->bytes == piece.from)
+            last->bytes += piece.bytes;
+        else
+            pieces[std::size_t(count++)] = piece;
+        afterMirror = run.Dir < 0;
+    }
     const int rows = std::min(target->Height, FromHeight);
     for (int y = 0; y < rows; ++y) {
-        // The runs of a row start far from those of the row before, where the processor's own
-        // prefetching does not look: ask for them two rows ahead.
+        // The pieces of a row start far from those of the row before, where the processor's
+        // own prefetching does not look: ask for them two rows ahead.
         if (y + RowsAhead < rows)
-            for (const MirrorRun& run : runs)
-                PrefetchBytes(runSource(run, y + RowsAhead), std::size_t(run.End - run.Begin) * 3);
+            for (int i = 0; i < count; ++i)
+                PrefetchBytes(StripRow(y + RowsAhead) + pieces[std::size_t(i)].from,
+                              std::size_t(pieces[std::size_t(i)].bytes));
         std::uint8_t* out = target->Row(y);
-        for (const MirrorRun& run : runs)
-            std::memcpy(out + std::ptrdiff_t(run.Begin) * 3, runSource(run, y),
-                        std::size_t(run.End - run.Begin) * 3);
+        const std::uint8_t* strip = StripRow(y);
+        for (int i = 0; i < count; ++i) {
+            const Piece& piece = pieces[std::size_t(i)];
+            std::memcpy(out + piece.to, strip + piece.from, std::size_t(piece.bytes));
+        }
     }
     ++FrameNo;
     return MaxSteps == 0 || FrameNo < MaxSteps;

@@ -27,12 +27,14 @@ public:
     std::int32_t MaxSteps = 0;
 
 private:
-    void MakeMirror();
-    std::uint8_t* MirrorRow(int y) {
-        return mirrorBits_.data() + std::ptrdiff_t(FromHeight - 1 - y) * FromRowBytes;
+    void MakeStrip();
+    const std::uint8_t* StripRow(int y) const {
+        return stripBits_.data() + std::ptrdiff_t(y) * stripRowBytes_;
     }
 
-    // FromCopy with every row reversed, laid out like it, so that the mirrored part of a row is
-    // a plain copy too.
-    std::vector<std::uint8_t> mirrorBits_;
+    // Each row of FromCopy three times over, the middle one reversed: picture, mirror image,
+    // picture. Whatever the target shows of a row lies in one piece of it, so a frame row is a
+    // single copy.
+    std::vector<std::uint8_t> stripBits_;
+    std::ptrdiff_t stripRowBytes_ = 0;
 };

@@ -148,7 +148,7 @@ HalftoneRowKernel HalftoneRowKernelFor(CpuLevel level) {
 
 ReversedPixelsKernel ReversedPixelsKernelFor(CpuLevel level) {
 #ifdef VELDRA_X86_KERNELS
-    // Reversing runs once per scroll, when its mirrored copy is made: 128-bit shuffles do.
+    // Reversing runs once per scroll, when its strip is made: 128-bit shuffles do.
     if (level >= CpuLevel::Sse41) return ReversedPixelsSse41;
 #endif
     (void)level;
