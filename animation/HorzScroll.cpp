@@ -32,14 +32,11 @@ void HorzScroll::Start(const TImageDef* fromImage, const TImageDef* toImage, TRe
 }
 
 void HorzScroll::MakeStrip() {
-    stripBits_.clear();
-    if (!FromBits) return;
+    if (!FromBits || !strip_.SetSize(3 * FromWidth, FromHeight)) return;
     const std::size_t rowBytes = std::size_t(FromWidth) * 3;
-    stripRowBytes_ = std::ptrdiff_t(rowBytes) * 3;
-    stripBits_.resize(rowBytes * 3 * std::size_t(FromHeight));
     const ReversedPixelsKernel copyReversed = ReversedPixelsKernelFor(ActiveCpuLevel());
     for (int y = 0; y < FromHeight; ++y) {
-        std::uint8_t* strip = stripBits_.data() + std::ptrdiff_t(y) * stripRowBytes_;
+        std::uint8_t* strip = strip_.Row(y);
         std::memcpy(strip, FromRow(y), rowBytes);
         copyReversed(strip + rowBytes, FromRow(y) + std::ptrdiff_t(FromWidth - 1) * 3,
                      std::size_t(FromWidth));
@@ -48,7 +45,7 @@ void HorzScroll::MakeStrip() {
 }
 
 bool HorzScroll::Step(TImageDef* target, TRect) {
-    if (!FromCopy || !FromBits || !target || !target->Bits) return false;
+    if (!FromCopy || !FromBits || !strip_.Bits || !target || !target->Bits) return false;
     const int width = target->Width;
     const int shift = int(double(width) / FrameCount + 0.5);
     MoveSeam(SeamPos, Mirrored, shift, Dir, width);
@@ -81,10 +78,10 @@ bool HorzScroll::Step(TImageDef* target, TRect) {
         // own prefetching does not look: ask for them two rows ahead.
         if (y + RowsAhead < rows)
             for (int i = 0; i < count; ++i)
-                PrefetchBytes(StripRow(y + RowsAhead) + pieces[std::size_t(i)].from,
+                PrefetchBytes(strip_.Row(y + RowsAhead) + pieces[std::size_t(i)].from,
                               std::size_t(pieces[std::size_t(i)].bytes));
         std::uint8_t* out = target->Row(y);
-        const std::uint8_t* strip = StripRow(y);
+        const std::uint8_t* strip = strip_.Row(y);
         for (int i = 0; i < count; ++i) {
             const Piece& piece = pieces[std::size_t(i)];
             std::memcpy(out + piece.to, strip + piece.from, std::size_t(piece.bytes));

@@ -6,8 +6,6 @@
 
 #include "VDTransition.h"
 
-#include <vector>
-
 class HorzScroll : public VDTransition {
 public:
     using VDTransition::VDTransition;
@@ -28,13 +26,9 @@ public:
 
 private:
     void MakeStrip();
-    const std::uint8_t* StripRow(int y) const {
-        return stripBits_.data() + std::ptrdiff_t(y) * stripRowBytes_;
-    }
 
     // Each row of FromCopy three times over, the middle one reversed: picture, mirror image,
     // picture. Whatever the target shows of a row lies in one piece of it, so a frame row is a
-    // single copy.
-    std::vector<std::uint8_t> stripBits_;
-    std::ptrdiff_t stripRowBytes_ = 0;
+    // single copy. A picture of its own, so that it lies in huge pages like the frames.
+    TImageDef strip_;
 };
