@@ -106,12 +106,42 @@ __attribute__((target("avx2"))) void FadeRowAvx2(std::uint8_t* out, const std::u
     FadeRowSse41(out + i, to + i, from + i, n - i, w);
 }
 
+__attribute__((target("avx512bw"))) __m512i FadeLanes(__m512i pairs, __m512i weights,
+                                                      __m512i slips) {
+    const __m512i sum =
+        _mm512_add_epi16(_mm512_maddubs_epi16(pairs, weights), _mm512_set1_epi16(FadeFrames / 2));
+    const __mmask32 below = _mm512_movepi16_mask(_mm512_maddubs_epi16(pairs, slips));
+    return _mm512_mulhi_epu16(_mm512_mask_sub_epi16(sum, below, sum, _mm512_set1_epi16(1)),
+                              _mm512_set1_epi16(DivideBy20));
+}
+
+// Half the instructions of the AVX2 form for the same bytes; below the memory's pace on one
+// core, those instructions are what a frame waits for.
+__attribute__((target("avx512bw"))) void FadeRowAvx512(std::uint8_t* out, const std::uint8_t* to,
+                                                       const std::uint8_t* from, std::size_t n,
+                                                       FadeWeights w) {
+    const __m512i weights = _mm512_set1_epi16(BytePair(w.to, w.from));
+    const __m512i slips = _mm512_set1_epi16(BytePair(w.toSlip, w.fromSlip));
+    std::size_t i = 0;
+    for (; i + 64 <= n; i += 64) {
+        _mm_prefetch(Ahead(to + i), _MM_HINT_T0);
+        _mm_prefetch(Ahead(from + i), _MM_HINT_T0);
+        const __m512i T = _mm512_loadu_si512(to + i);
+        const __m512i F = _mm512_loadu_si512(from + i);
+        const __m512i low = FadeLanes(_mm512_unpacklo_epi8(T, F), weights, slips);
+        const __m512i high = FadeLanes(_mm512_unpackhi_epi8(T, F), weights, slips);
+        _mm512_storeu_si512(out + i, _mm512_packus_epi16(low, high));
+    }
+    FadeRowAvx2(out + i, to + i, from + i, n - i, w);
+}
+
 #endif
 
 } // namespace
 
 FadeRowKernel FadeRowKernelFor(CpuLevel level) {
 #ifdef VELDRA_X86_KERNELS
+    if (level == CpuLevel::Avx512) return FadeRowAvx512;
     if (level == CpuLevel::Avx2) return FadeRowAvx2;
     if (level == CpuLevel::Sse41) return FadeRowSse41;
 #endif

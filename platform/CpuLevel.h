@@ -5,10 +5,12 @@
 
 #include <vector>
 
-enum class CpuLevel { Plain, Sse41, Avx2 };
+// Avx512 is AVX-512 with its byte and word instructions (BW); kernels without a form of their
+// own for it run their AVX2 form.
+enum class CpuLevel { Plain, Sse41, Avx2, Avx512 };
 
-// The best level this processor offers, decided once. VELDRA_CPU_LEVEL=plain (or sse4.1)
-// caps it, so the plain kernels can be run and tested on any machine.
+// The best level this processor offers, decided once. VELDRA_CPU_LEVEL=plain (or sse4.1, avx2)
+// caps it, so the narrower kernels can be run and tested on any machine.
 CpuLevel ActiveCpuLevel();
 
 // Every level this processor can run, Plain first, whatever the cap; tests compare each wider

@@ -140,7 +140,7 @@ __attribute__((target("avx2"))) void HalftoneRowAvx2(std::uint8_t* out, const st
 
 HalftoneRowKernel HalftoneRowKernelFor(CpuLevel level) {
 #ifdef VELDRA_X86_KERNELS
-    if (level == CpuLevel::Avx2) return HalftoneRowAvx2;
+    if (level >= CpuLevel::Avx2) return HalftoneRowAvx2;
 #endif
     (void)level;
     return HalftoneRowPlain;
@@ -157,7 +157,7 @@ ReversedPixelsKernel ReversedPixelsKernelFor(CpuLevel level) {
 
 ScreenPixelsKernel ScreenPixelsKernelFor(CpuLevel level) {
 #ifdef VELDRA_X86_KERNELS
-    if (level == CpuLevel::Avx2) return ScreenPixelsAvx2;
+    if (level >= CpuLevel::Avx2) return ScreenPixelsAvx2;
     if (level == CpuLevel::Sse41) return ScreenPixelsSse41;
 #endif
     (void)level;
