@@ -1,7 +1,9 @@
 // The batch tool's throughput on many pictures: the same apply command over 50 pictures of
-// 1920 x 1080, run with one worker thread and with two, alternately, so that both runs see the
-// same load. Reported as pictures a second for each and the ratio of two workers to one; the
-// one-worker run is the bound.
+// 1920 x 1080, run with one worker held to one core, with one worker and with two, one after
+// the other in each iteration, so that all runs see the same load. Reported as pictures a
+// second for each and the ratios of two workers to one core and to one worker. The one-core run
+// is the bound: one worker alone still places each picture on the second core while it
+// decodes, so it is not a one-core figure.
 
 #include "Imgdef.h"
 #include "JpegFile.h"
@@ -54,13 +56,15 @@ public:
     }
     ~PictureFolder() { fs::remove_all(folder_); }
 
-    // Runs the tool on every picture with the given worker threads; the seconds it took.
-    double Run(int threads) const {
+    // Runs the tool on every picture with the given worker threads, on the first core alone
+    // when oneCore; the seconds it took.
+    double Run(int threads, bool oneCore = false) const {
         const fs::path out = folder_ / Numbered("out", threads);
         fs::remove_all(out);
         fs::create_directories(out);
         const std::string command =
-            std::string(VELDRA_BATCH_TOOL) + " apply 6 " + inputs_ + "--out-dir " + out.string() +
+            std::string(oneCore ? "taskset -c 0 " : "") + VELDRA_BATCH_TOOL + " apply 6 " +
+            inputs_ + "--out-dir " + out.string() +
             " --format jpg --width 1920 --height 1080 --seed 1 -j " + std::to_string(threads);
         const auto start = std::chrono::steady_clock::now();
         const int status = std::system(command.c_str());
@@ -76,20 +80,24 @@ private:
 
 void BM_BatchApply50Pictures(benchmark::State& state) {
     static const PictureFolder folder;
-    double one = 0, two = 0;
+    double oneCore = 0, one = 0, two = 0;
     for (auto _ : state) {
+        const double c = folder.Run(1, true);
         const double a = folder.Run(1);
         const double b = folder.Run(2);
-        if (a < 0 || b < 0) {
+        if (a < 0 || b < 0 || c < 0) {
             state.SkipWithError("the batch tool failed");
             return;
         }
+        oneCore += c;
         one += a;
         two += b;
     }
     const double runs = double(state.iterations());
+    state.counters["pics_per_s_one_core"] = Pictures * runs / oneCore;
     state.counters["pics_per_s_j1"] = Pictures * runs / one;
     state.counters["pics_per_s_j2"] = Pictures * runs / two;
+    state.counters["j2_over_one_core"] = oneCore / two;
     state.counters["j2_over_j1"] = one / two;
 }
 BENCHMARK(BM_BatchApply50Pictures)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();

@@ -14,6 +14,8 @@
 
 namespace {
 constexpr std::size_t HugePictureBytes = std::size_t(4) << 20;
+// Measured: prefaulting made a 72 MB picture's opening a quarter faster and 6 MB ones slower.
+constexpr std::size_t PrefaultPictureBytes = std::size_t(32) << 20;
 } // namespace
 
 RasterDC* CreateCompatibleDC() {
@@ -55,7 +57,7 @@ RasterBitmap* CreateDIBSection(const BmpInfoBlock& info, std::uint8_t** bits) {
 
 void PrefaultFromTop(const RasterBitmap& bitmap) {
 #ifdef MADV_POPULATE_WRITE
-    if (!bitmap.mapped) return;
+    if (!bitmap.mapped || bitmap.byteCount < PrefaultPictureBytes) return;
     // Rows are stored bottom-up: the top row lies at the end. Huge-page-sized pieces from there
     // down, so that the decoder, starting at the top at the same time, soon writes behind them.
     constexpr std::uintptr_t Piece = std::uintptr_t(2) << 20;

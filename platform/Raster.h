@@ -91,8 +91,9 @@ void DeleteDC(RasterDC* dc);
 RasterBitmap* CreateDIBSection(const BmpInfoBlock& info, std::uint8_t** bits);
 // Has the system back a large bitmap's memory now, from the top row down, as a decoder writes
 // it; called on a second core while the decoder runs, it takes the page faults of a fresh
-// picture off the decoder. The pixels are left as they are; small bitmaps, and systems that
-// cannot do this, are left alone.
+// picture off the decoder. The pixels are left as they are. Bitmaps below 32 MiB, and systems
+// that cannot do this, are left alone: the decoder's own faults on them are cheap, and memory
+// the other core zeroed is then written from afar.
 void PrefaultFromTop(const RasterBitmap& bitmap);
 RasterBrush* CreateSolidBrush(TColor colour);
 RasterPen* CreatePen(TColor colour);
