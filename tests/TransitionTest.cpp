@@ -104,7 +104,7 @@ TEST(SoftFade, EveryBytePairAtEveryFrameMatchesTheBlendRule) {
 // Every vector kernel against the plain one, for every frame weight and every pair of byte
 // values, starting at every offset within a vector so that each tail length is met too.
 TEST(SoftFade, EveryKernelBlendsLikeThePlainOne) {
-    constexpr std::size_t Pairs = 256 * 256, Widest = 32;
+    constexpr std::size_t Pairs = 256 * 256, Widest = 64;
     std::vector<std::uint8_t> to(Pairs + Widest), from(Pairs + Widest);
     for (std::size_t i = 0; i < to.size(); ++i) {
         to[i] = std::uint8_t(i >> 8);
