@@ -244,4 +244,23 @@ TEST(RasterStretch, NearestModeWithoutHalftonePicksSourcePixels) {
     EXPECT_EQ(PixelAt(dst, 2, 3), Coded(1, 1));
 }
 
+// Backing a large picture's memory ahead of its decoder leaves every byte as it was: rows
+// already written keep their pixels, the rest stays black.
+TEST(RasterMemory, PrefaultingKeepsEveryByte) {
+    for (const int height : {100, 2600}) { // 5 MB, left alone; 41 MB, backed from the top
+        SCOPED_TRACE(height);
+        TImageDef picture;
+        ASSERT_TRUE(picture.SetSize(5471, height));
+        for (int y = 0; y < height; y += 97)
+            SetPixel(picture, 5470, y, Bgr{1, 2, std::uint8_t(y)});
+        PrefaultFromTop(*picture.Bitmap);
+        for (int y = 0; y < height; ++y)
+            for (const int x : {0, 2735, 5470}) {
+                const Bgr expected =
+                    x == 5470 && y % 97 == 0 ? Bgr{1, 2, std::uint8_t(y)} : Bgr{0, 0, 0};
+                ASSERT_EQ(PixelAt(picture, x, y), expected) << x << "," << y;
+            }
+    }
+}
+
 } // namespace
