@@ -4,6 +4,7 @@
 #include "CodecTestTools.h"
 #include "Imgutils.h"
 #include "JpegFile.h"
+#include "PictureFit.h"
 #include "TiffFile.h"
 
 #include <tiffio.h>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -150,6 +152,35 @@ TEST_F(Orientation, TiffOrientationsLoadUpright) {
         auto loaded = NewPicture();
         ASSERT_TRUE(ReadTiffFile(path, loaded.get()));
         EXPECT_EQ(FirstDifference(*loaded, *upright), "");
+    }
+}
+
+// A turned JPEG's rows land all over the picture, so the placing that follows the decoder waits
+// for the whole picture: loading and placing at once gives what loading and then placing gives.
+TEST_F(Orientation, TurnedJpegsArePlacedAsLoaded) {
+    const auto stored = MakePicture(701, 433, [](int x, int y) {
+        return Bgr{std::uint8_t(x / 3), std::uint8_t(y / 2), std::uint8_t((x + y) / 5)};
+    });
+    TImageUtils utils("VELDRA", TImageUtils::Settings::Ignore);
+    for (const int orientation : {3, 6, 8}) {
+        SCOPED_TRACE(orientation);
+        const std::string path = File("turned.jpg");
+        ASSERT_TRUE(WriteJpegFile(path, stored.get(), 90));
+        WriteBytes(path, WithApp1(ReadBytes(path), ExifBlock(orientation, false)));
+        TImageDef* expectedPicture = nullptr;
+        int scaleDenom = 0;
+        ASSERT_TRUE(utils.LoadImageFile(path, expectedPicture, scaleDenom, 0, 0));
+        const std::unique_ptr<TImageDef> expectedOwner(expectedPicture);
+        TImageDef expected, screen;
+        ASSERT_TRUE(expected.SetSize(320, 240) && screen.SetSize(320, 240));
+        const TRect expectedRect = DrawPlacedPicture(*expectedPicture, expected);
+
+        TImageDef* picture = nullptr;
+        TRect rect;
+        ASSERT_TRUE(utils.LoadPlacedImageFile(path, picture, screen, rect));
+        const std::unique_ptr<TImageDef> owner(picture);
+        EXPECT_EQ(rect, expectedRect);
+        EXPECT_EQ(FirstDifference(screen, expected), "");
     }
 }
 
