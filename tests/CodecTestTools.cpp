@@ -37,3 +37,24 @@ void AppendBigEndian32(Bytes& bytes, std::uint32_t value) {
     for (int shift = 24; shift >= 0; shift -= 8)
         bytes.push_back(std::uint8_t(value >> shift));
 }
+
+void CodecTest::ExpectEveryReaderRefuses(const std::vector<RefusedFile>& files,
+                                         const std::string& fileName,
+                                         const std::vector<PictureReader>& readers) {
+    const std::string path = File(fileName);
+    for (const RefusedFile& c : files) {
+        SCOPED_TRACE(c.name);
+        messages.Clear();
+        WriteBytes(path, c.content);
+        auto image = NewPicture();
+        for (const PictureReader& read : readers)
+            EXPECT_FALSE(read(path, image.get()));
+        if (*c.message)
+            EXPECT_EQ(messages.shown, std::vector<std::string>(readers.size(), c.message));
+        else
+            EXPECT_TRUE(messages.shown.empty());
+        if (c.unsized) {
+            EXPECT_EQ(image->Width, 1);
+        }
+    }
+}

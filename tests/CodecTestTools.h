@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,11 +43,26 @@ void LoadDamagedCopies(const Bytes& valid, const std::string& path, int rounds, 
     }
 }
 
+// A damaged or hostile file, and how every reader of its format must refuse it.
+struct RefusedFile {
+    const char* name;
+    Bytes content;
+    const char* message; // shown by each reader; "" for none
+    bool unsized;        // fails before the picture is sized
+};
+
+// A reader as the library front calls it.
+using PictureReader = std::function<bool(const std::string& fileName, TImageDef* image)>;
+
 class CodecTest : public testing::Test {
 protected:
     std::string File(const std::string& name) const { return folder.File(name); }
     // A fresh 1 x 1 picture, as the library front hands it to a reader.
     static std::unique_ptr<TImageDef> NewPicture() { return std::make_unique<TImageDef>(); }
+    // Writes each file under fileName and has every reader refuse it as the case says.
+    void ExpectEveryReaderRefuses(const std::vector<RefusedFile>& files,
+                                  const std::string& fileName,
+                                  const std::vector<PictureReader>& readers);
 
     TempFolder folder;
     RecordingMessages messages;

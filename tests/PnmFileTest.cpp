@@ -131,12 +131,7 @@ TEST_F(PnmFile, ReadsEveryKindOfMapItAccepts) {
 
 TEST_F(PnmFile, DamagedOrHostileFilesFailWithoutReadingTooFar) {
     const std::string tooLarge = "Image creation failure!";
-    const struct {
-        const char* name;
-        Bytes content;
-        const char* message; // "" for none
-        bool unsized;        // fails before the picture is sized
-    } cases[] = {
+    const std::vector<RefusedFile> cases = {
         {"raw pixmap one byte short", ToBytes("P6\n2 2\n255\n" + std::string(11, 'x')), "", true},
         {"plain pixmap with samples missing", ToBytes("P3\n2 1\n255\n1 2 3 4 5\n"), "", true},
         {"plain pixmap with a damaged sample", ToBytes("P3 2 1 255\n1 2 3 4 5 x\n"), "", false},
@@ -176,21 +171,10 @@ TEST_F(PnmFile, DamagedOrHostileFilesFailWithoutReadingTooFar) {
          true},
         {"empty file", Bytes{}, "", true},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        messages.Clear();
-        WriteBytes(File("bad.ppm"), c.content);
-        auto image = NewPicture();
-        EXPECT_FALSE(LoadJasPer(File("bad.ppm"), image.get(), PnmCode));
-        EXPECT_FALSE(ReadPnmFile(File("bad.ppm"), image.get()));
-        if (*c.message)
-            EXPECT_EQ(messages.shown, (std::vector<std::string>{c.message, c.message}));
-        else
-            EXPECT_TRUE(messages.shown.empty());
-        if (c.unsized) {
-            EXPECT_EQ(image->Width, 1);
-        }
-    }
+    ExpectEveryReaderRefuses(
+        cases, "bad.ppm",
+        {[](const std::string& name, TImageDef* image) { return LoadJasPer(name, image, PnmCode); },
+         ReadPnmFile});
 }
 
 // Bitmaps and arbitrary maps written by ImageMagick and netpbm load as those tools read them

@@ -144,12 +144,7 @@ TEST_F(SunRasterFile, DamagedOrHostileFilesFailWithoutReadingTooFar) {
     const std::string tooLarge = "Image creation failure!";
     Bytes shortHeader = SunFile({1, 1, 24}, {1, 2, 3, 0});
     shortHeader.resize(20);
-    const struct {
-        const char* name;
-        Bytes content;
-        const char* message; // "" for none
-        bool unsized;        // fails before the picture is sized
-    } cases[] = {
+    const std::vector<RefusedFile> cases = {
         {"standard data one byte short", SunFile({2, 2, 24}, Bytes(11)), "", true},
         {"runs ending early", SunFile({4, 4, 8, 2}, {0x80, 3, 1}), "", false},
         {"escape as the last byte", SunFile({2, 1, 8, 2}, {5, 0x80}), "", false},
@@ -171,21 +166,11 @@ TEST_F(SunRasterFile, DamagedOrHostileFilesFailWithoutReadingTooFar) {
          true},
         {"width of 2^32 - 1", SunFile({0xffffffff, 1, 24}, {}), tooLarge.c_str(), true},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        messages.Clear();
-        WriteBytes(File("bad.ras"), c.content);
-        auto image = NewPicture();
-        EXPECT_FALSE(LoadJasPer(File("bad.ras"), image.get(), SunRasterCode));
-        EXPECT_FALSE(ReadSunRasterFile(File("bad.ras"), image.get()));
-        if (*c.message)
-            EXPECT_EQ(messages.shown, (std::vector<std::string>{c.message, c.message}));
-        else
-            EXPECT_TRUE(messages.shown.empty());
-        if (c.unsized) {
-            EXPECT_EQ(image->Width, 1);
-        }
-    }
+    ExpectEveryReaderRefuses(cases, "bad.ras",
+                             {[](const std::string& name, TImageDef* image) {
+                                  return LoadJasPer(name, image, SunRasterCode);
+                              },
+                              ReadSunRasterFile});
 }
 
 // 1-bit files written by netpbm, standard and run-length encoded, load as the bitmap they were
