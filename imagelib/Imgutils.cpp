@@ -1,6 +1,7 @@
 #include "Imgutils.h"
 
 #include "BmpFile.h"
+#include "DecodedRows.h"
 #include "Files.h"
 #include "HeifFile.h"
 #include "JasperFormats.h"

@@ -10,7 +10,6 @@
 // only by SaveOptions.
 
 #include "Canvas.h"
-#include "DecodedRows.h"
 #include "Geometry.h"
 #include "ImgOpts.h"
 #include "Imgdef.h"
@@ -21,6 +20,8 @@
 #include <set>
 #include <string>
 #include <vector>
+
+class DecodedRows;
 
 class TImageUtils {
 public:

@@ -1,5 +1,6 @@
 #include "JpegFile.h"
 
+#include "DecodedRows.h"
 #include "ExifOrientation.h"
 #include "Messages.h"
 #include "Orientation.h"

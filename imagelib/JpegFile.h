@@ -1,11 +1,12 @@
 #pragma once
 // JPEG reading and writing over the libjpeg62 interface.
 
-#include "DecodedRows.h"
 #include "FormatIdentity.h"
 #include "Imgdef.h"
 
 #include <string>
+
+class DecodedRows;
 
 // Reads a JPEG file into image (the loader's new 1 x 1 picture), silently: any library error
 // gives false. With a preview box (maxWidth and maxHeight both non-zero) the file is decoded at
