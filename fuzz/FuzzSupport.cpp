@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <unistd.h>
 
@@ -18,8 +19,30 @@ public:
     void ShowError(const std::string&, const std::string&) override {}
 };
 
-std::string ScratchFolder() {
-    return access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+// The inputs go to files in a folder of this process's own (in /dev/shm when there is one), so
+// no other run's files can stand in the way; the folder goes when the fuzzer exits.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::string pattern = std::string(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") +
+                              "/veldra-fuzz-XXXXXX";
+        if (!mkdtemp(pattern.data())) {
+            std::perror("scratch folder");
+            std::abort();
+        }
+        folder_ = pattern;
+    }
+    ~ScratchFolder() { std::filesystem::remove_all(folder_); }
+
+    std::string File(const std::string& extension) const { return folder_ + "/input" + extension; }
+
+private:
+    std::string folder_;
+};
+
+const ScratchFolder& Scratch() {
+    static const ScratchFolder folder;
+    return folder;
 }
 
 TImageUtils& Front() {
@@ -27,8 +50,7 @@ TImageUtils& Front() {
         static SwallowMessages swallow;
         SetMessageService(&swallow);
         // Never read or write the user's settings.
-        SettingsStore::SetFilePath(ScratchFolder() + "/veldra-fuzz-" + std::to_string(getpid()) +
-                                   ".ini");
+        SettingsStore::SetFilePath(Scratch().File(".ini"));
         return true;
     }();
     (void)prepared;
@@ -41,12 +63,14 @@ TImageUtils& Front() {
 std::string WriteScratchFile(const std::uint8_t* data, std::size_t size,
                              const std::string& extension) {
     Front();
-    const std::string name =
-        ScratchFolder() + "/veldra-fuzz-" + std::to_string(getpid()) + extension;
+    const std::string name = Scratch().File(extension);
+    // A scratch file that cannot be written is the machine's fault, not the input's: say so
+    // before the fuzzer reports it as a crash.
     std::FILE* file = std::fopen(name.c_str(), "wb");
-    if (!file) std::abort();
-    if (size && std::fwrite(data, 1, size, file) != size) std::abort();
-    std::fclose(file);
+    if (!file || (size && std::fwrite(data, 1, size, file) != size) || std::fclose(file) != 0) {
+        std::perror(name.c_str());
+        std::abort();
+    }
     return name;
 }
 

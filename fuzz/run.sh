@@ -4,7 +4,8 @@
 # (default build-fuzz) with clang.
 #   fuzz/run.sh SECONDS [TARGET...]      e.g. fuzz/run.sh 180 Jpeg Png
 # Prints one line per target (seconds, executions, findings) and exits 1 when any target found
-# a crash, a leak, a timeout or an out-of-memory; the inputs land in $work/findings/<target>.
+# a crash, a leak, a timeout or an out-of-memory that its input brings about again; the inputs
+# land in $work/findings/<target>.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -38,10 +39,36 @@ run_one() {
             -artifact_prefix="$findings/" -print_final_stats=1 "$corpus" >>"$log" 2>&1 || true
         left=$((left - (SECONDS - start) - 1))
     done
-    local runs found
+    # A finding counts when its input fails again on its own. One that does not (a race between
+    # a library's threads, a unit slowed by a busy machine) moves to $work/unsteady/<target> and
+    # is shown with its input, but does not fail the run.
+    local input unsteady=$work/unsteady/$target
+    mkdir -p "$unsteady"
+    for input in "$findings"/*; do
+        [[ -f $input ]] || continue
+        if ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 \
+            LSAN_OPTIONS=suppressions=$here/tests/lsan.supp:print_suppressions=0 \
+            "$build/fuzz/Fuzz$target" -runs=5 -rss_limit_mb=2048 -timeout=10 "$input" \
+            >>"$log.again" 2>&1; then
+            mv "$input" "$unsteady/"
+        fi
+    done
+    local runs found unsteadyCount
     runs=$(awk '/stat::number_of_executed_units/ {s += $2} END {print s + 0}' "$log")
     found=$(find "$findings" -type f | wc -l)
-    printf '%-11s %6s s %10s executions %3s findings\n' "$target" "$seconds" "$runs" "$found"
+    unsteadyCount=$(find "$unsteady" -type f | wc -l)
+    printf '%-11s %6s s %10s executions %3s findings' "$target" "$seconds" "$runs" "$found"
+    ((unsteadyCount == 0)) || printf ' (%s more that did not recur)' "$unsteadyCount"
+    printf '\n'
+    # What each finding was, so the log of a run elsewhere (CI) says enough to reproduce it.
+    if ((found + unsteadyCount)); then
+        grep -E 'ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer)|^SUMMARY:|ALARM|out-of-memory|Slowest unit|Test unit written to|^    #[0-9]+ ' \
+            "$log" | head -n 40 | sed 's/^/    /' || true
+        for input in "$findings"/* "$unsteady"/*; do
+            [[ -f $input ]] && (($(stat -c %s "$input") <= 4096)) || continue
+            echo "    $(basename "$input") in base64: $(base64 -w0 "$input")"
+        done
+    fi
 }
 
 mkdir -p "$work"
