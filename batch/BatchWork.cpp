@@ -3,6 +3,7 @@
 #include "BatchPictures.h"
 
 #include "Files.h"
+#include "Messages.h"
 
 #include <algorithm>
 #include <atomic>
@@ -16,36 +17,85 @@
 
 namespace {
 
-// The progress line on a terminal, rewritten in place as pictures finish.
+// The progress line on a terminal, rewritten in place as pictures finish. Called under the
+// run's lock.
 class Progress {
 public:
     explicit Progress(int total)
         : total_(total), shown_(isatty(STDOUT_FILENO) != 0),
           start_(std::chrono::steady_clock::now()) {}
 
-    ~Progress() {
-        if (!shown_) return;
-        std::printf("\r\033[K");
-        std::fflush(stdout);
-    }
+    ~Progress() { Clear(); }
 
-    // Called under the run's lock.
     void Finished(const std::string& file) {
         ++done_;
         if (!shown_) return;
         const double elapsed =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
         const int left = int(elapsed / done_ * (total_ - done_) + 0.5);
-        std::printf("\r\033[K[%d/%d] %s, %d:%02d left", done_, total_,
-                    ExtractFileName(file).c_str(), left / 60, left % 60);
-        std::fflush(stdout);
+        char counts[64];
+        std::snprintf(counts, sizeof counts, "[%d/%d] ", done_, total_);
+        char time[32];
+        std::snprintf(time, sizeof time, ", %d:%02d left", left / 60, left % 60);
+        Clear();
+        line_ = counts;
+        line_ += ExtractFileName(file);
+        line_ += time;
+        Draw();
+    }
+
+    // A message on a line of its own, the progress line after it again.
+    void Message(const std::string& text) {
+        Clear();
+        std::fprintf(stderr, "%s\n", text.c_str());
+        std::fflush(stderr);
+        Draw();
     }
 
 private:
+    void Clear() {
+        if (line_.empty()) return;
+        std::printf("\r\033[K");
+        std::fflush(stdout);
+    }
+    void Draw() {
+        if (line_.empty()) return;
+        std::printf("%s", line_.c_str());
+        std::fflush(stdout);
+    }
+
     int total_;
     int done_ = 0;
     bool shown_;
     std::chrono::steady_clock::time_point start_;
+    std::string line_; // as shown, empty when nothing is
+};
+
+// The input a worker thread is working on, for its messages.
+thread_local const std::string* currentInput = nullptr;
+
+// What the library tells the user while the pictures are worked on (a picture too large, a
+// damaged JPEG) names the picture it is about and keeps clear of the progress line.
+class JobMessages final : public MessageService {
+public:
+    JobMessages(std::mutex& lock, Progress& progress) : lock_(lock), progress_(progress) {
+        SetMessageService(this);
+    }
+    ~JobMessages() override { SetMessageService(nullptr); }
+
+    void ShowMessage(const std::string& text) override { Print(text); }
+    void ShowError(const std::string& title, const std::string& text) override {
+        Print(title + ": " + text);
+    }
+
+private:
+    void Print(const std::string& text) {
+        const std::lock_guard<std::mutex> held(lock_);
+        progress_.Message(currentInput ? *currentInput + ": " + text : text);
+    }
+
+    std::mutex& lock_;
+    Progress& progress_;
 };
 
 // Each worker takes the next job until none is left; the calling thread is one of them. The
@@ -56,14 +106,17 @@ std::vector<std::string> RunOnThreads(const std::vector<PictureJob>& jobs, int t
     std::mutex lock;
     std::vector<std::string> failures(jobs.size());
     Progress progress(int(jobs.size()));
+    const JobMessages messages(lock, progress);
     auto worker = [&] {
         for (std::size_t i = next++; i < jobs.size(); i = next++) {
             std::string failure;
+            currentInput = &jobs[i].in;
             try {
                 work(jobs[i]);
             } catch (const std::exception& e) {
                 failure = e.what();
             }
+            currentInput = nullptr;
             const std::lock_guard<std::mutex> held(lock);
             failures[i] = failure;
             progress.Finished(jobs[i].in);

@@ -690,4 +690,30 @@ TEST(BatchTool, SeveralInputsGoOnPastAFailedPicture) {
     EXPECT_LT(junk, missing);
 }
 
+// What the library tells the user while several pictures are worked on names the picture, and on
+// a terminal it stands on a line of its own: the progress line is cleared before it and drawn
+// again after it.
+TEST(BatchTool, MessagesAmongSeveralPicturesNameTheirPicture) {
+    ManyPictures many;
+    const std::string huge = many.folder.File("huge.ppm");
+    std::ofstream(huge) << "P6\n40000 40000\n255\n";
+    const std::string arguments = "convert " + many.inputs[0] + " " + huge + " " + many.inputs[1] +
+                                  " --out-dir " + many.OutDir("out") + " --format bmp -j 1";
+    const ToolRun piped = RunTool(many.folder, arguments);
+    EXPECT_EQ(piped.status, 1);
+    EXPECT_NE(piped.errors.find(huge + ": Image creation failure!\n"), std::string::npos)
+        << piped.errors;
+
+    // script gives the tool a terminal, which its stdout and stderr share.
+    const std::string screen = many.folder.File("terminal.txt");
+    const std::string command = "XDG_CONFIG_HOME=" + many.folder.File("config") + " script -qec '" +
+                                VELDRA_BATCH_TOOL + " " + arguments + "' /dev/null >" + screen;
+    const int raw = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 1) << raw;
+    const std::string shown = FileText(screen);
+    EXPECT_NE(shown.find(" left\r\033[K" + huge + ": Image creation failure!\r\n[1/3] p0.bmp, "),
+              std::string::npos)
+        << shown;
+}
+
 } // namespace
