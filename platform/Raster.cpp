@@ -247,30 +247,6 @@ void StretchNearest(const RasterBitmap& to, int x, int y, int w, int h, const Ra
     }
 }
 
-// One source row's contribution to the column sums; cloned for AVX2 where the processor has it.
-__attribute__((target_clones("avx2", "default"))) void
-AccumulateRow(std::uint32_t* a, const std::uint8_t* in, std::size_t n, std::uint16_t wgt,
-              bool first) {
-    if (first)
-        for (std::size_t i = 0; i < n; ++i)
-            a[i] = std::uint16_t(in[i] * wgt);
-    else
-        for (std::size_t i = 0; i < n; ++i)
-            a[i] += std::uint16_t(in[i] * wgt);
-}
-
-// Two source rows' contribution at once, so the sums are read and written half as often.
-__attribute__((target_clones("avx2", "default"))) void
-AccumulateTwoRows(std::uint32_t* a, const std::uint8_t* in, std::uint16_t wgt,
-                  const std::uint8_t* in2, std::uint16_t wgt2, std::size_t n, bool first) {
-    if (first)
-        for (std::size_t i = 0; i < n; ++i)
-            a[i] = std::uint32_t(std::uint16_t(in[i] * wgt)) + std::uint16_t(in2[i] * wgt2);
-    else
-        for (std::size_t i = 0; i < n; ++i)
-            a[i] += std::uint32_t(std::uint16_t(in[i] * wgt)) + std::uint16_t(in2[i] * wgt2);
-}
-
 // Sum is the integer type that holds a target pixel's weighted sum without overflow.
 template <typename Sum>
 void StretchHalftoneWith(const RasterBitmap& to, int x, int y, const RasterBitmap& from,
@@ -302,7 +278,10 @@ void StretchHalftoneWith(const RasterBitmap& to, int x, int y, const RasterBitma
     // Zero sums for the padded taps past the last column, and one value more: the kernel reads
     // a pixel's three sums as four.
     std::vector<std::uint32_t> acc(accLen + std::size_t(taps) * 3 + 1);
-    const HalftoneRowKernel fitRow = HalftoneRowKernelFor(ActiveCpuLevel());
+    const CpuLevel level = ActiveCpuLevel();
+    const RowSumsKernel sumRow = RowSumsKernelFor(level);
+    const TwoRowSumsKernel sumTwoRows = TwoRowSumsKernelFor(level);
+    const HalftoneRowKernel fitRow = HalftoneRowKernelFor(level);
 
     for (int dy = y0; dy < y1; ++dy) {
         // Vertical pass: weighted sum of the covered source rows, one contiguous run each.
@@ -320,11 +299,11 @@ void StretchHalftoneWith(const RasterBitmap& to, int x, int y, const RasterBitma
                 PrefetchBytes(RowFromTop(from, lastRow + 1) + colFrom * 3, accLen);
             const std::uint8_t* in = RowFromTop(from, sourceRow) + colFrom * 3;
             if (pair)
-                AccumulateTwoRows(a, in, rowsT.weight[std::size_t(r)],
-                                  RowFromTop(from, lastRow) + colFrom * 3,
-                                  rowsT.weight[std::size_t(r + 1)], accLen, r == rFirst);
+                sumTwoRows(a, in, rowsT.weight[std::size_t(r)],
+                           RowFromTop(from, lastRow) + colFrom * 3,
+                           rowsT.weight[std::size_t(r + 1)], accLen, r == rFirst);
             else
-                AccumulateRow(a, in, accLen, rowsT.weight[std::size_t(r)], r == rFirst);
+                sumRow(a, in, rowsT.weight[std::size_t(r)], accLen, r == rFirst);
         }
         // Horizontal pass over the column sums, then one exact rounding division per byte.
         const std::uint32_t rowTotal = rowsT.total[std::size_t(dy - y)];

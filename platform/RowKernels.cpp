@@ -50,7 +50,51 @@ void HalftoneRowPlain(std::uint8_t* out, const std::uint32_t* sums, const int* s
     }
 }
 
+// The sums loops are written once, inlined into each form and vectorised by the compiler for
+// that form's instructions; their integer results cannot differ.
+[[gnu::always_inline]] inline void RowSums(std::uint32_t* a, const std::uint8_t* in,
+                                           std::uint16_t wgt, std::size_t n, bool first) {
+    if (first)
+        for (std::size_t i = 0; i < n; ++i)
+            a[i] = std::uint16_t(in[i] * wgt);
+    else
+        for (std::size_t i = 0; i < n; ++i)
+            a[i] += std::uint16_t(in[i] * wgt);
+}
+
+[[gnu::always_inline]] inline void TwoRowSums(std::uint32_t* a, const std::uint8_t* in,
+                                              std::uint16_t wgt, const std::uint8_t* in2,
+                                              std::uint16_t wgt2, std::size_t n, bool first) {
+    if (first)
+        for (std::size_t i = 0; i < n; ++i)
+            a[i] = std::uint32_t(std::uint16_t(in[i] * wgt)) + std::uint16_t(in2[i] * wgt2);
+    else
+        for (std::size_t i = 0; i < n; ++i)
+            a[i] += std::uint32_t(std::uint16_t(in[i] * wgt)) + std::uint16_t(in2[i] * wgt2);
+}
+
+void RowSumsPlain(std::uint32_t* a, const std::uint8_t* in, std::uint16_t wgt, std::size_t n,
+                  bool first) {
+    RowSums(a, in, wgt, n, first);
+}
+
+void TwoRowSumsPlain(std::uint32_t* a, const std::uint8_t* in, std::uint16_t wgt,
+                     const std::uint8_t* in2, std::uint16_t wgt2, std::size_t n, bool first) {
+    TwoRowSums(a, in, wgt, in2, wgt2, n, first);
+}
+
 #ifdef VELDRA_X86_KERNELS
+
+__attribute__((target("avx2"))) void RowSumsAvx2(std::uint32_t* a, const std::uint8_t* in,
+                                                 std::uint16_t wgt, std::size_t n, bool first) {
+    RowSums(a, in, wgt, n, first);
+}
+
+__attribute__((target("avx2"))) void TwoRowSumsAvx2(std::uint32_t* a, const std::uint8_t* in,
+                                                    std::uint16_t wgt, const std::uint8_t* in2,
+                                                    std::uint16_t wgt2, std::size_t n, bool first) {
+    TwoRowSums(a, in, wgt, in2, wgt2, n, first);
+}
 
 // Five pixels per shuffle. The load covers the five source pixels and the byte after them, the
 // store the five target pixels and the byte after them; so the first pixel (whose next byte
@@ -162,4 +206,20 @@ ScreenPixelsKernel ScreenPixelsKernelFor(CpuLevel level) {
 #endif
     (void)level;
     return ScreenPixelsPlain;
+}
+
+RowSumsKernel RowSumsKernelFor(CpuLevel level) {
+#ifdef VELDRA_X86_KERNELS
+    if (level >= CpuLevel::Avx2) return RowSumsAvx2;
+#endif
+    (void)level;
+    return RowSumsPlain;
+}
+
+TwoRowSumsKernel TwoRowSumsKernelFor(CpuLevel level) {
+#ifdef VELDRA_X86_KERNELS
+    if (level >= CpuLevel::Avx2) return TwoRowSumsAvx2;
+#endif
+    (void)level;
+    return TwoRowSumsPlain;
 }

@@ -26,6 +26,18 @@ using HalftoneRowKernel = void (*)(std::uint8_t* out, const std::uint32_t* sums,
                                    const std::uint32_t* colTotal, std::uint32_t rowTotal, int n);
 HalftoneRowKernel HalftoneRowKernelFor(CpuLevel level);
 
+// The vertical pass of the halftone fit: adds the n source bytes at `in`, each times wgt, to the
+// sums at `a`, or sets the sums to them when first is true. Every product stays below 2^16.
+using RowSumsKernel = void (*)(std::uint32_t* a, const std::uint8_t* in, std::uint16_t wgt,
+                               std::size_t n, bool first);
+RowSumsKernel RowSumsKernelFor(CpuLevel level);
+
+// The same for two source rows at once, so the sums are read and written half as often.
+using TwoRowSumsKernel = void (*)(std::uint32_t* a, const std::uint8_t* in, std::uint16_t wgt,
+                                  const std::uint8_t* in2, std::uint16_t wgt2, std::size_t n,
+                                  bool first);
+TwoRowSumsKernel TwoRowSumsKernelFor(CpuLevel level);
+
 // Asks the processor to bring n bytes from p into its caches ahead of use.
 inline void PrefetchBytes(const std::uint8_t* p, std::size_t n) {
     for (std::size_t i = 0; i < n; i += 64)

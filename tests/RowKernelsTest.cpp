@@ -59,6 +59,47 @@ TEST(RowKernels, ScreenPixelsMatchThePlainConversionForEveryLength) {
     EXPECT_EQ(pixel, 0xFF332211u);
 }
 
+// The vertical pass of the fit on every level: lengths around every vector width, the first row
+// and later ones, weights up to the largest a product allows; the sums past n stay untouched.
+TEST(RowKernels, RowSumsMatchThePlainSumsForEveryLevel) {
+    const RowSumsKernel plainOne = RowSumsKernelFor(CpuLevel::Plain);
+    const TwoRowSumsKernel plainTwo = TwoRowSumsKernelFor(CpuLevel::Plain);
+    for (const CpuLevel level : SupportedCpuLevels()) {
+        const RowSumsKernel one = RowSumsKernelFor(level);
+        const TwoRowSumsKernel two = TwoRowSumsKernelFor(level);
+        for (std::size_t n = 0; n <= 70; ++n) {
+            std::vector<std::uint8_t> in(n), in2(n);
+            for (std::size_t i = 0; i < n; ++i) {
+                in[i] = std::uint8_t(i * 37 + 250);
+                in2[i] = std::uint8_t(255 - i * 11);
+            }
+            std::vector<std::uint32_t> before(n + 8);
+            for (std::size_t i = 0; i < before.size(); ++i)
+                before[i] = std::uint32_t(i * 2654435761u) >> 2;
+            for (const bool first : {true, false})
+                for (const std::uint16_t wgt : {1, 97, 257}) {
+                    std::vector<std::uint32_t> expected = before, actual = before;
+                    plainOne(expected.data(), in.data(), wgt, n, first);
+                    one(actual.data(), in.data(), wgt, n, first);
+                    ASSERT_EQ(actual, expected) << CpuLevelName(level) << " n " << n;
+                    expected = actual = before;
+                    plainTwo(expected.data(), in.data(), wgt, in2.data(), 258 - wgt, n, first);
+                    two(actual.data(), in.data(), wgt, in2.data(), 258 - wgt, n, first);
+                    ASSERT_EQ(actual, expected) << CpuLevelName(level) << " n " << n;
+                }
+        }
+    }
+    // The plain sums themselves.
+    const std::uint8_t in[] = {255, 2}, in2[] = {1, 255};
+    std::uint32_t sums[] = {5, 6, 7};
+    plainOne(sums, in, 257, 2, false);
+    EXPECT_EQ(std::vector<std::uint32_t>(sums, sums + 3),
+              (std::vector<std::uint32_t>{65540, 520, 7}));
+    plainTwo(sums, in, 1, in2, 3, 2, true);
+    EXPECT_EQ(std::vector<std::uint32_t>(sums, sums + 3),
+              (std::vector<std::uint32_t>{258, 767, 7}));
+}
+
 // Random column sums as the vertical pass leaves them, each at most 255 times the row total, for
 // target pixels of one to five taps; the large row total brings the weighted sums close to 2^32.
 // Every seventh pixel has one tap of weight 1 on a sum of its own, placed just where the rounded
