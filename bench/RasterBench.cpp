@@ -5,11 +5,13 @@
 #include "Imgutils.h"
 #include "JpegFile.h"
 #include "PictureFit.h"
+#include "PngFile.h"
 #include "RowSplitter.h"
 
 #include <benchmark/benchmark.h>
 
 #include <jpeglib.h>
+#include <png.h>
 
 #include <chrono>
 #include <cstdio>
@@ -101,16 +103,14 @@ void BM_FreshPictureFirstWrite6000x4000(benchmark::State& state) {
     });
 }
 
-// A photograph-like 6000 x 4000 JPEG (smooth shading with fine grain), written once per run.
-std::string PhotoFile() {
-    const std::string file =
-        (std::filesystem::temp_directory_path() / "veldra_bench_6000x4000.jpg").string();
-    TImageDef photo;
-    photo.SetSize(6000, 4000);
+// A photograph-like picture (smooth shading with fine grain).
+std::unique_ptr<TImageDef> Photo(int width, int height) {
+    auto photo = std::make_unique<TImageDef>();
+    photo->SetSize(width, height);
     std::uint32_t grain = 12345;
-    for (int y = 0; y < 4000; ++y) {
-        std::uint8_t* p = photo.Row(y);
-        for (int x = 0; x < 6000; ++x, p += 3) {
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* p = photo->Row(y);
+        for (int x = 0; x < width; ++x, p += 3) {
             grain = grain * 1664525u + 1013904223u;
             const int g = int(grain >> 29);
             p[0] = std::uint8_t(x / 30 + g);
@@ -118,7 +118,17 @@ std::string PhotoFile() {
             p[2] = std::uint8_t((x + y) / 50 + g);
         }
     }
-    WriteJpegFile(file, &photo, 92);
+    return photo;
+}
+
+std::string BenchFile(const char* name) {
+    return (std::filesystem::temp_directory_path() / name).string();
+}
+
+// A 6000 x 4000 photograph as a JPEG, written once per run.
+std::string PhotoFile() {
+    const std::string file = BenchFile("veldra_bench_6000x4000.jpg");
+    WriteJpegFile(file, Photo(6000, 4000).get(), 92);
     return file;
 }
 
@@ -142,6 +152,37 @@ void DecodeOnly(const std::string& file) {
     std::fclose(in);
 }
 
+// What a bare libpng reader does with the file, decoding every row into one buffer.
+void DecodePngOnly(const std::string& file) {
+    std::FILE* in = std::fopen(file.c_str(), "rb");
+    if (!in) return;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    std::vector<png_byte> row; // outside the recovery point, which would skip its destructor
+    if (setjmp(png_jmpbuf(png)) == 0) {
+        png_init_io(png, in);
+        png_read_info(png, info);
+        png_set_bgr(png);
+        png_read_update_info(png, info);
+        row.resize(png_get_rowbytes(png, info));
+        for (png_uint_32 y = 0; y < png_get_image_height(png, info); ++y)
+            png_read_row(png, row.data(), nullptr);
+        png_read_end(png, nullptr);
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(in);
+}
+
+// Loading a file and placing it on a 1920 x 1080 screen at once.
+void OpenToScreen(TImageUtils& library, const std::string& file) {
+    TImageDef screen;
+    screen.SetSize(1920, 1080);
+    TImageDef* picture = nullptr;
+    TRect placed;
+    library.LoadPlacedImageFile(file, picture, screen, placed);
+    delete picture;
+}
+
 // Opening a photograph onto a 1920 x 1080 screen: the full-size load and the halftone fit that
 // places it, against decoding the same file with the bare library.
 void BM_OpenToScreen6000x4000(benchmark::State& state) {
@@ -149,15 +190,18 @@ void BM_OpenToScreen6000x4000(benchmark::State& state) {
     const std::string file = PhotoFile();
     TImageUtils library("VELDRA", TImageUtils::Settings::Ignore);
     AgainstBound(
-        state, "x_decode", [&] { DecodeOnly(file); },
-        [&] {
-            TImageDef screen;
-            screen.SetSize(1920, 1080);
-            TImageDef* picture = nullptr;
-            TRect placed;
-            library.LoadPlacedImageFile(file, picture, screen, placed);
-            delete picture;
-        });
+        state, "x_decode", [&] { DecodeOnly(file); }, [&] { OpenToScreen(library, file); });
+    std::filesystem::remove(file);
+}
+
+// The same for a 4000 x 3000 PNG, against decoding it with the bare library.
+void BM_OpenPngToScreen4000x3000(benchmark::State& state) {
+    UseCores(state);
+    const std::string file = BenchFile("veldra_bench_4000x3000.png");
+    WritePngFile(file, Photo(4000, 3000).get());
+    TImageUtils library("VELDRA", TImageUtils::Settings::Ignore);
+    AgainstBound(
+        state, "x_decode", [&] { DecodePngOnly(file); }, [&] { OpenToScreen(library, file); });
     std::filesystem::remove(file);
 }
 
@@ -171,6 +215,11 @@ BENCHMARK(BM_HalftoneFit6000x4000To1080p)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FreshPictureFirstWrite6000x4000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenToScreen6000x4000)
+    ->ArgName("cores")
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenPngToScreen4000x3000)
     ->ArgName("cores")
     ->Arg(1)
     ->Arg(2)

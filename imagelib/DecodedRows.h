@@ -11,6 +11,9 @@ class TImageDef;
 
 class DecodedRows {
 public:
+    // Readers tell this many rows final at once: few wake-ups, little lag.
+    static constexpr int Band = 32;
+
     // Reader: the picture has its size and its pixel memory; its rows follow from the top.
     void Sized(const TImageDef& picture);
     // Reader: the first `rows` rows are final.

@@ -241,7 +241,7 @@ bool TImageUtils::LoadImageFile(const std::string& fileName, TImageDef*& image, 
         loaded = ReadTiffFile(fileName, image);
         break;
     case Png:
-        loaded = ReadPngFile(fileName, image);
+        loaded = ReadPngFile(fileName, image, rows);
         break;
     case Ppm:
     case Jp2:

@@ -15,8 +15,6 @@
 namespace {
 constexpr const char* JpegExtensions[] = {".jpg", ".jpeg"};
 constexpr std::uint8_t JpegMagic[] = {0xFF, 0xD8, 0xFF};
-// Rows told final at once to a thread that follows the decoding: few wake-ups, little lag.
-constexpr int FollowedBand = 32;
 } // namespace
 
 const FormatIdentity JpegIdentity{JpegExtensions, JpegMagic};
@@ -165,7 +163,7 @@ bool ReadJpegFile(const std::string& fileName, TImageDef* image, int maxWidth, i
             jpeg_read_scanlines(&cinfo, &row, 1);
         }
         if (storedRow) placement.PlaceRow(y, row, width);
-        if (followed && (y + 1) % FollowedBand == 0) followed->Done(y + 1);
+        if (followed && (y + 1) % DecodedRows::Band == 0) followed->Done(y + 1);
     }
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);

@@ -1,5 +1,6 @@
 #include "PngFile.h"
 
+#include "DecodedRows.h"
 #include "PictureLimits.h"
 
 #include <png.h>
@@ -25,7 +26,7 @@ namespace {
 }
 void DiscardWarning(png_structp, png_const_charp) {}
 
-bool DecodePng(std::FILE* file, TImageDef* image) {
+bool DecodePng(std::FILE* file, TImageDef* image, DecodedRows* rows) {
     png_structp png =
         png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, ErrorExit, DiscardWarning);
     if (!png) return false;
@@ -66,10 +67,15 @@ bool DecodePng(std::FILE* file, TImageDef* image) {
         return false;
     }
     // Decoded rows land in the picture itself; each pass of an interlaced picture adds its
-    // pixels to the rows the earlier passes left there.
+    // pixels to the rows the earlier passes left there, so only a picture of one pass can be
+    // followed as it decodes.
+    DecodedRows* const followed = passes == 1 ? rows : nullptr;
+    if (followed) followed->Sized(*image);
     for (int pass = 0; pass < passes; ++pass)
-        for (int y = 0; y < int(height); ++y)
+        for (int y = 0; y < int(height); ++y) {
             png_read_row(png, image->Row(y), nullptr);
+            if (followed && (y + 1) % DecodedRows::Band == 0) followed->Done(y + 1);
+        }
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
     return true;
@@ -106,10 +112,10 @@ bool EncodePng(std::FILE* file, const TImageDef* image) {
 
 } // namespace
 
-bool ReadPngFile(const std::string& fileName, TImageDef* image) {
+bool ReadPngFile(const std::string& fileName, TImageDef* image, DecodedRows* rows) {
     std::FILE* file = std::fopen(fileName.c_str(), "rb");
     if (!file) return false;
-    const bool ok = DecodePng(file, image);
+    const bool ok = DecodePng(file, image, rows);
     std::fclose(file);
     return ok;
 }

@@ -18,5 +18,9 @@
 // ".png"; files start with the eight bytes of the PNG signature.
 extern const FormatIdentity PngIdentity;
 
-bool ReadPngFile(const std::string& fileName, TImageDef* image);
+class DecodedRows;
+
+// rows, when given, hears of the rows as they are decoded (of a picture not interlaced; an
+// interlaced one is heard of once it is done, through whoever finishes rows).
+bool ReadPngFile(const std::string& fileName, TImageDef* image, DecodedRows* rows = nullptr);
 bool WritePngFile(const std::string& fileName, TImageDef* image);

@@ -589,9 +589,16 @@ TEST(ImageUtils, LoadPlacedMatchesLoadingThenPlacing) {
                            folder.File("progressive.jpg"))
                               .c_str()),
               0);
+    ASSERT_EQ(std::system(("convert -size 500x300 gradient:green-yellow -interlace PNG " +
+                           folder.File("interlaced.png"))
+                              .c_str()),
+              0);
     std::vector<char> cut = bytesOf(folder.File("large.jpg"));
     cut.resize(cut.size() / 2);
     const std::string cutJpeg = write("cut.jpg", cut);
+    std::vector<char> cutPngBytes = bytesOf(folder.File("large.png"));
+    cutPngBytes.resize(cutPngBytes.size() / 2);
+    const std::string cutPng = write("cut.png", cutPngBytes);
     const std::string notJpeg = write("text.jpg", std::vector<char>(300, 'x'));
 
     struct Case {
@@ -603,7 +610,9 @@ TEST(ImageUtils, LoadPlacedMatchesLoadingThenPlacing) {
         {"wide JPEG", folder.File("wide.jpg")},
         {"JPEG smaller than the screen, copied", folder.File("small.jpg")},
         {"progressive JPEG made by ImageMagick", folder.File("progressive.jpg")},
-        {"PNG, placed once loaded", folder.File("large.png")},
+        {"PNG", folder.File("large.png")},
+        {"interlaced PNG made by ImageMagick, placed once loaded", folder.File("interlaced.png")},
+        {"PNG cut in half, failing after its rows began", cutPng},
         {"JPEG cut in half", cutJpeg},
         {"text named .jpg", notJpeg},
         {"missing file", folder.File("missing.jpg")},
