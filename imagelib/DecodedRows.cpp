@@ -19,10 +19,9 @@ void DecodedRows::Done(int rows) {
     if (wake) changed_.notify_all();
 }
 
-void DecodedRows::Finish(const TImageDef* picture) {
+void DecodedRows::Finish() {
     {
         std::lock_guard lock(mutex_);
-        if (!picture_ || !picture) picture_ = picture;
         rows_ = INT_MAX;
         finished_ = true;
     }

@@ -2,7 +2,7 @@
 // How far a picture being read on one thread has got, for another thread that works on its rows
 // as they arrive: the reader says when the picture has its size and how many rows from the top
 // are final, and that it is done; the follower waits for what it needs. A reader that says
-// nothing before it is done is followed once it is done.
+// nothing before it is done cannot be followed: the follower learns so once it is done.
 
 #include <condition_variable>
 #include <mutex>
@@ -18,11 +18,12 @@ public:
     void Sized(const TImageDef& picture);
     // Reader: the first `rows` rows are final.
     void Done(int rows);
-    // Whoever reads: the reading is over, picture is what it gave (null when it failed), and no
-    // row changes any more. Called once, also after a failure, or the follower waits forever.
-    void Finish(const TImageDef* picture);
+    // Whoever reads: the reading is over, and no row changes any more. Called once, also after a
+    // failure, or the follower waits forever.
+    void Finish();
 
-    // Follower: the picture once it has its size, or null when the reading failed before.
+    // Follower: the picture once the reader told its size, or null when the reading ended
+    // without telling it (it failed before, or its reader does not tell).
     const TImageDef* WaitForSize();
     // Follower: returns once the first `rows` rows are final or the reading is over.
     void WaitForRows(int rows);

@@ -269,16 +269,16 @@ bool TImageUtils::LoadImageFile(const std::string& fileName, TImageDef*& image, 
 bool TImageUtils::LoadPlacedImageFile(const std::string& fileName, TImageDef*& image,
                                       TImageDef& screen, TRect& rect) {
     DecodedRows rows;
-    bool loaded = false;
+    bool loaded = false, followed = false;
     const auto read = [&] {
         int scaleDenom = 0;
         try {
             loaded = LoadImageFile(fileName, image, scaleDenom, 0, 0, &rows);
         } catch (...) {
-            rows.Finish(nullptr); // the placing waits for this, however the reading ends
+            rows.Finish(); // the placing waits for this, however the reading ends
             throw;
         }
-        rows.Finish(loaded ? image : nullptr);
+        rows.Finish();
     };
     const auto place = [&] {
         const TImageDef* picture = rows.WaitForSize();
@@ -288,8 +288,11 @@ bool TImageUtils::LoadPlacedImageFile(const std::string& fileName, TImageDef*& i
         PrefaultFromTop(*picture->Bitmap);
         const SourceRowsReady rowsReady = [&rows](int needed) { rows.WaitForRows(needed); };
         rect = DrawPlacedPicture(*picture, screen, &rowsReady);
+        followed = true;
     };
     RunBeside(read, place);
+    // A picture whose reader could not be followed is placed now, on every core.
+    if (loaded && !followed) rect = DrawPlacedPicture(*image, screen);
     return loaded;
 }
 

@@ -69,9 +69,9 @@ public:
                        int maxWidth, int maxHeight, DecodedRows* rows = nullptr);
     // Loads a picture at full size as LoadImageFile does and places it on screen, which already
     // has the client area's size, as DrawPlacedPicture does; rect receives where it lies. A JPEG
-    // is placed on a second core while it decodes, band by band, so that the placing costs
-    // little beyond the decoding; other files once loaded. After a failure screen holds nothing
-    // of use.
+    // or PNG is placed on a second core while it decodes, band by band, so that the placing
+    // costs little beyond the decoding; other files once loaded. After a failure screen holds
+    // nothing of use.
     bool LoadPlacedImageFile(const std::string& fileName, TImageDef*& image, TImageDef& screen,
                              TRect& rect);
     // Writes the picture in the format of the extension with the current Options. An existing
