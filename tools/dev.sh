@@ -2,6 +2,9 @@
 # Sets up, builds and then starts the program (run) or runs every test (test).
 #   sanitize  builds the whole test suite with AddressSanitizer and UndefinedBehaviorSanitizer
 #             (leaks fail too) in $VELDRA_SANITIZE_BUILD_DIR (build-sanitize) and runs it
+#   threads   builds the suites that run work on several threads (the row pool, loading while
+#             placing, the batch tool's workers) with ThreadSanitizer in
+#             $VELDRA_THREAD_BUILD_DIR (build-threads) and runs them; a data race fails
 #   fuzz      builds the fuzz targets with clang and runs each a few seconds on its seeds
 #             ($VELDRA_FUZZ_SECONDS, default 5)
 # Installs missing Debian packages when run as root; otherwise prints the apt-get line.
@@ -50,10 +53,26 @@ sanitize() {
         ctest --test-dir "$dir" --output-on-failure -j2 --timeout 600
 }
 
+threads() {
+    local dir=${VELDRA_THREAD_BUILD_DIR:-$here/build-threads}
+    if [[ ! -f $dir/CMakeCache.txt ]]; then
+        cmake -S "$here" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+            -DVELDRA_THREAD_SANITIZE=ON -DVELDRA_BENCH=OFF
+    fi
+    local suites=(core_tests imagelib_tests animation_tests batch_tests)
+    cmake --build "$dir" --target "${suites[@]}" veldra-batch
+    # The batch tests run the sanitized veldra-batch too: a race there ends it with status 66.
+    local suite
+    for suite in "${suites[@]}"; do
+        TSAN_OPTIONS=halt_on_error=1:exitcode=66 "$dir/bin/$suite" --gtest_brief=1
+    done
+}
+
 case "${1:-run}" in
 run) build_normal; exec "$build/bin/veldra" ;;
 test) build_normal; ctest --test-dir "$build" --output-on-failure -j2 ;;
 sanitize) sanitize ;;
+threads) threads ;;
 fuzz) bash "$here/fuzz/run.sh" "${VELDRA_FUZZ_SECONDS:-5}" ;;
-*) echo "usage: $0 [run|test|sanitize|fuzz]" >&2; exit 2 ;;
+*) echo "usage: $0 [run|test|sanitize|threads|fuzz]" >&2; exit 2 ;;
 esac
