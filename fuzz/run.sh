@@ -22,6 +22,16 @@ if [[ ! -f $build/CMakeCache.txt ]]; then
 fi
 cmake --build "$build" --target fuzzers -j2
 
+# Runs a fuzz target with the options every run shares: the memory ceiling, the time limit per
+# input, and leaks inside third-party codecs suppressed as in the sanitizer build.
+fuzz_target() {
+    local target=$1
+    shift
+    ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 \
+    LSAN_OPTIONS=suppressions=$here/tests/lsan.supp:print_suppressions=0 \
+        "$build/fuzz/Fuzz$target" -rss_limit_mb=2048 -timeout=10 "$@"
+}
+
 run_one() {
     local target=$1 corpus=$work/corpus/$1 findings=$work/findings/$1 log=$work/logs/$1.log
     mkdir -p "$corpus" "$findings" "$(dirname "$log")"
@@ -32,11 +42,8 @@ run_one() {
     : >"$log"
     while ((left > 0)); do
         start=$SECONDS
-        # Leaks inside third-party codecs are suppressed as in the sanitizer build.
-        ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 \
-        LSAN_OPTIONS=suppressions=$here/tests/lsan.supp:print_suppressions=0 \
-            "$build/fuzz/Fuzz$target" -max_total_time="$left" -rss_limit_mb=2048 -timeout=10 \
-            -artifact_prefix="$findings/" -print_final_stats=1 "$corpus" >>"$log" 2>&1 || true
+        fuzz_target "$target" -max_total_time="$left" -artifact_prefix="$findings/" \
+            -print_final_stats=1 "$corpus" >>"$log" 2>&1 || true
         left=$((left - (SECONDS - start) - 1))
     done
     # A finding counts when its input fails again on its own. One that does not (a race between
@@ -46,10 +53,7 @@ run_one() {
     mkdir -p "$unsteady"
     for input in "$findings"/*; do
         [[ -f $input ]] || continue
-        if ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 \
-            LSAN_OPTIONS=suppressions=$here/tests/lsan.supp:print_suppressions=0 \
-            "$build/fuzz/Fuzz$target" -runs=5 -rss_limit_mb=2048 -timeout=10 "$input" \
-            >>"$log.again" 2>&1; then
+        if fuzz_target "$target" -runs=5 "$input" >>"$log.again" 2>&1; then
             mv "$input" "$unsteady/"
         fi
     done
