@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Automatic mode's choices: a weighted table of 76 entries, each a strategy number or
 // AutoScrollEntry (a short mirror scroll), and the decisions of one automatic step.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The countdown of a periodic mode (automatic composition, quick repeat, the slideshow): started
 // with its period, fed the animation timer's interval on each tick that counts, and due once the

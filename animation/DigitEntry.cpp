@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "DigitEntry.h"
 
 std::optional<int> DigitEntry::Enter(int digit, std::uint32_t now) {

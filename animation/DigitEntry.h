@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Two-digit strategy numbers typed on the keyboard: a digit completes a number when a first
 // digit is pending and at most 2000 ms old; otherwise it becomes the pending first digit, so a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The byte blend of one soft-fade frame, in a plain form and in vector forms that give exactly
 // the same bytes, one of which is chosen for the processor at run time.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Fragmenter (id 8008), strategy 13 "Fragment": each quadrant of a frame shows a half-size
 // window of the previous frame; the windows drift (left and upper ones forward, right and

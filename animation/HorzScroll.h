@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // HorzScroll: an endless horizontal strip of the picture and its mirror image sliding across
 // the target, one 250th of the target width per tick: leftwards for ScrollLeftId (9000),

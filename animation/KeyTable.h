@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The single-key commands of the main window: which key does what. The window turns each key
 // press into a KeyEvent and carries out the action KeyCommandFor gives; keys without a command

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The mirror scrolls by direction and by id, for the arrow keys and automatic mode.
 

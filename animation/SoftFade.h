@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // SoftFade (id 1000): a one-second cross-fade from the starting picture to the ending one.
 // Frame k shows k/20 of the ending picture, with both weights rounded to single precision;

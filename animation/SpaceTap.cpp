@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "SpaceTap.h"
 
 SpaceTapResult SpaceTap::Tap(std::uint32_t now) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Space bar's tap rule: a single tap holds every animation and countdown for 2000 ms; a
 // second tap within 1000 ms of the first stops everything, a later one only ends the hold.

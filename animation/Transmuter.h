@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Transmuter (id 8000), strategy 04 "Transmutation": stamps a square of the untouched starting
 // picture into the canvas four times each tick, symmetrically from the four corners towards and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "VDTransition.h"
 
 VDTransition::VDTransition(int id, bool randomize) : Id(id), RandomForm(randomize) {}

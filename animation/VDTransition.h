@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // VDTransition: base of every animation the window's 50 ms timer steps (soft fade, mirror
 // scrolls, the animated strategies).

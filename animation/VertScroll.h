@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // VertScroll: the vertical mirror scroll, one 200th of the target height per tick: upwards for
 // ScrollUpId (9090), downwards for any other id (ScrollDownId, 9099). Ends like HorzScroll,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the two small information windows (quick start and About) have in common: a black
 // fixed-size tool window without a close box, centred on the screen, that closes with the result

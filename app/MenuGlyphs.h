@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small pictures of our own for the menu bar's File and View items, drawn at 16 x 16.
 

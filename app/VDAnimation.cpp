@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The animation tick: fades, mirror scrolls and animated strategies stepped every 50 ms, and
 // the countdowns of the periodic modes, counted only while no transition runs.
 

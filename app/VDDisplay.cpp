@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Picture display: the client-sized WorkImage, rebuilt from ShownImage only when asked to or
 // when the client size changed; full-screen mode and minimising.
 

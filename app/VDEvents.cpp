@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keys and mouse presses: the window takes every key press itself while it is active and
 // carries it out through the key table.
 

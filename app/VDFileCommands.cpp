@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening, reverting, undo and saving, with the seal stamped into saved copies.
 
 #include "VDWind.h"

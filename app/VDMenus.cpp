@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two menus: the menu bar and the right-button pop-up, built from one table so that they
 // always hold the same items; plus the information commands of the Help menu.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The periodic modes: automatic composition, quick repeat and the slideshow of saved pictures.
 
 #include "VDWind.h"

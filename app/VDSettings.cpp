@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The six settings that outlive a run: read once at start, written at close when changed.
 
 #include "VDWind.h"

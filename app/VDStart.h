@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The quick-start window: the logo, the program's name and version, the most useful keys, a
 // "Don't show" box and links to the help file. Shown modally after the title display and from

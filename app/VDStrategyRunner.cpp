@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The strategy runner: the one path by which every numbered strategy turns the picture on
 // screen into a new one, directly or through a fade, or hands over to an animated strategy.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TVeldraWind: the main window. It owns everything that lives for a run: the image library
 // front, every picture buffer, the folder lists, the settings, the current strategy or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's client area. It shows one client-sized picture: each paint converts that
 // picture in one pass into a screen buffer of the widget's device-pixel size, so pictures stay

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up: the application object, its title, the main window, the message loop.
 
 #include "QtMessages.h"

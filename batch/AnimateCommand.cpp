@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // veldra-batch animate: an animation stepped as the window's timer steps it, written as one
 // animated WebP file or every frame to its own file.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // veldra-batch apply: one still strategy run on pictures as the window runs it, on the screen
 // the window would compose from each picture.
 

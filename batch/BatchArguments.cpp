@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "BatchArguments.h"
 
 Arguments SplitArguments(const std::vector<std::string>& args, const OptionNames& names) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The batch tool's command lines: exit codes, the two kinds of failure a command reports, and
 // the words after the command name split into plain words and options.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The batch tool's commands. Each takes its split command line, returns the exit status and
 // throws UsageProblem or WorkFailed.

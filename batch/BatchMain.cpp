@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // veldra-batch: the headless batch tool. It never opens a window and never reads or writes the
 // window's settings; messages of the image library go to stderr. Each command is a row of the
 // command table with its own options and lives in a file of its own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Pictures for the batch tool's commands: loading and saving with clear failures, the screen
 // the window would compose from a picture, and the picture files of a folder in the window's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The random generator for one picture. Strategies and animations reseed the generator from the
 // clock's seconds as they start; with --seed N the thread's generator takes N for those reseeds

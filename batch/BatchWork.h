@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Many pictures through one command: the output name of each input, and a run of the pictures
 // on worker threads that goes on past a failed picture and lists the failures at the end.

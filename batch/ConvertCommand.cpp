@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // veldra-batch convert: pictures written again in the format of the output's extension.
 
 #include "BatchCommands.h"

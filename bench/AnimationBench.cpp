@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One animation step on a full-screen buffer, and one whole tick of the window (the step, the
 // copy into ShownImage and the conversion into the screen buffer), each reported as a ratio
 // against a memcpy of the same frame bytes timed in the same run. A tick must fit well inside

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The batch tool's throughput on many pictures: the same apply command over 50 pictures of
 // 1920 x 1080, run with one worker held to one core, with one worker and with two, one after
 // the other in each iteration, so that all runs see the same load. Reported as pictures a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Raster layer speed, each figure a ratio against a memcpy of the bound's bytes timed in the
 // same iteration, so both see the same load and cache state.
 

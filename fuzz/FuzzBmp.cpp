@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // BMP through the front: the own reader, and the general bitmap reader for what it declines.
 #include "FuzzSupport.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bare JPEG 2000 code stream reader, as detection hands a code stream to it.
 #include "FuzzSupport.h"
 #include "Jpeg2000File.h"

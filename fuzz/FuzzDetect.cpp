@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Codes 5, 8 and 9 pick the reader from the file's first bytes; the input's length picks the
 // extension so that each of the three is met.
 #include "FuzzSupport.h"

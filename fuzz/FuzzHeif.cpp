@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // HEIC and AVIF through the front (libheif tells them apart by content).
 #include "FuzzSupport.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The JP2 file format: code 7 always reads it, whatever the first bytes.
 #include "FuzzSupport.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // JPEG through the front: odd-sized inputs take the preview path with its scaled decode.
 #include "FuzzSupport.h"
 

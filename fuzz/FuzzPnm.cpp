@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The portable anymap reader, as detection hands a "P" file to it.
 #include "FuzzSupport.h"
 #include "PnmFile.h"

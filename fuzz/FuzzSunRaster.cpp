@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Sun raster reader, as detection hands a file with its magic number to it.
 #include "FuzzSupport.h"
 #include "SunRasterFile.h"

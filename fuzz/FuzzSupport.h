@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shared by the fuzz targets: every input goes to a file, as a picture the program opens would,
 // and through the same reader a load of that file uses. Messages are swallowed.

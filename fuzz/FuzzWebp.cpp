@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // WebP through the front, still and animated.
 #include "FuzzSupport.h"
 

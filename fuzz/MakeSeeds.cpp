@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the seed corpus: small pictures in every format, made with the program's own writers,
 // and kinds our writers never make: tiled JPEG 2000, a run-length bitmap, bitmaps, arbitrary
 // maps and 1-bit Sun raster files by hand, EXIF blocks, and WebP, HEIC and AVIF files made with

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs every fuzz target (or the ones named) for the given number of seconds each, two at a
 # time, on a working copy of fuzz/corpus. Builds them first in $VELDRA_FUZZ_BUILD_DIR
 # (default build-fuzz) with clang.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A file read through a buffer of its own, for the codecs that take files apart themselves:
 // single bytes and short runs come from the buffer without a library call, long runs go

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How far a picture being read on one thread has got, for another thread that works on its rows
 // as they arrive: the reader says when the picture has its size and how many rows from the top

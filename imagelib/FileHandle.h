@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The C stream the program's own codecs read and write through, closed when it goes out of
 // scope. A writer closes it itself with CloseFile, since only closing shows whether the last

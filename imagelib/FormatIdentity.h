@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How a picture format is known: the file-name extensions it goes by and the bytes its files
 // start with. Each format file states its own beside its reader and writer; the library front

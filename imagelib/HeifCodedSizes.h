@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sizes the coded streams of a HEIF file declare, read from the file itself before libheif
 // decodes anything. libheif hands an item's stream to the HEVC or AV1 decoder without comparing

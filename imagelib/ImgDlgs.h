@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The open and save dialogs of the image library: Qt's own file dialog with a panel at its
 // right. The open dialog previews the selected picture; the save dialog edits the image options.

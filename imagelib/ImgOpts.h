@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TImgOpts: the image options the save and open dialogs edit. Stored unchanged as the 36-byte
 // binary settings value "ImgOpts", so its layout is fixed: packed, integers little-endian.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TImageDef: the one picture type. A 24-bit surface with rows bottom-up (blue, green, red,
 // rows padded to 4 bytes) selected into a drawing surface of its own, so the same picture

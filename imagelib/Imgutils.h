@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TImageUtils: the front of the image library. A host makes one (the main window with the
 // application name "VELDRA"). It knows the twelve extensions the library reads and writes, the

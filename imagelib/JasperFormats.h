@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The reader and writer behind format codes 5 (".ppm"), 7 (".j2k", ".jp2"), 8 (".jpc") and
 // 9 (".ras"): they pick the format and hand over to the codec of that format.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Jpeg2000File.h"
 
 #include "PictureLimits.h"

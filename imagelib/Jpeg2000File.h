@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // JPEG 2000 reading and writing over OpenJPEG, in the JP2 file format or as a bare code stream.
 // The library's messages are discarded; none of its errors ends the process.

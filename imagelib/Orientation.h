@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The eight orientations a camera records (the EXIF and TIFF orientation tag): where the stored
 // rows and columns lie in the picture as it was taken. Readers place the stored rows into an

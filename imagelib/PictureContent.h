@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a picture file's content means for the reader its name picks, and the name of each
 // format for messages ("not a PNG file: it holds JPEG data").

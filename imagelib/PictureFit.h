@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the paint handler places a picture inside the client area: a picture larger than the
 // area in either direction is scaled down with its proportions kept and centred; any other is

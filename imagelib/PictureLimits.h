@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The largest picture any reader makes. Readers check a size taken from a file against these
 // limits before they allocate anything that grows with the picture, so a hostile header cannot

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The last step of every paint: a picture turned into the screen's 32-bit pixels.
 

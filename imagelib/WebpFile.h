@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // WebP reading and writing over libwebp: still pictures both ways, animations written whole.
 

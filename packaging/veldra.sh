@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts VELDRA Tessival Duvuzizov from its program folder, lib/veldra beside this launcher's bin
 # folder. The program writes temporary pictures into Includes/ beside itself, so it must run
 # from a folder its user can write. A per-user install (cmake --install --prefix ~/.local) runs

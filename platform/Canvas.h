@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TCanvas: a drawing surface seen as a canvas with a brush of its own. The window keeps a
 // client-sized screen buffer picture and draws on it through a canvas over its MemDC.

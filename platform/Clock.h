@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The clock service: millisecond ticks, the local time stamp and seconds since 1970.
 // Tests install a fake with SetClock; everything else reads the system clock.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The widest vector instructions the pixel kernels may use on this processor. Every kernel has
 // a plain C++ form that runs anywhere; the wider forms give exactly the same bytes and are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Lists of picture files as the program keeps them: full paths sorted case-insensitively in the
 // user's locale, exact names breaking ties, each path once.

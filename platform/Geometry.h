@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Rectangles in pixels of a surface or client area: right and bottom lie just outside.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The message service: what the program has to tell its user at once. The window shows a modal
 // box, the batch tool prints to stderr, tests record.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's pseudo-random generator. Each thread has its own, so that workers running
 // strategies side by side never share or disturb each other's sequence; the window's one thread

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's raster layer: off-screen 24-bit surfaces (rows bottom-up, bytes blue, green,
 // red, rows padded to 4 bytes) and the few drawing operations every picture relies on.

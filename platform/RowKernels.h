@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Whole-row pixel kernels, each in a plain form and in vector forms that give exactly the same
 // bytes; the form for a level is picked once per frame, never per pixel.

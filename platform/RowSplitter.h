@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shares a range of rows between the calling thread and helper threads made once for the whole
 // run, one per further core, so that a long pixel operation uses every core without paying for

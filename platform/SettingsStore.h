@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The settings store: a per-user INI file holding keys of typed values (string, 32-bit
 // integer, binary), read and written with the registry's rules. Each value is stored with its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The folder whose pictures the strategies take as second pictures, with its sorted list of
 // picture files. The list is read when a folder is first followed and kept up to date by the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the pictures of the help page's gallery with veldra-batch, one per line of the list that
 # make-help-gallery writes: "<file> <frames> <command> <effect>". A still strategy (frames 0) is
 # applied to the title picture; an animation is stepped that many frames into one animated WebP

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The three pictures compiled into the program, read through Qt's resource system:
 //   ":/VDTITLE"  JPEG, 1024 x 768, the title picture

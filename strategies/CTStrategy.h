@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // CTStrategy: base of the still strategies. A strategy object lives for one run of the strategy
 // runner: it is built with its number and outlines flag, optionally prepared with a stencil

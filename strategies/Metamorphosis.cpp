@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Metamorphosis.h"
 
 void Metamorphosis::Apply(const TImageDef& source, TImageDef& target, const TRect&, const TRect&) {

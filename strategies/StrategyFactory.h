@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Building a still strategy from its number, and preparing it as its row of the strategy table
 // asks, the same way for the window and the batch tool.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The numbered strategies, one row each: the one place that says which numbers exist, what they
 // are called, what builds them and what they need before they draw. The strategy runner, the

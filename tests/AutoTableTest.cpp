@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "AutoTable.h"
 #include "Random.h"
 #include "VDTransition.h"

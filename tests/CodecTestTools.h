@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shared pieces of the codec tests: pictures to code, file bytes, and a fixture that gives each
 // test a temporary folder and records the messages shown.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The countdown of the periodic modes, fed 50 ms ticks as the animation timer feeds it.
 
 #include "Countdown.h"

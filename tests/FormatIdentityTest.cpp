@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Each format's identity as its format file states it: the files of that format show it, and
 // no other format's.
 #include "FormatIdentity.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help page as the build writes it: it names every strategy as the strategy table does, and
 // every picture it shows lies beside it.
 

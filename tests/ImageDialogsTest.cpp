@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The open dialog's preview and the save dialog's options, driven without a person.
 
 #include "ImgDlgs.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's commands end to end inside the process: open, revert, undo, save with the seal,
 // the strategy runner, the animation tick, keys and the periodic modes.
 

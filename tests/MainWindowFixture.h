@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window in-process, on Qt's offscreen platform, with the fake clock, recorded message
 // boxes, a temporary settings file and a temporary program folder. The fixture is the window's

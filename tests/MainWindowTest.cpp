@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window in-process, on Qt's offscreen platform, with the fake clock, recorded message
 // boxes, a temporary settings file and a temporary program folder.
 

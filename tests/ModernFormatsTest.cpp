@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // WebP, HEIC and AVIF pictures, as phones and web pages give them: made here with libwebp's and
 // libheif's own encoders and with their command-line tools, then read back.
 #include "CodecTestTools.h"

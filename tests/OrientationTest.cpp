@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures a camera stored turned, with the turn recorded in the file, load upright: JPEG with
 // an EXIF block (written here byte by byte), TIFF with its orientation tag (set by libtiff's
 // tiffset), all eight values, each against the same picture turned by hand.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hostile files, failing saves and damaged settings: every load ends cleanly, every failed save
 // leaves nothing behind, and no settings problem stops the image library.
 

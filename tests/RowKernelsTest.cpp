@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "RowKernels.h"
 #include "PictureTools.h"
 #include "ScreenPixels.h"

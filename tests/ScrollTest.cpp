@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "HorzScroll.h"
 #include "PictureTools.h"
 #include "Random.h"

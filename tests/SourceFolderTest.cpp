@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The source folder: which pictures a folder holds, and how the program's own saves keep the
 // list up to date without reading the folder again.
 

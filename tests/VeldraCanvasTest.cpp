@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The client area on its own, without a window: it paints whatever its owner's callback hands
 // it, at its own device-pixel size.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Window tests run in-process on Qt's offscreen platform: no display is needed.
 
 #include <QApplication>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets up, builds and then starts the program (run) or runs every test (test).
 #   sanitize  builds the whole test suite with AddressSanitizer and UndefinedBehaviorSanitizer
 #             (leaks fail too) in $VELDRA_SANITIZE_BUILD_DIR (build-sanitize) and runs it

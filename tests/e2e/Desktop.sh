@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program on a real desktop: Xvfb with the openbox window manager, driven only by real X
 # events from xdotool (keys, held keys, clicks, typed text). Results are read from window names,
 # files and screenshots. One scenario per run:

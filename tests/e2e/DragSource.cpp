@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A drag source for the desktop suite: a small window that, when the left button goes down in
 // it, drags one file (as a file:// address) wherever the pointer is then carried. xdotool moves
 // the pointer and releases the button, so the drop reaches the target through the X server's

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End to end: the real program in a real X server. It must show its window with its caption,
 # take F4 and exit cleanly, leaving its settings written.
 set -euo pipefail

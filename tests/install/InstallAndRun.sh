@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a temporary prefix and checks what lands where, that the batch tool
 # works through its launcher from there, and that the program's launcher runs the program in
 # place, or from a mirror in ~/.local/share/veldra for a user who cannot write its Includes/.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // HEIF files made with libheif's own encoders, for the tests and the fuzzing seeds: the program
 // reads HEIF but never writes it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reference pictures for tests: 24-bit BMP files holding a picture's rows exactly as they lie in
 // memory, and the comparison that writes actual and expected pictures out when they differ.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Test doubles for the services a test may replace: the clock, the message boxes, the settings
 // location and the program folder. Each installs itself on construction and restores the real

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the help page with its gallery of strategies, and the list of pictures the gallery
 // shows, both from the strategy table, so the help page names what the menus and the batch tool
 // name. Run by the build (resources/CMakeLists.txt):

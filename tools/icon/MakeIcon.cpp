@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the program's icon in the title picture's manner: a rosette of small square tiles set
 // on the sunflower spiral, pale gold at the heart through amber and crimson to violet at the
 // rim, inside a thin gold ring, on a dark rounded square. One list of tiles is written twice,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the program's three built-in pictures into a folder:
 //   Title.jpg  1024 x 768 title picture shown at start-up
 //   Seal.jpg   31 x 82 seal stamped into the lower-right corner of saved pictures

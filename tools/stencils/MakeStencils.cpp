@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the stencil pictures shipped in resources/stencils: bright shapes on dark, of varied
 // character, each 1600 × 1200, saved as JPEG. The strategies read a stencil's blue byte only
 // (above 44 is bright), so bright colours keep blue high and dark ones keep it low.
