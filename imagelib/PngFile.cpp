@@ -3,6 +3,7 @@
 
 #include "DecodedRows.h"
 #include "PictureLimits.h"
+#include "PngEncoder.h"
 #include "ReadFailure.h"
 
 #include <png.h>
@@ -23,14 +24,13 @@ const FormatIdentity PngIdentity{PngExtensions, PngMagic};
 
 namespace {
 
-// The library's errors and warnings go unprinted: an error only jumps to the recovery point.
+// The library's errors and warnings go unprinted: an error only jumps to the recovery point,
+// and a warning about the bytes themselves ("tEXt: CRC error", "Extra compressed data") is
+// noted as the picture's damage; complaints about colour profiles and other metadata the
+// reader ignores are not.
 [[noreturn]] void ErrorExit(png_structp png, png_const_charp) {
     png_longjmp(png, 1);
 }
-void DiscardWarning(png_structp, png_const_charp) {}
-// While reading, a warning about the bytes themselves ("tEXt: CRC error", "Extra compressed
-// data") is noted as the picture's damage; complaints about colour profiles and other
-// metadata the reader ignores are not.
 void NoteWarning(png_structp, png_const_charp text) {
     if (std::strstr(text, "CRC") || std::strstr(text, "data") || std::strstr(text, "IDAT"))
         NoteReadDamage(text);
@@ -91,35 +91,6 @@ bool DecodePng(std::FILE* file, TImageDef* image, DecodedRows* rows) {
     return true;
 }
 
-bool EncodePng(std::FILE* file, const TImageDef* image) {
-    png_structp png =
-        png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, ErrorExit, DiscardWarning);
-    if (!png) return false;
-    png_infop info = png_create_info_struct(png);
-    if (!info) {
-        png_destroy_write_struct(&png, nullptr);
-        return false;
-    }
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-
-    png_init_io(png, file);
-    png_set_IHDR(png, info, png_uint_32(image->Width), png_uint_32(image->Height), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    // The library copies each row before turning B, G, R into R, G, B, so the picture's rows
-    // are handed over as they are.
-    png_set_bgr(png);
-    for (int y = 0; y < image->Height; ++y)
-        png_write_row(png, image->Row(y));
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return true;
-}
-
 } // namespace
 
 bool ReadPngFile(const std::string& fileName, TImageDef* image, DecodedRows* rows) {
@@ -134,7 +105,7 @@ bool WritePngFile(const std::string& fileName, TImageDef* image) {
     if (!image || !image->Bits) return false;
     std::FILE* file = std::fopen(fileName.c_str(), "wb");
     if (!file) return false;
-    const bool encoded = EncodePng(file, image);
+    const bool encoded = EncodePng(file, *image);
     const bool closed = std::fclose(file) == 0;
     return encoded && closed;
 }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// PNG reading and writing over libpng.
+// PNG reading over libpng, and writing.
 //
 // ReadPngFile sizes the given picture and fills it: palette, grey, grey-with-alpha, RGB and
 // RGBA pictures of any bit depth, interlaced or not, all become 8-bit RGB (16-bit samples keep
@@ -9,7 +9,7 @@
 // the rows stored so far. A size beyond the picture limits shows "Image creation failure!".
 //
 // WritePngFile writes an 8-bit RGB, non-interlaced PNG with no chunks besides the required
-// ones; false when the file cannot be written.
+// ones, coded on every core (PngEncoder); false when the file cannot be written.
 
 #include "FormatIdentity.h"
 #include "Imgdef.h"

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PngFile.h"
 #include "CodecTestTools.h"
+#include "PictureTools.h"
+#include "PnmFile.h"
+#include "RowSplitter.h"
 #include "TiffFile.h"
 
 #include <png.h>
@@ -9,6 +12,7 @@
 #include <array>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -141,6 +145,35 @@ TEST_F(PngFile, SavedPicturesAreRgbWithoutExtraChunksAndLoadBackIdentical) {
         auto loaded = NewPicture();
         ASSERT_TRUE(ReadPngFile(File("saved.png"), loaded.get()));
         EXPECT_EQ(FirstDifference(*original, *loaded), "");
+    }
+}
+
+// Large pictures are coded in stripes on every core and joined into one stream: libpng and
+// Pillow read them back exactly, and the file is the same when one core codes it all.
+TEST_F(PngFile, PicturesCodedInStripesLoadBackIdenticalEverywhere) {
+    const struct { int width, height; } cases[] = {{3000, 400}, {4096, 2800}, {1, 5000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        auto original = MakePicture(c.width, c.height, [](int x, int y) {
+            return Bgr{std::uint8_t(x / 7 + (x * y & 3)), std::uint8_t(y / 5), std::uint8_t(x ^ y)};
+        });
+        ASSERT_TRUE(WritePngFile(File("striped.png"), original.get()));
+        auto loaded = NewPicture();
+        ASSERT_TRUE(ReadPngFile(File("striped.png"), loaded.get()));
+        EXPECT_EQ(FirstDifference(*original, *loaded), "");
+
+        const std::string pillow = "/usr/bin/python3 -c \"import sys; from PIL import Image; "
+                                   "Image.open(sys.argv[1]).save(sys.argv[2])\" " +
+                                   File("striped.png") + " " + File("pillow.ppm");
+        ASSERT_EQ(std::system(pillow.c_str()), 0);
+        auto fromPillow = NewPicture();
+        ASSERT_TRUE(ReadPnmFile(File("pillow.ppm"), fromPillow.get()));
+        EXPECT_EQ(FirstDifference(*original, *fromPillow), "");
+
+        SetRowSplitting(false);
+        ASSERT_TRUE(WritePngFile(File("one-core.png"), original.get()));
+        SetRowSplitting(true);
+        EXPECT_TRUE(ReadBytes(File("one-core.png")) == ReadBytes(File("striped.png")));
     }
 }
 
