@@ -22,14 +22,16 @@ public:
     int DeviceWidth() const;
     int DeviceHeight() const;
 
-    // Converts a picture of the device-pixel size into the screen buffer; parts outside it stay
-    // black.
+    // Converts a picture of the device-pixel size into what the painter paints on; parts outside
+    // it stay black.
     void Present(const TImageDef& picture, QPainter& painter);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    bool PresentInPlace(const TImageDef& picture, QPainter& painter, int width, int height);
+
     PaintCallback paint_;
     QImage screen_;
 };

@@ -123,7 +123,7 @@ template <class Transition> void BM_Tick(benchmark::State& state, int id, bool w
             transition.Step(work.get(), client);
             shown->Assign(work.get());
             PictureToScreen(*work, reinterpret_cast<std::uint8_t*>(screen.data()),
-                            std::ptrdiff_t(width) * 4, width, height);
+                            std::ptrdiff_t(width) * 4, client);
         }));
     }
     timer.Report(state, "tick_ms");
