@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace {
@@ -40,19 +41,25 @@ TEST(RowKernels, ReversedPixelsMatchThePlainCopyForEveryLengthAndOffset) {
               (std::vector<std::uint8_t>{7, 8, 9, 4, 5, 6, 1, 2, 3}));
 }
 
+// Every length, starting at every pixel of a 32-byte line (the wide forms store whole lines from
+// the first line boundary on), and nothing written around the row.
 TEST(RowKernels, ScreenPixelsMatchThePlainConversionForEveryLength) {
     const ScreenPixelsKernel plain = ScreenPixelsKernelFor(CpuLevel::Plain);
     for (const CpuLevel level : SupportedCpuLevels()) {
         const ScreenPixelsKernel kernel = ScreenPixelsKernelFor(level);
-        for (std::size_t n = 0; n <= 40; ++n) {
-            std::vector<std::uint8_t> in(3 * n);
-            for (std::size_t i = 0; i < in.size(); ++i)
-                in[i] = std::uint8_t(i * 29 + 3);
-            std::vector<std::uint32_t> expected(n + 2, 0xA5A5A5A5u), actual = expected;
-            plain(expected.data() + 1, in.data(), n);
-            kernel(actual.data() + 1, in.data(), n);
-            ASSERT_EQ(actual, expected) << CpuLevelName(level) << " n " << n;
-        }
+        for (std::size_t start = 8; start < 16; ++start)
+            for (std::size_t n = 0; n <= 40; ++n) {
+                std::vector<std::uint8_t> in(3 * n);
+                for (std::size_t i = 0; i < in.size(); ++i)
+                    in[i] = std::uint8_t(i * 29 + 3);
+                alignas(32) std::array<std::uint32_t, 64> expected, actual;
+                expected.fill(0xA5A5A5A5u);
+                actual.fill(0xA5A5A5A5u);
+                plain(expected.data() + start, in.data(), n);
+                kernel(actual.data() + start, in.data(), n);
+                ASSERT_EQ(actual, expected)
+                    << CpuLevelName(level) << " n " << n << " from pixel " << start % 8;
+            }
     }
     const std::uint8_t bgr[] = {0x11, 0x22, 0x33};
     std::uint32_t pixel = 0;
