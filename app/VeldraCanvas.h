@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's client area. It shows one client-sized picture: each paint converts that
-// picture in one pass into a screen buffer of the widget's device-pixel size, so pictures stay
-// sharp on scaled screens. What to show is decided by the paint callback its owner hands it.
+// picture in one pass, at the widget's device-pixel size so that pictures stay sharp on scaled
+// screens, straight into the window's buffer (or, when the painter paints elsewhere, into a
+// buffer of its own that the painter then draws). What to show is decided by the paint callback
+// its owner hands it.
 
 #include <QImage>
 #include <QWidget>
