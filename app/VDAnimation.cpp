@@ -34,6 +34,12 @@ void TVeldraWind::FadeInOrigImage() {
     StartTransition(true);
 }
 
+void TVeldraWind::SettleShownImage() {
+    if (!ShownOwesFrame) return;
+    ShownOwesFrame = false;
+    if (ShownImage && WorkImage) ShownImage->Assign(WorkImage);
+}
+
 void TVeldraWind::TimerAction(QObject*) {
     if (!ImgUtils) return; // the window has closed
     if (Space.Holds(GetTickCount())) return;
@@ -45,7 +51,7 @@ void TVeldraWind::TimerAction(QObject*) {
         } else {
             if (CurTransition->Step(WorkImage, ClientRect())) {
                 keepTicking = true;
-                if (ShownImage) ShownImage->Assign(WorkImage);
+                if (ShownImage) ShownOwesFrame = true;
             } else {
                 TransRunning = false;
                 SetShownImage(CommitTransImage ? TransImage : WorkImage);

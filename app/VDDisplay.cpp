@@ -70,6 +70,7 @@ void TVeldraWind::RebuildWorkImage() {
         WorkImage->SetBrush(0);
     }
     if (!NeedRepaint && WorkImage->Width == cw && WorkImage->Height == ch) return;
+    SettleShownImage();
     NeedRepaint = false;
     if (WorkImage->Width != cw || WorkImage->Height != ch) {
         if (!WorkImage->SetSize(cw, ch)) return;

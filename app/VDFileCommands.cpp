@@ -56,6 +56,7 @@ void TVeldraWind::SetPictureCaption(const std::string& path) {
 }
 
 void TVeldraWind::StopAll() {
+    SettleShownImage();
     VD_Timer->stop();
     TransRunning = false;
     ScrollDir = ' ';

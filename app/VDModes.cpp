@@ -103,6 +103,7 @@ void TVeldraWind::NextSlide() {
             ReadImage(name, TransImage);
             StartTransition(false);
         } else {
+            SettleShownImage();
             ReadImage(name, ShownImage);
             ShowNow();
         }

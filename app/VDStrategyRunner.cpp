@@ -66,7 +66,10 @@ void TVeldraWind::RunStrategy(bool automatic) {
 }
 
 void TVeldraWind::SetShownImage(TImageDef* picture) {
-    if (picture && ShownImage) ShownImage->Assign(picture);
+    if (!picture || !ShownImage) return;
+    // Replaced whole: the frame it was owed is no longer wanted.
+    ShownOwesFrame = false;
+    ShownImage->Assign(picture);
 }
 
 std::unique_ptr<TImageDef> TVeldraWind::PickSourcePicture() {

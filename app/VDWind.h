@@ -188,6 +188,9 @@ private:
     void StartScroll(char direction);
     // Fades from what the window shows to the opened picture.
     void FadeInOrigImage();
+    // Gives ShownImage the frame it is owed (see ShownOwesFrame); every use of ShownImage
+    // outside the tick calls it first.
+    void SettleShownImage();
 
     // VDModes.cpp: automatic composition, quick repeat and the slideshow.
 public:
@@ -207,6 +210,9 @@ private:
     TImageDef* WorkImage = nullptr;
     TRect WorkRect;
     TImageDef* ShownImage = nullptr;
+    // While an animation runs the current picture is its latest frame, which WorkImage holds:
+    // ShownImage takes a copy only when something reads or replaces it, not on every tick.
+    bool ShownOwesFrame = false;
     TImageDef* UndoImage = nullptr;
     TRect UndoRect;
     TImageDef* TransImage = nullptr;

@@ -4,6 +4,7 @@
 #include "Imgdef.h"
 #include "ScreenPixels.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <cmath>
@@ -38,9 +39,46 @@ void VeldraCanvas::paintEvent(QPaintEvent*) {
 void VeldraCanvas::Present(const TImageDef& picture, QPainter& painter) {
     const int w = DeviceWidth(), h = DeviceHeight();
     if (w <= 0 || h <= 0) return;
+    if (PresentInPlace(picture, painter, w, h)) return;
     if (screen_.width() != w || screen_.height() != h) screen_ = QImage(w, h, QImage::Format_RGB32);
     screen_.setDevicePixelRatio(devicePixelRatioF());
 
-    PictureToScreen(picture, screen_.bits(), screen_.bytesPerLine(), w, h);
+    PictureToScreen(picture, screen_.bits(), screen_.bytesPerLine(), TRect{0, 0, w, h});
     painter.drawImage(QPointF(0, 0), screen_);
+}
+
+// A paint on the window's own buffer of 32-bit pixels (as every paint on the screen is) converts
+// the picture straight into it, inside the area being painted: one pass over the frame instead
+// of a conversion and then the painter's copy. Anything else (a grab into a pixmap, a buffer of
+// another pixel form, a scaled or turned painter) takes the painter.
+bool VeldraCanvas::PresentInPlace(const TImageDef& picture, QPainter& painter, int width,
+                                  int height) {
+    QPaintEngine* engine = painter.paintEngine();
+    QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image) return false;
+    auto* buffer = static_cast<QImage*>(device);
+    const QImage::Format format = buffer->format();
+    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
+        format != QImage::Format_ARGB32_Premultiplied)
+        return false;
+    // The canvas must sit on the buffer unscaled beyond its device pixel ratio, at whole pixels.
+    const QTransform toDevice = painter.deviceTransform();
+    const qreal ratio = devicePixelRatioF();
+    if (toDevice.type() > QTransform::TxScale || toDevice.m11() != ratio ||
+        toDevice.m22() != ratio || toDevice.dx() != std::round(toDevice.dx()) ||
+        toDevice.dy() != std::round(toDevice.dy()))
+        return false;
+    const QRect canvas(int(toDevice.dx()), int(toDevice.dy()), width, height);
+    if (canvas.x() < 0 || canvas.y() < 0) return false;
+    const QRegion clip = engine->systemClip();
+    const QRegion area =
+        (clip.isEmpty() ? QRegion(canvas) : clip.intersected(canvas)).intersected(buffer->rect());
+    const std::ptrdiff_t line = buffer->bytesPerLine();
+    std::uint8_t* origin = buffer->bits() + canvas.y() * line + std::ptrdiff_t(canvas.x()) * 4;
+    for (const QRect& r : area) {
+        const QRect part = r.translated(-canvas.topLeft());
+        PictureToScreen(picture, origin, line,
+                        TRect{part.left(), part.top(), part.right() + 1, part.bottom() + 1});
+    }
+    return true;
 }

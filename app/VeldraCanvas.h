@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's client area. It shows one client-sized picture: each paint converts that
-// picture in one pass into a screen buffer of the widget's device-pixel size, so pictures stay
-// sharp on scaled screens. What to show is decided by the paint callback its owner hands it.
+// picture in one pass, at the widget's device-pixel size so that pictures stay sharp on scaled
+// screens, straight into the window's buffer (or, when the painter paints elsewhere, into a
+// buffer of its own that the painter then draws). What to show is decided by the paint callback
+// its owner hands it.
 
 #include <QImage>
 #include <QWidget>
@@ -22,14 +24,16 @@ public:
     int DeviceWidth() const;
     int DeviceHeight() const;
 
-    // Converts a picture of the device-pixel size into the screen buffer; parts outside it stay
-    // black.
+    // Converts a picture of the device-pixel size into what the painter paints on; parts outside
+    // it stay black.
     void Present(const TImageDef& picture, QPainter& painter);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    bool PresentInPlace(const TImageDef& picture, QPainter& painter, int width, int height);
+
     PaintCallback paint_;
     QImage screen_;
 };

@@ -105,13 +105,14 @@ void BM_VertScrollStep(benchmark::State& state) {
     BM_ScrollStep<VertScroll>(state, ScrollUpId);
 }
 
-// One tick of the window as TimerAction and the paint run it: the step into WorkImage, the
-// copy into ShownImage and the conversion of WorkImage into the 32-bit screen buffer.
+// One tick of the window as TimerAction and the paint run it: the step into WorkImage and the
+// conversion of WorkImage into the window's 32-bit buffer (ShownImage takes its copy of the
+// frame only when something reads it).
 // tick_ms is the whole tick, to judge against the 50 ms timer.
 template <class Transition> void BM_Tick(benchmark::State& state, int id, bool withEnd) {
     const int width = int(state.range(0)), height = int(state.range(1));
     const auto from = Screen(1, width, height), to = Screen(2, width, height);
-    const auto work = Screen(3, width, height), shown = Screen(4, width, height);
+    const auto work = Screen(3, width, height);
     std::vector<std::uint32_t> screen(std::size_t(width) * std::size_t(height));
     Transition transition(id, false);
     const TRect client{0, 0, width, height};
@@ -121,9 +122,8 @@ template <class Transition> void BM_Tick(benchmark::State& state, int id, bool w
         if (withEnd && transition.FrameNo >= transition.FrameCount - 1) transition.FrameNo = 0;
         state.SetIterationTime(timer.Measure([&] {
             transition.Step(work.get(), client);
-            shown->Assign(work.get());
             PictureToScreen(*work, reinterpret_cast<std::uint8_t*>(screen.data()),
-                            std::ptrdiff_t(width) * 4, width, height);
+                            std::ptrdiff_t(width) * 4, client);
         }));
     }
     timer.Report(state, "tick_ms");

@@ -2,12 +2,15 @@
 #pragma once
 // The last step of every paint: a picture turned into the screen's 32-bit pixels.
 
+#include "Geometry.h"
 #include "Imgdef.h"
 
 #include <cstddef>
 #include <cstdint>
 
-// Fills a top-down buffer of width x height pixels 0xffRRGGBB, rows lineBytes apart, from the
-// picture's top-left corner; whatever lies outside the picture is black.
+// Fills the pixels of `area` in a top-down buffer of pixels 0xffRRGGBB whose pixel (0, 0) lies
+// at `screen`, rows lineBytes apart, from the same pixels of the picture (its top-left corner on
+// the buffer's); whatever of the area lies outside the picture is black, nothing outside the
+// area is written.
 void PictureToScreen(const TImageDef& picture, std::uint8_t* screen, std::ptrdiff_t lineBytes,
-                     int width, int height);
+                     const TRect& area);

@@ -130,20 +130,24 @@ __attribute__((target("sse4.1"))) void ScreenPixelsSse41(std::uint32_t* out, con
     ScreenPixelsPlain(out + i, in + 3 * i, n - i);
 }
 
-// Eight pixels per shuffle, four in each 128-bit half.
+// Eight pixels per shuffle, four in each 128-bit half. The stores pass by the cache: the screen
+// buffer is read next by the display server, not by this program, so fetching its lines first
+// only doubles the traffic. They start at the first 32-byte boundary of the row.
 __attribute__((target("avx2"))) void ScreenPixelsAvx2(std::uint32_t* out, const std::uint8_t* in,
                                                       std::size_t n) {
     const __m256i spread = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1, 0,
                                             1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
     const __m256i opaque = _mm256_set1_epi32(int(0xFF000000u));
-    std::size_t i = 0;
+    std::size_t i = std::min(n, (32 - (reinterpret_cast<std::uintptr_t>(out) & 31)) % 32 / 4);
+    ScreenPixelsPlain(out, in, i);
     for (; i + 10 <= n; i += 8) {
         const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 3 * i));
         const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 3 * i + 12));
         const __m256i eight = _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+        _mm256_stream_si256(reinterpret_cast<__m256i*>(out + i),
                             _mm256_or_si256(_mm256_shuffle_epi8(eight, spread), opaque));
     }
+    _mm_sfence();
     ScreenPixelsSse41(out + i, in + 3 * i, n - i);
 }
 

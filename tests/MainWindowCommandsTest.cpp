@@ -14,6 +14,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -631,4 +634,57 @@ TEST_F(WindowCommands, QuickModeCountsItsTwoSecondsOnlyOnceTheFadeHasEnded) {
     }
     EXPECT_EQ(ticks, 39);
     EXPECT_TRUE(QuickMode(*w));
+}
+
+// However a running scroll is stopped, the picture is then its last frame or what the stopping
+// command put in its place: the frame owed to the picture while the scroll runs never lands on
+// it later.
+TEST_F(WindowCommands, AStoppedScrollLeavesItsLastFrameOrWhatTheCommandShows) {
+    const auto copy = [](const TImageDef& picture) {
+        auto c = std::make_unique<TImageDef>();
+        c->Assign(&picture);
+        return c;
+    };
+    // Each stops the scroll and returns the picture the window must then hold.
+    using Stop = std::function<std::unique_ptr<TImageDef>(TVeldraWind&, const TImageDef&)>;
+    const std::pair<const char*, Stop> cases[] = {
+        {"Esc",
+         [&](TVeldraWind& w, const TImageDef& frame) {
+             SendKey(w, Qt::Key_Escape);
+             return copy(frame);
+         }},
+        {"an open that fails",
+         [&](TVeldraWind& w, const TImageDef& frame) {
+             Answer(env.Folder().File("missing.png"));
+             w.OpenImage(nullptr);
+             return copy(frame);
+         }},
+        {"an open",
+         [&](TVeldraWind& w, const TImageDef&) {
+             Answer(WritePicture(w, "other.png", 30, 20));
+             w.OpenImage(nullptr);
+             return copy(*Orig(w));
+         }},
+        {"undo",
+         [&](TVeldraWind& w, const TImageDef&) {
+             auto undone = copy(*Undo(w));
+             w.UndoAction(nullptr);
+             return undone;
+         }},
+    };
+    for (const auto& [command, stop] : cases) {
+        auto w = WindowWithPicture(60, 40);
+        StrategyNo(*w) = 1;
+        RunStrategy(*w, false); // something to undo
+        SendKey(*w, Qt::Key_Right);
+        for (int i = 0; i < 3; ++i)
+            w->TimerAction(nullptr);
+        const auto frame = copy(*Work(*w));
+        const auto wanted = stop(*w, *frame);
+        SetFileDialogAnswerer({});
+        EXPECT_EQ(ScrollDir(*w), ' ') << command;
+        ShowNow(*w);
+        ASSERT_NE(Shown(*w), nullptr) << command;
+        EXPECT_EQ(FirstDifference(*Shown(*w), *wanted), "") << command;
+    }
 }

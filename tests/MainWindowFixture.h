@@ -70,7 +70,10 @@ protected:
     // The window's timers, found by their names as any component is.
     static QTimer* TitleTimer(TVeldraWind& w) { return w.findChild<QTimer*>("TitleTimer"); }
     static TImageDef* Orig(TVeldraWind& w) { return w.OrigImage; }
-    static TImageDef*& Shown(TVeldraWind& w) { return w.ShownImage; }
+    static TImageDef*& Shown(TVeldraWind& w) {
+        w.SettleShownImage();
+        return w.ShownImage;
+    }
     static TImageDef* Work(TVeldraWind& w) { return w.WorkImage; }
     static const TRect& WorkRect(TVeldraWind& w) { return w.WorkRect; }
     static void ShowNow(TVeldraWind& w) { w.ShowNow(); }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace {
@@ -40,19 +41,25 @@ TEST(RowKernels, ReversedPixelsMatchThePlainCopyForEveryLengthAndOffset) {
               (std::vector<std::uint8_t>{7, 8, 9, 4, 5, 6, 1, 2, 3}));
 }
 
+// Every length, starting at every pixel of a 32-byte line (the wide forms store whole lines from
+// the first line boundary on), and nothing written around the row.
 TEST(RowKernels, ScreenPixelsMatchThePlainConversionForEveryLength) {
     const ScreenPixelsKernel plain = ScreenPixelsKernelFor(CpuLevel::Plain);
     for (const CpuLevel level : SupportedCpuLevels()) {
         const ScreenPixelsKernel kernel = ScreenPixelsKernelFor(level);
-        for (std::size_t n = 0; n <= 40; ++n) {
-            std::vector<std::uint8_t> in(3 * n);
-            for (std::size_t i = 0; i < in.size(); ++i)
-                in[i] = std::uint8_t(i * 29 + 3);
-            std::vector<std::uint32_t> expected(n + 2, 0xA5A5A5A5u), actual = expected;
-            plain(expected.data() + 1, in.data(), n);
-            kernel(actual.data() + 1, in.data(), n);
-            ASSERT_EQ(actual, expected) << CpuLevelName(level) << " n " << n;
-        }
+        for (std::size_t start = 8; start < 16; ++start)
+            for (std::size_t n = 0; n <= 40; ++n) {
+                std::vector<std::uint8_t> in(3 * n);
+                for (std::size_t i = 0; i < in.size(); ++i)
+                    in[i] = std::uint8_t(i * 29 + 3);
+                alignas(32) std::array<std::uint32_t, 64> expected, actual;
+                expected.fill(0xA5A5A5A5u);
+                actual.fill(0xA5A5A5A5u);
+                plain(expected.data() + start, in.data(), n);
+                kernel(actual.data() + start, in.data(), n);
+                ASSERT_EQ(actual, expected)
+                    << CpuLevelName(level) << " n " << n << " from pixel " << start % 8;
+            }
     }
     const std::uint8_t bgr[] = {0x11, 0x22, 0x33};
     std::uint32_t pixel = 0;
@@ -174,29 +181,34 @@ TEST(RowKernels, HalftoneRowsMatchThePlainRowForEveryLevel) {
     }
 }
 
-// A screen larger than the picture on both sides, with padded lines: the picture lands at the
-// top left, everything else is opaque black, and nothing is written past a line's pixels.
+// A screen larger than the picture on both sides, with padded lines, filled over an area of it:
+// the picture lands at the top left, the rest of the area is opaque black, and nothing is
+// written outside the area (before its first column or row, or past its last).
 TEST(ScreenPixels, PictureLandsTopLeftOnBlack) {
     struct Case {
-        int pictureW, pictureH, width, height, line;
+        int pictureW, pictureH, left, top, right, bottom, line;
     };
-    for (const Case c : {Case{13, 5, 17, 7, 20}, Case{701, 499, 709, 503, 711}}) {
+    for (const Case c : {Case{13, 5, 0, 0, 17, 7, 20}, Case{701, 499, 0, 0, 709, 503, 711},
+                         Case{13, 5, 3, 2, 11, 7, 20}, Case{13, 5, 15, 1, 17, 4, 20},
+                         Case{13, 5, 2, 6, 9, 7, 20}}) {
         auto picture = MakePicture(c.pictureW, c.pictureH, [](int x, int y) {
             return Bgr{std::uint8_t(x), std::uint8_t(y), std::uint8_t(x * y)};
         });
-        std::vector<std::uint32_t> screen(std::size_t(c.line) * std::size_t(c.height), 0x12345678u);
+        std::vector<std::uint32_t> screen(std::size_t(c.line) * std::size_t(c.bottom + 1),
+                                          0x12345678u);
         PictureToScreen(*picture, reinterpret_cast<std::uint8_t*>(screen.data()), c.line * 4,
-                        c.width, c.height);
+                        TRect{c.left, c.top, c.right, c.bottom});
         const auto expected = [&](int x, int y) -> std::uint32_t {
-            if (x >= c.width) return 0x12345678u;
+            if (x < c.left || x >= c.right || y < c.top || y >= c.bottom) return 0x12345678u;
             if (x >= c.pictureW || y >= c.pictureH) return 0xFF000000u;
             return 0xFF000000u | std::uint32_t(std::uint8_t(x * y)) << 16 |
                    std::uint32_t(std::uint8_t(y)) << 8 | std::uint8_t(x);
         };
-        for (int y = 0; y < c.height; ++y)
+        for (int y = 0; y <= c.bottom; ++y)
             for (int x = 0; x < c.line; ++x)
                 ASSERT_EQ(screen[std::size_t(y * c.line + x)], expected(x, y))
-                    << c.width << " wide, at " << x << "," << y;
+                    << "area " << c.left << "," << c.top << " to " << c.right << "," << c.bottom
+                    << ", at " << x << "," << y;
     }
 }
 
