@@ -17,7 +17,6 @@
 #include <optional>
 #include <sys/stat.h>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
