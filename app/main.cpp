@@ -8,9 +8,32 @@
 #include <QMessageBox>
 #include <QStringList>
 
+#include <cstdio>
 #include <exception>
+#include <string_view>
 
 namespace {
+
+// The man page veldra(1) is made from this text and the version line at build time.
+constexpr const char* HelpText =
+    "Usage: veldra [PICTURE]\n"
+    "Turn one picture into new pictures with fourteen numbered creative strategies.\n"
+    "\n"
+    "The window opens PICTURE once its title picture is over, or starts without one. Its keys,\n"
+    "menus and strategies are described in its help page (Help > Help...). veldra-batch runs\n"
+    "the same strategies from scripts.\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help     print this help and exit\n"
+    "      --version  print the version and exit\n"
+    "\n"
+    "Files:\n"
+    "  ~/.config/VELDRA/veldra.ini       the settings (below $XDG_CONFIG_HOME when set)\n"
+    "  ~/.local/share/veldra/Stencils/   your own stencil pictures, used beside the installed\n"
+    "                                    ones (below $XDG_DATA_HOME when set)\n"
+    "  $XDG_RUNTIME_DIR/veldra/          short-lived files (else ~/.cache/veldra/)\n"
+    "  PREFIX/share/veldra/              the help page and the installed stencils, found\n"
+    "                                    from the program's own folder PREFIX/bin\n";
 
 // An exception escaping a command is shown in the standard error box and the run goes on.
 class VeldraApplication final : public QApplication {
@@ -32,6 +55,18 @@ public:
 } // namespace
 
 int main(int argc, char** argv) {
+    // Answered before the application starts, so they need no display.
+    if (argc == 2) {
+        const std::string_view option = argv[1];
+        if (option == "--help" || option == "-h") {
+            std::fputs(HelpText, stdout);
+            return 0;
+        }
+        if (option == "--version") {
+            std::printf("veldra %s\n", VELDRA_VERSION);
+            return 0;
+        }
+    }
     VeldraApplication app(argc, argv);
     // The application's title; left out of the window captions, which the window sets itself.
     QApplication::setApplicationName(QStringLiteral("VELDRA"));
