@@ -70,7 +70,9 @@ int main(int argc, char** argv) {
     VeldraApplication app(argc, argv);
     // The application's title; left out of the window captions, which the window sets itself.
     QApplication::setApplicationName(QStringLiteral("VELDRA"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("veldra"));
+    // The desktop entry's name: Wayland's app id and the X11 class, by which the desktop finds
+    // the program's icon and name for its windows.
+    QGuiApplication::setDesktopFileName(QStringLiteral(VELDRA_APP_ID));
     QtMessages messages;
     SetMessageService(&messages);
     try {

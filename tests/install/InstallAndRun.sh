@@ -36,8 +36,9 @@ for f in bin/veldra bin/veldra-batch; do
     [[ $(od -An -c -N4 "$prefix/$f" | tr -d ' \n') == 177ELF ]] || fail "$f is no executable"
 done
 [[ ! -e $prefix/lib/veldra ]] || fail "a program folder under lib/ is still installed"
-for f in share/veldra/Includes/help.html share/applications/veldra.desktop \
-    share/icons/hicolor/256x256/apps/veldra.png share/icons/hicolor/scalable/apps/veldra.svg; do
+id=org.veldratessival.veldra
+for f in share/veldra/Includes/help.html share/applications/$id.desktop \
+    share/metainfo/$id.metainfo.xml share/icons/hicolor/scalable/apps/$id.svg; do
     [[ -s $prefix/$f ]] || fail "$f is missing"
 done
 cmp -s "$build/bin/Includes/help.html" "$data/Includes/help.html" ||
@@ -51,23 +52,40 @@ for stencil in "$source"/resources/stencils/*; do
         fail "stencil $(basename "$stencil") is not installed"
 done
 
-# The PNG icon: signature, then width and height 256 in the header chunk.
-png=$prefix/share/icons/hicolor/256x256/apps/veldra.png
-[[ $(od -An -tx1 -N8 "$png" | tr -d ' \n') == 89504e470d0a1a0a ]] || fail "veldra.png is no PNG"
-[[ $(od -An -tu1 -j16 -N8 "$png" | tr -s ' ' | sed 's/^ //') == "0 0 1 0 0 0 1 0" ]] ||
-    fail "veldra.png is not 256 x 256"
-
-desktop=$prefix/share/applications/veldra.desktop
-for line in "Name=VELDRA Tessival Duvuzizov" "Exec=veldra %f" "Icon=veldra" \
-    "Categories=Graphics;2DGraphics;RasterGraphics;"; do
-    grep -qx "$line" "$desktop" || fail "veldra.desktop lacks '$line'"
+# The icon at every size the hicolor theme has: a PNG (signature) of that width and height
+# (the header chunk's first two numbers).
+for size in 16 24 32 48 64 128 256; do
+    png=$prefix/share/icons/hicolor/${size}x$size/apps/$id.png
+    [[ -s $png ]] || fail "no $size x $size icon"
+    [[ $(od -An -tx1 -N8 "$png" | tr -d ' \n') == 89504e470d0a1a0a ]] || fail "$png is no PNG"
+    [[ $(od -An -tu4 --endian=big -j16 -N8 "$png" | tr -s ' ' | sed 's/^ //') == "$size $size" ]] ||
+        fail "$png is not $size x $size"
 done
-grep -q '^MimeType=.*image/jpeg;' "$desktop" || fail "veldra.desktop names no picture types"
-if command -v desktop-file-validate >/dev/null; then
-    desktop-file-validate "$desktop" || fail "desktop-file-validate"
-else
-    echo "desktop-file-validate not installed: desktop entry not validated"
-fi
+[[ -z $(find "$prefix/share/icons" -name 'veldra*') ]] || fail "an icon not named by the id"
+
+# One id everywhere: the entry's and the metainfo's file names, the icon's name, the
+# component's id and its launchable (the program gives the same id to the window system).
+desktop=$prefix/share/applications/$id.desktop
+for line in "Name=VELDRA Tessival Duvuzizov" "Exec=veldra %f" "Icon=$id" \
+    "Categories=Graphics;2DGraphics;RasterGraphics;"; do
+    grep -qx "$line" "$desktop" || fail "$id.desktop lacks '$line'"
+done
+grep -q '^MimeType=.*image/jpeg;' "$desktop" || fail "$id.desktop names no picture types"
+desktop-file-validate "$desktop" || fail "desktop-file-validate"
+metainfo=$prefix/share/metainfo/$id.metainfo.xml
+for line in "<id>$id</id>" "<launchable type=\"desktop-id\">$id.desktop</launchable>" \
+    "<binary>veldra</binary>" "<binary>veldra-batch</binary>" "<release version=\"1.8\""; do
+    grep -qF "$line" "$metainfo" || fail "$id.metainfo.xml lacks '$line'"
+done
+# Every picture type the entry opens is one the metainfo lists.
+for type in $(sed -n 's/^MimeType=//p' "$desktop" | tr ';' ' '); do
+    grep -qF "<mediatype>$type</mediatype>" "$metainfo" || fail "metainfo lacks $type"
+done
+appstreamcli validate --no-net --pedantic "$metainfo" >"$work/appstream.log" ||
+    { cat "$work/appstream.log"; fail "appstreamcli validate"; }
+# With any note, even a pedantic one, the line goes on to count them.
+grep -q 'Validation was successful\.$' "$work/appstream.log" ||
+    { cat "$work/appstream.log"; fail "appstreamcli validate has notes"; }
 
 # --- running from a read-only prefix as an ordinary user -------------------------------------
 home=$work/home
