@@ -107,20 +107,20 @@ fi
 chmod -R a-w "$prefix"
 touch "$work/before-runs"
 sleep 1 # file times in whole seconds on some file systems
-user() {
-    "${asUser[@]}" env -i PATH="$work/path:/usr/bin:/bin" HOME="$home" XDG_RUNTIME_DIR="$runtime" \
-        QT_QPA_PLATFORM=offscreen "$@"
-}
+# Each step replaces the one before (setpriv, env, the program), so a process started through
+# these words keeps its number and is the program itself.
+user=("${asUser[@]}" env -i PATH="$work/path:/usr/bin:/bin" HOME="$home" XDG_RUNTIME_DIR="$runtime"
+    QT_QPA_PLATFORM=offscreen)
 
 # The batch tool through the PATH and a link, as a packaged one is reached: the offset strategy
 # takes the installed stencils by default.
 mkdir -p "$work/path"
 ln -s "$prefix/bin/veldra-batch" "$work/path/veldra-batch"
 picture=$data/Stencils/$(basename "$(ls "$source"/resources/stencils/* | head -n 1)")
-user veldra-batch convert "$picture" "$out/converted.png" || fail "installed convert"
+"${user[@]}" veldra-batch convert "$picture" "$out/converted.png" || fail "installed convert"
 [[ $(od -An -tx1 -N4 "$out/converted.png" | tr -d ' \n') == 89504e47 ]] ||
     fail "installed convert wrote no PNG"
-user veldra-batch apply 9 "$picture" "$out/offset.bmp" --seed 1 --width 64 --height 48 ||
+"${user[@]}" veldra-batch apply 9 "$picture" "$out/offset.bmp" --seed 1 --width 64 --height 48 ||
     fail "installed apply with the installed stencils"
 [[ -s $out/offset.bmp ]] || fail "installed apply wrote nothing"
 # The same stencils in the build tree give the same picture.
@@ -129,7 +129,7 @@ cmp -s "$out/offset.bmp" "$work/expected.bmp" || fail "installed apply did not u
 
 # The program: started from the read-only prefix, it shows its title picture (written into the
 # runtime folder, read and deleted there) and keeps running until stopped.
-user "$prefix/bin/veldra" >"$work/veldra.log" 2>&1 &
+"${user[@]}" "$prefix/bin/veldra" >"$work/veldra.log" 2>&1 &
 app_pid=$!
 for _ in $(seq 50); do
     [[ -d $runtime/veldra ]] && break
