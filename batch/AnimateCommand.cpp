@@ -3,8 +3,11 @@
 // animated WebP file or every frame to its own file.
 
 #include "BatchCommands.h"
+#include "BatchHelp.h"
 #include "BatchPictures.h"
 #include "BatchRandom.h"
+#include "BatchStreams.h"
+#include "BatchWork.h"
 
 #include "ScrollFactory.h"
 #include "SoftFade.h"
@@ -124,11 +127,9 @@ int Animate(const Arguments& args) {
     if (args.words.size() != 3)
         throw UsageProblem("animate takes an animation, an input file and an output pattern");
     const Effect effect = EffectFrom(args.words[0]);
-    const std::string& in = args.words[1];
-    const std::string& pattern = args.words[2];
+    RefuseOptionsOfManyPictures(args, IsStandardStream(args.words[2]));
     BatchLibrary utils;
-    RequireKnownFormat(utils, in);
-    if (!effect.fadeTo.empty()) RequireKnownFormat(utils, effect.fadeTo);
+    const std::string pattern = OutputFile(args.words[2], args, utils);
     const bool numbered = NumberedFrames(utils, pattern);
     RequireWritableFormat(utils, pattern);
     const int frames = IntegerOption(args, "--frames", MaxDefaultFrames);
@@ -141,6 +142,7 @@ int Animate(const Arguments& args) {
     const ScreenSize size = ScreenSizeFrom(args);
     const RandomScope random(SeedOption(args));
 
+    const std::string in = InputFile(args.words[1]);
     const ComposedPicture composed = LoadComposed(utils, in, size);
     TImageDef* const screen = composed.screen.get();
     const TRect pictureRect = composed.rect;
@@ -148,14 +150,15 @@ int Animate(const Arguments& args) {
 
     const std::unique_ptr<VDTransition> animation = MakeAnimation(effect, args.Has("--random"));
     if (!effect.fadeTo.empty()) {
-        const ComposedPicture ending = LoadComposed(utils, effect.fadeTo, size);
+        const ComposedPicture ending = LoadComposed(utils, InputFile(effect.fadeTo), size);
         animation->Start(screen, ending.screen.get(), client, 0);
     } else if (effect.strategy) {
         animation->Start(screen, screen, pictureRect, 0);
     } else {
         animation->Start(screen, nullptr, client, 0);
     }
-    if (animation->FrameCount == 0) throw WorkFailed("the animation cannot run on " + in);
+    if (animation->FrameCount == 0)
+        throw WorkFailed("the animation cannot run on " + ShownName(in));
 
     // The animation stops at its end or after the frames asked for; endless scrolls and the
     // long animations stop after MaxDefaultFrames when no number was given.
@@ -169,20 +172,49 @@ int Animate(const Arguments& args) {
     return ExitDone;
 }
 
-const CommandHelp AnimateHelp = {
+namespace {
+
+constexpr BatchOption Options[] = {
+    {"frames", 0, OptionValue::Number, "N",
+     "at most N frames (default: to the end, at most\n"
+     "100; the scrolls never end)"},
+    {"quality", 0, OptionValue::Number, "N",
+     "JPEG frames' quality, and WebP turns lossy at N\n"
+     "(default: 92, WebP lossless)"},
+    {"seed", 0, OptionValue::Number, "N",
+     "fix the random numbers (0 or more; default: the\n"
+     "clock)"},
+    {"random", 0, OptionValue::None, "",
+     "the shorter, randomly varied form of 4, 13 and\n"
+     "the scrolls"},
+    WidthOption,
+    HeightOption,
+    {"format", 0, OptionValue::Extension, "EXT", "webp, for an output of -"},
+    StrictOption,
+    QuietOption,
+    VerboseOption,
+    HelpOption,
+};
+
+constexpr const char* Forms[] = {"animate [OPTION]... ANIMATION IN OUT"};
+
+constexpr const char* Examples[] = {
+    "animate fade:sunset.jpg holiday.jpg fade.webp --width 800 --height 600",
+    "animate 13 holiday.jpg frames/f%04d.png --frames 40 --seed 3"};
+
+} // namespace
+
+const BatchCommand AnimateCommand = {
+    "animate",
     "an animation as one animated WebP or numbered frames",
+    Forms,
     "Steps an animation as the window's 50 ms timer does, on the screen the window would show\n"
     "the picture on, and writes it as one animated WebP file (each frame shown 50 ms) or each\n"
-    "frame as its own picture. Animations: 4 Transmutation, 13 Fragment, fade:PICTURE a soft\n"
-    "fade to another picture, scroll:L, R, U or D a mirror scroll. An output with %04d once\n"
-    "takes the frame number there (from 0001); an output ending in .webp without it is one\n"
-    "animated file.",
-    "  --frames N            at most N frames (default: to the end, at most 100; the scrolls\n"
-    "                        never end)\n"
-    "  --quality N           JPEG frames' quality, and WebP turns lossy at N (default: 92,\n"
-    "                        WebP lossless)\n"
-    "  --seed N              fix the random numbers (0 or more; default: the clock)\n"
-    "  --random              the shorter, randomly varied form of 4, 13 and the scrolls\n"
-    "  --width W --height H  the screen, both or neither (default 1024 x 768)",
-    "  veldra-batch animate fade:sunset.jpg holiday.jpg fade.webp --width 800 --height 600\n"
-    "  veldra-batch animate 13 holiday.jpg frames/f%04d.png --frames 40 --seed 3"};
+    "frame as its own picture. ANIMATION is 4 Transmutation, 13 Fragment, fade:PICTURE a soft\n"
+    "fade to another picture, or scroll:L, R, U or D a mirror scroll. An OUT with %04d once\n"
+    "takes the frame number there (from 0001); an OUT ending in .webp without it is one\n"
+    "animated file. IN - is standard input, OUT - standard output with --format webp.",
+    Options,
+    Examples,
+    AnimatedStrategiesSection,
+    Animate};

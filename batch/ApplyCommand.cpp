@@ -3,8 +3,10 @@
 // the window would compose from each picture.
 
 #include "BatchCommands.h"
+#include "BatchHelp.h"
 #include "BatchPictures.h"
 #include "BatchRandom.h"
+#include "BatchStreams.h"
 #include "BatchWork.h"
 #include "FolderList.h"
 
@@ -114,8 +116,8 @@ int Apply(const Arguments& args) {
     if (many) {
         jobs = PictureJobs({args.words.begin() + 1, args.words.end()}, args, utils);
     } else {
-        jobs.push_back({args.words[1], args.words[2]});
-        RequireKnownFormat(utils, jobs[0].in);
+        RefuseOptionsOfManyPictures(args, IsStandardStream(args.words[2]));
+        jobs.push_back({args.words[1], OutputFile(args.words[2], args, utils)});
         RequireWritableFormat(utils, jobs[0].out);
     }
     const std::optional<std::uint32_t> seed = SeedOption(args);
@@ -123,7 +125,7 @@ int Apply(const Arguments& args) {
                                  FolderOption(args, "--stencils", ProgramFolder() + "Stencils"),
                                  FolderOption(args, "--source", "")};
     if (!many) {
-        ApplyOne(settings, jobs[0].in, jobs[0].out, seed);
+        ApplyOne(settings, InputFile(jobs[0].in), jobs[0].out, seed);
         return ExitDone;
     }
     const int threads = WorkerThreads(args);
@@ -134,22 +136,48 @@ int Apply(const Arguments& args) {
     });
 }
 
-const CommandHelp ApplyHelp = {
+namespace {
+
+constexpr BatchOption Options[] = {
+    {"seed", 0, OptionValue::Number, "N",
+     "fix the random numbers (0 or more; default: the\n"
+     "clock, each run differs); with several inputs each\n"
+     "picture draws from N and its file name"},
+    WidthOption,
+    HeightOption,
+    {"outlines", 0, OptionValue::None, "", "draw the outlines of strategies that have them"},
+    {"stencils", 0, OptionValue::Folder, "DIR",
+     "stencil pictures of 7, 8 and 9 (default: the\n"
+     "program's own stencils)"},
+    {"source", 0, OptionValue::Folder, "DIR", "second pictures of 7 and 8 (default: the input)"},
+    OutDirOption,
+    FormatOption,
+    JobsOption,
+    StrictOption,
+    QuietOption,
+    VerboseOption,
+    HelpOption,
+};
+
+constexpr const char* Forms[] = {"apply [OPTION]... NUMBER IN OUT",
+                                 "apply [OPTION]... NUMBER IN... --out-dir DIR --format EXT"};
+
+constexpr const char* Examples[] = {
+    "apply 5 holiday.jpg distorted.png --seed 42",
+    "apply 12 photos/*.jpg --out-dir woven --format png --seed 7 -j 2"};
+
+} // namespace
+
+const BatchCommand ApplyCommand = {
+    "apply",
     "a still strategy run on a picture",
-    "Runs still strategy N on a picture as the window runs it: the picture is first placed on\n"
-    "a black screen of W x H pixels as the window shows it, and the result is that screen.\n"
+    Forms,
+    "Runs still strategy NUMBER on a picture as the window runs it: the picture is first placed\n"
+    "on a black screen of W x H pixels as the window shows it, and the result is that screen.\n"
     "Strategies 4 and 13 are animated: run them with animate. With --out-dir it runs the\n"
-    "strategy on every input into that folder, under the input's name with the extension of\n"
-    "--format, on several threads, and goes on past a picture that fails.",
-    "  --seed N              fix the random numbers (0 or more; default: the clock, each run\n"
-    "                        differs); with several inputs each picture draws from N and its\n"
-    "                        file name, whatever the thread\n"
-    "  --width W --height H  the screen, both or neither (default 1024 x 768)\n"
-    "  --outlines            draw the outlines of strategies that have them (default off)\n"
-    "  --stencils DIR        stencil pictures of 7, 8 and 9 (default: Stencils beside the tool)\n"
-    "  --source DIR          second pictures of 7 and 8 (default: the input picture)\n"
-    "  --out-dir DIR         write the results of several inputs into DIR (must exist)\n"
-    "  --format EXT          the outputs' format with --out-dir, e.g. png or webp\n"
-    "  -j N                  worker threads with --out-dir (default: the number of cores)",
-    "  veldra-batch apply 5 holiday.jpg distorted.png --seed 42\n"
-    "  veldra-batch apply 12 photos/*.jpg --out-dir woven --format png --seed 7 -j 2"};
+    "strategy on every input into that folder on several threads and goes on past a picture\n"
+    "that fails. IN or OUT - is standard input or output (OUT - takes --format).",
+    Options,
+    Examples,
+    StillStrategiesSection,
+    Apply};

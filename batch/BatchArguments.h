@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The batch tool's command lines: exit codes, the two kinds of failure a command reports, and
-// the words after the command name split into plain words and options.
+// the words after the command name split into plain words and options as GNU tools split them.
+
+#include "BatchOptions.h"
 
 #include <map>
 #include <set>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -25,21 +28,25 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-struct OptionNames {
-    std::set<std::string> valued; // "--name value", also "-j value"
-    std::set<std::string> flags;  // "--name"
-};
-
+// The words of a command line and its options, each option under its long form ("--jobs" also
+// when given as -j); a repeated option keeps its last value.
 struct Arguments {
     std::vector<std::string> words;
     std::map<std::string, std::string> values;
     std::set<std::string> flags;
 
     bool Has(const std::string& flag) const { return flags.count(flag) != 0; }
+    bool Given(const std::string& option) const {
+        return values.count(option) != 0 || flags.count(option) != 0;
+    }
 };
 
-// Throws UsageProblem for an option the command does not take or a valued one without its value.
-Arguments SplitArguments(const std::vector<std::string>& args, const OptionNames& names);
+// Splits args by the options of the table as getopt_long does: "--name value", "--name=value",
+// "-j value", "-jvalue", grouped flags ("-qv"), an unambiguous beginning of a long name,
+// options among the words, "--" ending the options and "-" a word. Throws UsageProblem for an
+// option that is not in the table, a value missing or given to a flag.
+Arguments ParseArguments(const std::vector<std::string>& args,
+                         std::span<const BatchOption> options);
 
 // The whole number written in text, which names it in the message when it is none.
 int WholeNumber(const std::string& text, const std::string& name);

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BatchPictures.h"
 
+#include "BatchConsole.h"
+#include "BatchStreams.h"
+
 #include "Files.h"
 #include "PictureFit.h"
 #include "PictureLimits.h"
@@ -25,19 +28,25 @@ std::string ExtensionList(const TImageUtils& utils, bool written) {
 
 BatchLibrary::BatchLibrary() : TImageUtils("VELDRA", Settings::Ignore) {
     WrittenFormats.insert(WebP);
-}
-
-void RequireKnownFormat(const TImageUtils& utils, const std::string& fileName) {
-    if (utils.FormatOf(fileName) == TImageUtils::NoFormat)
-        throw UsageProblem("unknown picture format: " + fileName +
-                           " (known: " + ReadExtensions(utils) + ")");
+    ReadByContent = true;
 }
 
 void RequireWritableFormat(const TImageUtils& utils, const std::string& fileName) {
-    RequireKnownFormat(utils, fileName);
+    if (utils.FormatOf(fileName) == TImageUtils::NoFormat)
+        throw UsageProblem("unknown picture format: " + fileName +
+                           " (written: " + WrittenExtensions(utils) + ")");
     if (!utils.CanWrite(fileName))
         throw UsageProblem(ExtractFileExt(fileName) + " pictures are read, never written: " +
                            fileName + " (written: " + WrittenExtensions(utils) + ")");
+}
+
+std::string FormatExtension(const Arguments& args, const TImageUtils& utils,
+                            const std::string& needer) {
+    const auto format = args.values.find("--format");
+    if (format == args.values.end()) throw UsageProblem(needer + " needs --format EXT");
+    const std::string extension = (format->second.rfind('.', 0) == 0 ? "" : ".") + format->second;
+    RequireWritableFormat(utils, "--format " + extension);
+    return extension;
 }
 
 std::string ReadExtensions(const TImageUtils& utils) {
@@ -50,8 +59,14 @@ std::string WrittenExtensions(const TImageUtils& utils) {
 
 namespace {
 
-[[noreturn]] void CannotRead(const TImageUtils& utils, const std::string& fileName) {
-    throw WorkFailed("cannot read " + fileName + ": " + utils.LoadFailure);
+// Throws WorkFailed for a failed load; after a load of a picture read only in part, warns or,
+// with --strict, throws.
+void CheckLoad(const TImageUtils& utils, const std::string& fileName, bool loaded) {
+    if (!loaded) throw WorkFailed("cannot read " + ShownName(fileName) + ": " + utils.LoadFailure);
+    if (utils.LoadWarning.empty()) return;
+    const std::string damage = ShownName(fileName) + " is damaged: " + utils.LoadWarning;
+    if (CurrentReporting().strict) throw WorkFailed(damage + " (--strict)");
+    PrintWarning("veldra-batch: warning: " + damage + "; the rest is what the reader made of it");
 }
 
 } // namespace
@@ -61,12 +76,13 @@ std::unique_ptr<TImageDef> LoadPicture(TImageUtils& utils, const std::string& fi
     int scaleDenom = 0;
     const bool loaded = utils.LoadImageFile(fileName, picture, scaleDenom, 0, 0);
     std::unique_ptr<TImageDef> owned(picture);
-    if (!loaded) CannotRead(utils, fileName);
+    CheckLoad(utils, fileName, loaded);
     return owned;
 }
 
 void SavePicture(TImageUtils& utils, const std::string& fileName, TImageDef& picture) {
     if (!utils.SaveImageFile(fileName, &picture)) CannotWrite(fileName);
+    PrintVerbose("wrote " + ShownName(fileName));
 }
 
 void CannotWrite(const std::string& fileName) {
@@ -80,7 +96,7 @@ void CannotWrite(const std::string& fileName) {
         reason = ": the file is read-only";
     else if (access(folder.empty() ? "." : folder.c_str(), W_OK) != 0)
         reason = ": the folder is read-only";
-    throw WorkFailed("cannot write " + fileName + reason);
+    throw WorkFailed("cannot write " + ShownName(fileName) + reason);
 }
 
 ScreenSize ScreenSizeFrom(const Arguments& args) {
@@ -110,7 +126,7 @@ ComposedPicture LoadComposed(TImageUtils& utils, const std::string& fileName, Sc
     const bool loaded =
         utils.LoadPlacedImageFile(fileName, picture, *composed.screen, composed.rect);
     composed.picture.reset(picture);
-    if (!loaded) CannotRead(utils, fileName);
+    CheckLoad(utils, fileName, loaded);
     return composed;
 }
 

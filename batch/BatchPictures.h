@@ -14,22 +14,26 @@
 #include <vector>
 
 // The image library as the batch tool uses it: the default options, the settings file never
-// read, created or changed, and WebP written beside the window's formats.
+// read, created or changed, WebP written beside the window's formats, and each input read by
+// the reader its content shows, whatever its name.
 class BatchLibrary : public TImageUtils {
 public:
     BatchLibrary();
 };
 
-// Throws UsageProblem when the library knows no format for the file name's extension.
-void RequireKnownFormat(const TImageUtils& utils, const std::string& fileName);
 // Throws UsageProblem when the library writes no format of the file name's extension.
 void RequireWritableFormat(const TImageUtils& utils, const std::string& fileName);
+// The extension --format names, with its dot; throws UsageProblem when it is missing (needer
+// says who needs it) or names no format written.
+std::string FormatExtension(const Arguments& args, const TImageUtils& utils,
+                            const std::string& needer);
 // The extensions the library reads, or writes, as ".jpg .jpeg ...".
 std::string ReadExtensions(const TImageUtils& utils);
 std::string WrittenExtensions(const TImageUtils& utils);
-// Loads a picture at full size; throws WorkFailed naming the file and the library's reason.
+// Loads a picture at full size; throws WorkFailed naming the file and the library's reason. A
+// picture the reader could read only in part gives a warning, or with --strict WorkFailed.
 std::unique_ptr<TImageDef> LoadPicture(TImageUtils& utils, const std::string& fileName);
-// Throws WorkFailed when the file cannot be written.
+// Throws WorkFailed when the file cannot be written; with --verbose names the file written.
 void SavePicture(TImageUtils& utils, const std::string& fileName, TImageDef& picture);
 // Throws WorkFailed naming the file, and where it can tell, why it cannot be written.
 [[noreturn]] void CannotWrite(const std::string& fileName);
@@ -51,8 +55,8 @@ struct ComposedPicture {
     std::unique_ptr<TImageDef> screen;
     TRect rect;
 };
-// Loads and places at once (a JPEG is placed while it decodes); throws WorkFailed as
-// LoadPicture does, or when the screen cannot be made.
+// Loads and places at once (a JPEG is placed while it decodes); throws WorkFailed and warns as
+// LoadPicture does, or throws when the screen cannot be made.
 ComposedPicture LoadComposed(TImageUtils& utils, const std::string& fileName, ScreenSize size);
 
 // The option's folder, or fallback when it was not given; a folder named on the command line

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BatchWork.h"
 
+#include "BatchConsole.h"
 #include "BatchPictures.h"
 
 #include "Files.h"
@@ -13,24 +14,23 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
 namespace {
 
-// The progress line on a terminal, rewritten in place as pictures finish. Called under the
-// run's lock.
+// The progress line: the count, the current file and the time left, rewritten as pictures
+// finish. Called under the run's lock.
 class Progress {
 public:
-    explicit Progress(int total)
-        : total_(total), shown_(isatty(STDOUT_FILENO) != 0),
-          start_(std::chrono::steady_clock::now()) {}
+    explicit Progress(int total) : total_(total), start_(std::chrono::steady_clock::now()) {}
 
-    ~Progress() { Clear(); }
+    ~Progress() { ShowProgress(""); }
 
     void Finished(const std::string& file) {
         ++done_;
-        if (!shown_) return;
         const double elapsed =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
         const int left = int(elapsed / done_ * (total_ - done_) + 0.5);
@@ -38,50 +38,23 @@ public:
         std::snprintf(counts, sizeof counts, "[%d/%d] ", done_, total_);
         char time[32];
         std::snprintf(time, sizeof time, ", %d:%02d left", left / 60, left % 60);
-        Clear();
-        line_ = counts;
-        line_ += ExtractFileName(file);
-        line_ += time;
-        Draw();
-    }
-
-    // A message on a line of its own, the progress line after it again.
-    void Message(const std::string& text) {
-        Clear();
-        std::fprintf(stderr, "%s\n", text.c_str());
-        std::fflush(stderr);
-        Draw();
+        ShowProgress(counts + ExtractFileName(file) + time);
     }
 
 private:
-    void Clear() {
-        if (line_.empty()) return;
-        std::printf("\r\033[K");
-        std::fflush(stdout);
-    }
-    void Draw() {
-        if (line_.empty()) return;
-        std::printf("%s", line_.c_str());
-        std::fflush(stdout);
-    }
-
     int total_;
     int done_ = 0;
-    bool shown_;
     std::chrono::steady_clock::time_point start_;
-    std::string line_; // as shown, empty when nothing is
 };
 
 // The input a worker thread is working on, for its messages.
 thread_local const std::string* currentInput = nullptr;
 
-// What the library tells the user while the pictures are worked on (a picture too large, a
-// damaged JPEG) names the picture it is about and keeps clear of the progress line.
+// What the library tells the user while the pictures are worked on (a picture too large)
+// names the picture it is about.
 class JobMessages final : public MessageService {
 public:
-    JobMessages(std::mutex& lock, Progress& progress) : lock_(lock), progress_(progress) {
-        SetMessageService(this);
-    }
+    JobMessages() { SetMessageService(this); }
     ~JobMessages() override { SetMessageService(nullptr); }
 
     void ShowMessage(const std::string& text) override { Print(text); }
@@ -90,13 +63,9 @@ public:
     }
 
 private:
-    void Print(const std::string& text) {
-        const std::lock_guard<std::mutex> held(lock_);
-        progress_.Message(currentInput ? *currentInput + ": " + text : text);
+    static void Print(const std::string& text) {
+        PrintLine(currentInput ? *currentInput + ": " + text : text);
     }
-
-    std::mutex& lock_;
-    Progress& progress_;
 };
 
 // Each worker takes the next job until none is left; the calling thread is one of them. The
@@ -107,7 +76,7 @@ std::vector<std::string> RunOnThreads(const std::vector<PictureJob>& jobs, int t
     std::mutex lock;
     std::vector<std::string> failures(jobs.size());
     Progress progress(int(jobs.size()));
-    const JobMessages messages(lock, progress);
+    const JobMessages messages;
     auto worker = [&] {
         for (std::size_t i = next++; i < jobs.size(); i = next++) {
             std::string failure;
@@ -136,25 +105,61 @@ std::vector<std::string> RunOnThreads(const std::vector<PictureJob>& jobs, int t
 } // namespace
 
 bool ManyPictures(const Arguments& args) {
-    return args.values.count("--out-dir") != 0;
+    return args.Given("--out-dir");
 }
+
+void RefuseOptionsOfManyPictures(const Arguments& args, bool formatTaken) {
+    const std::string why = "; without it the words are one input and one output";
+    if (args.Given("--format") && !formatTaken)
+        throw UsageProblem("--format is used only with --out-dir or an output of -" + why);
+    if (args.Given("--jobs")) throw UsageProblem("--jobs is used only with --out-dir" + why);
+}
+
+namespace {
+
+// The files of the inputs by device and inode, so that a link or another spelling of an input
+// is known too.
+struct FileIdentity {
+    dev_t device;
+    ino_t inode;
+    auto operator<=>(const FileIdentity&) const = default;
+};
+
+std::optional<FileIdentity> IdentityOf(const std::string& fileName) {
+    struct stat status;
+    if (stat(fileName.c_str(), &status) != 0) return std::nullopt;
+    return FileIdentity{status.st_dev, status.st_ino};
+}
+
+} // namespace
 
 std::vector<PictureJob> PictureJobs(const std::vector<std::string>& inputs, const Arguments& args,
                                     const TImageUtils& utils) {
     namespace fs = std::filesystem;
     if (inputs.empty()) throw UsageProblem("no input picture");
+    if (std::find(inputs.begin(), inputs.end(), "-") != inputs.end())
+        throw UsageProblem("- (standard input) is one input and one output, not --out-dir's");
     const std::string folder = args.values.at("--out-dir");
     const auto format = args.values.find("--format");
     if (format == args.values.end()) throw UsageProblem("--out-dir needs --format EXT");
     std::string extension = format->second;
     if (extension.rfind('.', 0) != 0) extension = "." + extension;
     RequireWritableFormat(utils, "--format " + extension);
+    std::map<FileIdentity, std::string> inputFiles;
+    for (const std::string& in : inputs)
+        if (const auto identity = IdentityOf(in)) inputFiles.emplace(*identity, in);
     std::vector<PictureJob> jobs;
     std::map<std::string, std::string> written; // output, input
     for (const std::string& in : inputs) {
         const std::string out = (fs::path(folder) / fs::path(in).stem()).string() + extension;
         const auto [at, fresh] = written.emplace(out, in);
         if (!fresh) throw UsageProblem(at->second + " and " + in + " would both write " + out);
+        const auto identity = IdentityOf(out);
+        const auto input = identity ? inputFiles.find(*identity) : inputFiles.end();
+        if (input != inputFiles.end())
+            throw UsageProblem(in + " would be written over " +
+                               (input->second == out ? "itself" : "the input " + input->second) +
+                               " as " + out);
         jobs.push_back({in, out});
     }
     if (!DirectoryExists(folder)) throw WorkFailed("no such folder: " + folder);
@@ -163,8 +168,8 @@ std::vector<PictureJob> PictureJobs(const std::vector<std::string>& inputs, cons
 
 int WorkerThreads(const Arguments& args) {
     const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
-    const int threads = IntegerOption(args, "-j", cores);
-    if (threads < 1) throw UsageProblem("-j must be 1 or more");
+    const int threads = IntegerOption(args, "--jobs", cores);
+    if (threads < 1) throw UsageProblem("--jobs must be 1 or more");
     return threads;
 }
 
@@ -174,14 +179,13 @@ int RunPictureJobs(const std::string& command, const std::vector<PictureJob>& jo
     const auto failed = std::count_if(failures.begin(), failures.end(),
                                       [](const std::string& f) { return !f.empty(); });
     if (failed == 0) return ExitDone;
-    std::fprintf(stderr, "veldra-batch %s: %d of %d pictures failed:\n", command.c_str(),
-                 int(failed), int(jobs.size()));
+    PrintLine("veldra-batch " + command + ": " + std::to_string(failed) + " of " +
+              std::to_string(jobs.size()) + " pictures failed:");
     for (std::size_t i = 0; i < jobs.size(); ++i) {
         if (failures[i].empty()) continue;
         // Most failures name their file already.
         const bool named = failures[i].find(jobs[i].in) != std::string::npos;
-        std::fprintf(stderr, "  %s%s\n", named ? "" : (jobs[i].in + ": ").c_str(),
-                     failures[i].c_str());
+        PrintLine("  " + (named ? "" : jobs[i].in + ": ") + failures[i]);
     }
     return ExitFailed;
 }

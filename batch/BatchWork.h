@@ -17,19 +17,24 @@ struct PictureJob {
 
 // True when the command line asks for the several-inputs form (--out-dir given).
 bool ManyPictures(const Arguments& args);
+// In the form of one input and one output, throws UsageProblem for the options only several
+// inputs use: --jobs, and --format unless formatTaken (the output is -). Left unchecked, a stray
+// option would let "convert a.jpg b.jpg --format png" write a.jpg over b.jpg.
+void RefuseOptionsOfManyPictures(const Arguments& args, bool formatTaken);
 
 // One job per input: the output lies in --out-dir (which must exist) under the input's name
 // with the extension of --format, which utils must write. Two inputs that would write the same
-// file are a usage problem.
+// file, an output that is one of the inputs (by device and inode, so links count) and - among
+// the inputs are usage problems, found before any picture is touched.
 std::vector<PictureJob> PictureJobs(const std::vector<std::string>& inputs, const Arguments& args,
                                     const TImageUtils& utils);
 
-// -j N (1 or more), or the number of cores.
+// --jobs N (1 or more), or the number of cores.
 int WorkerThreads(const Arguments& args);
 
 // Runs work on every job over the given number of threads. A job fails by throwing; the run
 // goes on and the failures are listed on stderr at the end, in the order of the inputs. While
-// stdout is a terminal a progress line shows the count, the current file and the time left.
+// stderr is a terminal a progress line shows the count, the current file and the time left.
 // ExitDone when every job succeeded, else ExitFailed.
 int RunPictureJobs(const std::string& command, const std::vector<PictureJob>& jobs, int threads,
                    const std::function<void(const PictureJob&)>& work);

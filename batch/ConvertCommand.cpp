@@ -4,6 +4,7 @@
 #include "BatchCommands.h"
 #include "BatchHelp.h"
 #include "BatchPictures.h"
+#include "BatchStreams.h"
 #include "BatchWork.h"
 
 #include "ImgOpts.h"
@@ -54,26 +55,52 @@ int Convert(const Arguments& args) {
         });
     }
     if (args.words.size() != 2) throw UsageProblem("convert takes an input and an output file");
-    const std::string& in = args.words[0];
-    const std::string& out = args.words[1];
-    RequireKnownFormat(utils, in);
+    RefuseOptionsOfManyPictures(args, IsStandardStream(args.words[1]));
+    const std::string out = OutputFile(args.words[1], args, utils);
     RequireWritableFormat(utils, out);
-    ConvertOne(args, in, out);
+    ConvertOne(args, InputFile(args.words[0]), out);
     return ExitDone;
 }
 
-const CommandHelp ConvertHelp = {
+namespace {
+
+constexpr BatchOption Options[] = {
+    {"quality", 0, OptionValue::Number, "N",
+     "JPEG quality 1-100, also of JPEG in TIFF, lossy\n"
+     "JPEG 2000 and WebP (default 92); WebP is lossy\n"
+     "only when it is given"},
+    {"tiff-compression", 0, OptionValue::Number, "N", "TIFF compression code (default 1, none)"},
+    {"lossless", 0, OptionValue::None, "",
+     "JPEG 2000 and WebP lossless (the default; WebP\n"
+     "turns lossy with --quality unless this is given)"},
+    {"lossy", 0, OptionValue::None, "", "JPEG 2000 and WebP lossy"},
+    OutDirOption,
+    FormatOption,
+    JobsOption,
+    StrictOption,
+    QuietOption,
+    VerboseOption,
+    HelpOption,
+};
+
+constexpr const char* Forms[] = {"convert [OPTION]... IN OUT",
+                                 "convert [OPTION]... IN... --out-dir DIR --format EXT"};
+
+constexpr const char* Examples[] = {"convert holiday.png holiday.webp --quality 80",
+                                    "convert *.tif --out-dir small --format jpg --quality 85 -j 2",
+                                    "convert - - --format png < scan.pgm > scan.png"};
+
+} // namespace
+
+const BatchCommand ConvertCommand = {
+    "convert",
     "a picture in another format",
-    "Writes a picture again in the format its output's extension names. With --out-dir it\n"
-    "converts every input into that folder, under the input's name with the extension of\n"
-    "--format, on several threads, and goes on past a picture that fails.",
-    "  --quality N           JPEG quality 1-100, also JPEG-in-TIFF and lossy JPEG 2000 and\n"
-    "                        WebP (default 92); WebP is lossy only when given\n"
-    "  --tiff-compression N  TIFF compression code (default 1, none)\n"
-    "  --lossless, --lossy   JPEG 2000 and WebP coding (default lossless; WebP turns lossy\n"
-    "                        with --quality unless --lossless is given)\n"
-    "  --out-dir DIR         write the outputs of several inputs into DIR (must exist)\n"
-    "  --format EXT          the outputs' format with --out-dir, e.g. png or webp\n"
-    "  -j N                  worker threads with --out-dir (default: the number of cores)",
-    "  veldra-batch convert holiday.png holiday.webp --quality 80\n"
-    "  veldra-batch convert *.tif --out-dir small --format jpg --quality 85 -j 2"};
+    Forms,
+    "Writes a picture again in the format its output's extension names; the input's format is\n"
+    "told from its content, whatever its name. OUT may be IN itself. With --out-dir it converts\n"
+    "every input into that folder on several threads and goes on past a picture that fails.\n"
+    "IN or OUT - is standard input or output (OUT - takes --format).",
+    Options,
+    Examples,
+    TiffCodesSection,
+    Convert};

@@ -17,6 +17,9 @@ struct FormatIdentity {
     // For a format whose files are known by more than fixed first bytes: the test of a file's
     // first bytes (at most FormatHeadBytes). Null when the magic bytes decide.
     bool (*contentTest)(std::span<const std::uint8_t> head) = nullptr;
+    // Further extensions of files the reader reads but the writer does not write as such (a
+    // grey map's .pgm beside the pixmap's .ppm); lower case with the dot.
+    std::span<const char* const> alsoRead = {};
 };
 
 // The first bytes of a file that any format's content test looks at.

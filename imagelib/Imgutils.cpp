@@ -141,18 +141,22 @@ bool TakeOwnerAndGroup(const std::string& file, const struct stat& old) {
 
 TImageUtils::TImageUtils(const std::string& appName, Settings settings)
     : AppName(appName.empty() ? "Morvane\\Quillet" : appName) {
-    auto add = [this](std::span<const FormatRow> rows) {
+    const auto add = [this](std::span<const FormatRow> rows, bool alsoRead) {
         for (const FormatRow& row : rows)
-            for (const char* extension : row.identity.extensions) {
+            for (const char* extension :
+                 alsoRead ? row.identity.alsoRead : row.identity.extensions) {
                 Extensions.push_back(extension);
                 FormatCodes.push_back(row.code);
             }
     };
-    add(WindowFormats);
+    add(WindowFormats, false);
     for (const FormatRow& row : WindowFormats)
         WrittenFormats.insert(row.code);
     FileFilter = FilterFor("Image Files", Extensions);
-    add(ReadOnlyFormats);
+    add(ReadOnlyFormats, false);
+    firstReadOnlyName_ = Extensions.size();
+    add(WindowFormats, true);
+    add(ReadOnlyFormats, true);
     ReadFilter = FilterFor("All Pictures", Extensions);
     SilenceTiffLibrary();
     if (settings == Settings::Read) LoadOptions();
@@ -204,17 +208,21 @@ void TImageUtils::SaveOptions() {
     }
 }
 
-TImageUtils::Format TImageUtils::FormatOf(const std::string& fileName) const {
+std::size_t TImageUtils::ExtensionIndex(const std::string& fileName) const {
     std::string ext = ExtractFileExt(fileName);
     for (char& c : ext)
         c = char(std::tolower(static_cast<unsigned char>(c)));
-    const auto found = std::find(Extensions.begin(), Extensions.end(), ext);
-    if (found == Extensions.end()) return NoFormat;
-    return Format(FormatCodes[std::size_t(found - Extensions.begin())]);
+    return std::size_t(std::find(Extensions.begin(), Extensions.end(), ext) - Extensions.begin());
+}
+
+TImageUtils::Format TImageUtils::FormatOf(const std::string& fileName) const {
+    const std::size_t index = ExtensionIndex(fileName);
+    return index < Extensions.size() ? Format(FormatCodes[index]) : NoFormat;
 }
 
 bool TImageUtils::CanWrite(const std::string& fileName) const {
-    return WrittenFormats.count(FormatOf(fileName)) != 0;
+    return ExtensionIndex(fileName) < firstReadOnlyName_ &&
+           WrittenFormats.count(FormatOf(fileName)) != 0;
 }
 
 bool TImageUtils::LoadImageFile(const std::string& fileName, TImageDef*& image, int& scaleDenom,
@@ -223,13 +231,16 @@ bool TImageUtils::LoadImageFile(const std::string& fileName, TImageDef*& image, 
     image = nullptr;
     scaleDenom = 0;
     LoadFailure.clear();
+    LoadWarning.clear();
     if (!FileExists(fileName)) {
         LoadFailure = "no such file";
         return false;
     }
     image = new TImageDef;
-    const Format code = FormatOf(fileName);
+    const Format content = ReadByContent ? ContentFormatOf(fileName) : NoFormat;
+    const Format code = content != NoFormat ? content : FormatOf(fileName);
     TakeReadFailure();
+    TakeReadDamage();
     bool loaded = false;
     switch (code) {
     case Bmp:
@@ -263,7 +274,9 @@ bool TImageUtils::LoadImageFile(const std::string& fileName, TImageDef*& image, 
         break;
     }
     const std::string noted = TakeReadFailure();
+    const std::string damage = TakeReadDamage();
     if (!loaded) LoadFailure = noted.empty() ? FailureOf(fileName, code) : noted;
+    if (loaded) LoadWarning = damage;
     return loaded;
 }
 

@@ -91,7 +91,8 @@ public:
 
     // Format code of the file name's extension, case ignored; NoFormat when unknown.
     Format FormatOf(const std::string& fileName) const;
-    // True when the file name's extension names one of WrittenFormats.
+    // True when the file name's extension names one of WrittenFormats as that format's own
+    // (.ppm, not .pgm).
     bool CanWrite(const std::string& fileName) const;
 
     // Draw image into the area rect (top-left (0, 0)): stretched over it, fitted with its aspect
@@ -105,7 +106,8 @@ public:
 
     std::string AppName;
     // Lower case with the dot: the twelve of the table, read and written, in table order, then
-    // the ones only read (WebP, HEIC/HEIF, AVIF). Folder lists pick pictures by all of them.
+    // the ones of formats only read (WebP, HEIC/HEIF, AVIF), then further names of files the
+    // readers read but no writer writes (.pgm, .jfif, ...). Folder lists pick pictures by all.
     std::vector<std::string> Extensions;
     std::vector<int> FormatCodes; // the code of each entry of Extensions
     std::string FileFilter;       // the twelve read and written
@@ -121,11 +123,25 @@ public:
     // data", a reader's own reason such as "unsupported: 16-bit float TIFF"; empty after a
     // successful load.
     std::string LoadFailure;
+    // What was wrong with the picture the last load read only in part and completed itself, in
+    // the reader's words ("Premature end of JPEG file"); empty after a whole picture or a
+    // failure. The window goes by the load's result alone.
+    std::string LoadWarning;
+    // Which reader a load takes: the one the extension names (the window's way), or with
+    // ReadByContent the one the file's first bytes show, the extension's only when they show
+    // none (Targa files have no signature).
+    bool ReadByContent = false;
 
 private:
+    // The index of the file name's extension in Extensions, case ignored; Extensions.size()
+    // when unknown.
+    std::size_t ExtensionIndex(const std::string& fileName) const;
     std::string SettingsKey() const;
     // The codec of format writes the picture to fileName.
     bool WriteImageFile(const std::string& fileName, TImageDef* image, Format format);
     // Why the file, which the reader of format refused, could not be read.
     static std::string FailureOf(const std::string& fileName, Format format);
+
+    // Extensions from here on are read only.
+    std::size_t firstReadOnlyName_ = 0;
 };

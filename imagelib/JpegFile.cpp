@@ -6,6 +6,7 @@
 #include "Messages.h"
 #include "Orientation.h"
 #include "PictureLimits.h"
+#include "ReadFailure.h"
 
 #include <csetjmp>
 #include <cstdio>
@@ -15,10 +16,11 @@
 
 namespace {
 constexpr const char* JpegExtensions[] = {".jpg", ".jpeg"};
+constexpr const char* JpegAlsoRead[] = {".jfif", ".jpe"};
 constexpr std::uint8_t JpegMagic[] = {0xFF, 0xD8, 0xFF};
 } // namespace
 
-const FormatIdentity JpegIdentity{JpegExtensions, JpegMagic};
+const FormatIdentity JpegIdentity{JpegExtensions, JpegMagic, nullptr, JpegAlsoRead};
 
 namespace {
 
@@ -34,7 +36,13 @@ struct ErrorManager {
     std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->recovery, 1);
 }
 
-void DiscardMessage(j_common_ptr) {}
+// The reader shows nothing; the library's first warning (data that ends early, a damaged
+// segment, which it completes itself) is noted as the picture's damage.
+void NoteLibraryWarning(j_common_ptr cinfo) {
+    char text[JMSG_LENGTH_MAX];
+    (*cinfo->err->format_message)(cinfo, text);
+    NoteReadDamage(text);
+}
 
 // A progressive file may hold any number of scans, and one made of thousands of tiny scans
 // keeps the decoder busy for minutes. Real files have about a dozen; more than this is refused.
@@ -97,7 +105,7 @@ bool ReadJpegFile(const std::string& fileName, TImageDef* image, int maxWidth, i
     ErrorManager errors;
     cinfo.err = jpeg_std_error(&errors.pub);
     errors.pub.error_exit = JumpToRecovery;
-    errors.pub.output_message = DiscardMessage;
+    errors.pub.output_message = NoteLibraryWarning;
     jpeg_progress_mgr progress{};
     progress.progress_monitor = LimitScans;
     if (setjmp(errors.recovery)) {

@@ -3,11 +3,13 @@
 
 #include "DecodedRows.h"
 #include "PictureLimits.h"
+#include "ReadFailure.h"
 
 #include <png.h>
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 constexpr const char* PngExtensions[] = {".png"};
@@ -26,10 +28,17 @@ namespace {
     png_longjmp(png, 1);
 }
 void DiscardWarning(png_structp, png_const_charp) {}
+// While reading, a warning about the bytes themselves ("tEXt: CRC error", "Extra compressed
+// data") is noted as the picture's damage; complaints about colour profiles and other
+// metadata the reader ignores are not.
+void NoteWarning(png_structp, png_const_charp text) {
+    if (std::strstr(text, "CRC") || std::strstr(text, "data") || std::strstr(text, "IDAT"))
+        NoteReadDamage(text);
+}
 
 bool DecodePng(std::FILE* file, TImageDef* image, DecodedRows* rows) {
     png_structp png =
-        png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, ErrorExit, DiscardWarning);
+        png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, ErrorExit, NoteWarning);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
     if (!info) {

@@ -15,6 +15,8 @@
 
 namespace {
 constexpr const char* PnmExtensions[] = {".ppm"};
+// Grey maps, bitmaps, any of the three, and arbitrary maps.
+constexpr const char* PnmAlsoRead[] = {".pgm", ".pbm", ".pnm", ".pam"};
 constexpr std::uint8_t PnmMagic[] = {'P'};
 
 bool StartsLikePnm(std::span<const std::uint8_t> head) {
@@ -22,7 +24,7 @@ bool StartsLikePnm(std::span<const std::uint8_t> head) {
 }
 } // namespace
 
-const FormatIdentity PnmIdentity{PnmExtensions, PnmMagic, StartsLikePnm};
+const FormatIdentity PnmIdentity{PnmExtensions, PnmMagic, StartsLikePnm, PnmAlsoRead};
 
 namespace {
 

@@ -4,13 +4,22 @@
 #include <utility>
 
 namespace {
-thread_local std::string note;
+thread_local std::string failure;
+thread_local std::string damage;
 } // namespace
 
 void NoteReadFailure(const std::string& reason) {
-    note = reason;
+    failure = reason;
 }
 
 std::string TakeReadFailure() {
-    return std::exchange(note, std::string());
+    return std::exchange(failure, std::string());
+}
+
+void NoteReadDamage(const std::string& what) {
+    if (damage.empty()) damage = what;
+}
+
+std::string TakeReadDamage() {
+    return std::exchange(damage, std::string());
 }

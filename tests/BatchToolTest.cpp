@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "BatchArguments.h"
+#include "BatchCommands.h"
 #include "BmpFile.h"
+#include "DamagedFiles.h"
 #include "PictureTools.h"
 #include "StrategyTable.h"
 #include "TestDoubles.h"
@@ -13,6 +16,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
+#include <map>
+#include <set>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -383,7 +388,6 @@ TEST(BatchTool, FailuresExitNonZeroWithTheirMessage) {
     std::filesystem::create_directories(folder.File("empty"));
     const auto source = Colourful(4, 4);
     ASSERT_TRUE(WriteBmpFile(folder.File("in.bmp"), source.get()));
-    ASSERT_TRUE(WriteBmpFile(folder.File("bmp.png"), source.get()));
     const std::string in = folder.File("in.bmp");
     struct Case {
         std::string arguments;
@@ -439,9 +443,6 @@ TEST(BatchTool, FailuresExitNonZeroWithTheirMessage) {
          {"no such file"}},
         {"animate 4 " + in + " /nonexistent-folder/f%04d.bmp", 1, {"cannot write"}},
         {"convert " + in + " " + folder.File("o.heic"), 2, {"read, never written"}},
-        {"convert " + folder.File("bmp.png") + " " + folder.File("o.tga"),
-         1,
-         {"cannot read " + folder.File("bmp.png") + ": not a PNG file: it holds BMP data"}},
         {"apply 1 " + in + " " + folder.File("o.bmp") + " --width 40", 2, {"go together"}},
         {"animate 4 " + in + " " + folder.File("f%04d.bmp") + " --height 40", 2, {"go together"}},
         {"animate 4 " + in + " " + folder.File("f%04d.bmp") + " --quality 101", 2, {"--quality"}},
@@ -559,15 +560,19 @@ TEST(BatchTool, HelpAndVersionGoToStdout) {
          {"convert", "apply", "animate", ".webp", ".heic", "32946", "Exit status", "--version"}},
         {"-h", {"usage"}},
         {"convert --help",
-         {"--quality", "--tiff-compression", "--lossless", "--lossy", "--out-dir", "--format", "-j",
-          "default 92", "32909 PixarLog", ".webp", "Exit status", "Examples"}},
+         {"--quality", "--tiff-compression", "--lossless", "--lossy", "--out-dir", "--format",
+          "-j, --jobs N", "--strict", "default 92", "32909 PixarLog", ".webp", ".pgm",
+          "Exit status", "Examples"}},
+        {"convert a.png -qh", {"--quality"}},
         {"apply --help",
-         {"--seed", "--width W --height H", "--outlines", "--stencils", "--source", "--out-dir",
-          "--format", "-j", "1024 x 768", "Exit status", "Examples"}},
+         {"--seed", "--width W", "--height H", "--outlines", "--stencils", "--source", "--out-dir",
+          "--format", "-j, --jobs N", "-q, --quiet", "-v, --verbose", "--strict", "1024 x 768",
+          "Exit status", "Examples"}},
         {"animate 4 in.png --help",
-         {"--frames", "--quality", "--seed", "--random", "--width W --height H", "fade:PICTURE",
-          "50 ms", "Examples"}},
+         {"--frames", "--quality", "--seed", "--random", "--width W", "--height H", "fade:PICTURE",
+          "50 ms", "standard output", "Examples"}},
         {"--version", {std::string("veldra-batch ") + VELDRA_VERSION + "\n"}},
+        {"-V", {std::string("veldra-batch ") + VELDRA_VERSION + "\n"}},
     };
     for (const Case& c : cases) {
         const ToolRun run = RunTool(folder, c.arguments);
@@ -715,6 +720,324 @@ TEST(BatchTool, MessagesAmongSeveralPicturesNameTheirPicture) {
     EXPECT_NE(shown.find(" left\r\033[K" + huge + ": Image creation failure!\r\n[1/3] p0.bmp, "),
               std::string::npos)
         << shown;
+}
+
+// Every file of the folder with its size and a digest of its bytes, links with the names they
+// point to.
+std::map<std::string, std::string> FolderContents(const std::string& folder) {
+    std::map<std::string, std::string> contents;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        const std::string name = entry.path().string();
+        if (entry.is_symlink()) {
+            contents[name] = "-> " + std::filesystem::read_symlink(entry.path()).string();
+        } else if (entry.is_regular_file()) {
+            const std::string bytes = FileText(name);
+            contents[name] = std::to_string(bytes.size()) + " bytes, digest " +
+                             std::to_string(std::hash<std::string>{}(bytes));
+        }
+    }
+    return contents;
+}
+
+// Makes a file with a tool other than ours; the command's words end with the output's name.
+void MakeWith(const std::string& command) {
+    ASSERT_EQ(std::system(("(" + command + ") 2>/dev/null").c_str()), 0) << command;
+}
+
+// Command lines that would have written one picture over another. Each is refused before any
+// work, names what is wrong, and leaves every file as it was; writing a picture over itself in
+// the form of one input and one output stays allowed, as with cp or convert.
+TEST(BatchTool, NoPictureIsReplacedByAccident) {
+    namespace fs = std::filesystem;
+    TempFolder folder;
+    const std::string c1 = folder.File("c1.jpg"), c2 = folder.File("c2.jpg");
+    const std::string d1 = folder.File("d1.bmp"), d2 = folder.File("d2.bmp");
+    MakeWith("convert -size 24x18 gradient:red-blue " + c1);
+    MakeWith("convert -size 24x18 gradient:green-yellow " + c2);
+    ASSERT_TRUE(WriteBmpFile(d1, Colourful(24, 18).get()));
+    ASSERT_TRUE(WriteBmpFile(d2, Colourful(20, 10).get()));
+    fs::create_directories(folder.File("hard"));
+    fs::create_hard_link(c1, folder.File("hard/c1.jpg"));
+    fs::create_directories(folder.File("soft"));
+    fs::create_symlink(d2, folder.File("soft/d1.png"));
+    const std::string size = " --width 24 --height 18";
+    struct Case {
+        std::string arguments;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"convert " + c1 + " " + c2 + " --format png", "--format is used only with --out-dir"},
+        {"convert " + c1 + " " + c2 + " --format=png", "--format"},
+        {"apply 5 " + d1 + " " + d2 + " --format png" + size, "--format"},
+        {"convert " + c1 + " " + c2 + " -j 2", "--jobs is used only with --out-dir"},
+        {"convert " + c1 + " " + c2 + " -j2", "--jobs"},
+        {"apply 5 " + d1 + " " + d2 + " --jobs=2" + size, "--jobs"},
+        {"animate 4 " + d1 + " " + d2 + " --format webp", "--format"},
+        {"convert " + c1 + " " + c2 + " --out-dir " + folder.Path() + " --format jpg",
+         "would be written over itself"},
+        {"apply 1 " + d1 + " " + c1 + " --out-dir " + folder.Path() + " --format jpg" + size,
+         "would be written over itself"},
+        {"convert " + c1 + " --out-dir " + folder.File("hard") + " --format jpg",
+         "over the input " + c1},
+        {"convert " + d1 + " " + d2 + " --out-dir " + folder.File("soft") + " --format png",
+         "over the input " + d2},
+        {"convert " + c1 + " - --out-dir " + folder.File("soft") + " --format png",
+         "standard input"},
+    };
+    const auto before = FolderContents(folder.Path());
+    for (const Case& c : cases) {
+        const ToolRun run = RunTool(folder, c.arguments);
+        EXPECT_EQ(run.status, 2) << c.arguments << ": " << run.errors;
+        EXPECT_NE(run.errors.find(c.says), std::string::npos) << c.arguments << ": " << run.errors;
+        fs::remove(folder.File("stderr.txt"));
+        fs::remove(folder.File("stdout.txt"));
+        EXPECT_EQ(FolderContents(folder.Path()), before) << c.arguments;
+    }
+
+    const ToolRun inPlace = RunTool(folder, "convert " + d1 + " " + d1);
+    EXPECT_EQ(inPlace.status, 0) << inPlace.errors;
+    EXPECT_EQ(FirstDifference(*ReadBmp(d1), *Colourful(24, 18)), "");
+}
+
+// The command line as GNU tools read it, checked on the parser itself.
+TEST(BatchArguments, SplitAsGnuToolsSplitThem) {
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> words;
+        std::map<std::string, std::string> values;
+        std::set<std::string> flags;
+    };
+    const Case cases[] = {
+        {{"--quality=50", "a", "b"}, {"a", "b"}, {{"--quality", "50"}}, {}},
+        {{"a", "--quality", "50", "b"}, {"a", "b"}, {{"--quality", "50"}}, {}},
+        {{"-j2", "a"}, {"a"}, {{"--jobs", "2"}}, {}},
+        {{"-j", "2", "a"}, {"a"}, {{"--jobs", "2"}}, {}},
+        {{"--jobs=3", "--jobs", "4"}, {}, {{"--jobs", "4"}}, {}},
+        {{"-qv", "a", "--lossy"}, {"a"}, {}, {"--quiet", "--verbose", "--lossy"}},
+        {{"--qual", "7", "--tiff", "5"}, {}, {{"--quality", "7"}, {"--tiff-compression", "5"}}, {}},
+        {{"-", "-", "--", "-j2", "--quality"}, {"-", "-", "-j2", "--quality"}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        const Arguments split = ParseArguments(c.args, ConvertCommand.options);
+        EXPECT_EQ(split.words, c.words) << c.args[0];
+        EXPECT_EQ(split.values, c.values) << c.args[0];
+        EXPECT_EQ(split.flags, c.flags) << c.args[0];
+    }
+    const std::pair<std::vector<std::string>, std::string> problems[] = {
+        {{"--loss"}, "ambiguous option --loss: --lossless or --lossy"},
+        {{"--frobnicate=1"}, "unknown option --frobnicate"},
+        {{"--outlines"}, "unknown option --outlines"},
+        {{"-x"}, "unknown option -x"},
+        {{"a", "--quality"}, "--quality needs a value"},
+        {{"a", "-j"}, "-j needs a value"},
+        {{"--quiet=1"}, "--quiet takes no value"},
+    };
+    for (const auto& [args, says] : problems) {
+        try {
+            ParseArguments(args, ConvertCommand.options);
+            ADD_FAILURE() << args[0] << " was taken";
+        } catch (const UsageProblem& problem) {
+            EXPECT_EQ(problem.what(), says);
+        }
+    }
+}
+
+// An input's content decides how it is read, whatever its name or the lack of one; pictures
+// made by other tools under every name the readers know convert like any other.
+TEST(BatchTool, ReadsEachInputAsItsContentShows) {
+    TempFolder folder;
+    const auto source = Colourful(16, 12);
+    const std::string bmp = folder.File("in.bmp");
+    ASSERT_TRUE(WriteBmpFile(bmp, source.get()));
+    MakeWith("convert " + bmp + " " + folder.File("magick.pam"));
+    MakeWith("convert " + bmp + " " + folder.File("magick.png"));
+    MakeWith("convert " + bmp + " -colorspace gray " + folder.File("magick.pgm"));
+    MakeWith("pbmmake -gray 16 12 >" + folder.File("netpbm.pbm"));
+    MakeWith("pnmtopng " + folder.File("magick.pam") + " >" + folder.File("netpbm-png.jpg"));
+    MakeWith("convert " + bmp + " -quality 98 " + folder.File("magick.jfif"));
+    std::filesystem::copy_file(folder.File("magick.jfif"), folder.File("magick.jpe"));
+    std::filesystem::copy_file(folder.File("magick.jfif"), folder.File("no-extension"));
+    std::filesystem::copy_file(bmp, folder.File("bmp.png"));
+    std::filesystem::copy_file(folder.File("magick.pam"), folder.File("pam.pnm"));
+    struct Case {
+        const char* name;
+        int tolerance; // -1: a grey picture of the same size
+    };
+    const Case cases[] = {
+        {"magick.pam", 0},     {"pam.pnm", 0},      {"bmp.png", 0},
+        {"netpbm-png.jpg", 0}, {"magick.jfif", 24}, {"magick.jpe", 24},
+        {"no-extension", 24},  {"magick.pgm", -1},  {"netpbm.pbm", -1},
+    };
+    for (const Case& c : cases) {
+        const ToolRun run =
+            RunTool(folder, "convert " + folder.File(c.name) + " " + folder.File("out.bmp"));
+        ASSERT_EQ(run.status, 0) << c.name << ": " << run.errors;
+        EXPECT_EQ(run.errors, "") << c.name;
+        const auto converted = ReadBmp(folder.File("out.bmp"));
+        if (c.tolerance >= 0) {
+            EXPECT_EQ(FirstDifference(*converted, *source, c.tolerance), "") << c.name;
+            continue;
+        }
+        ASSERT_EQ(converted->Width, 16) << c.name;
+        ASSERT_EQ(converted->Height, 12) << c.name;
+        const Bgr corner = PixelAt(*converted, 15, 11);
+        EXPECT_TRUE(corner.b == corner.g && corner.g == corner.r) << c.name;
+    }
+    const ToolRun pgm = RunTool(folder, "convert " + bmp + " " + folder.File("out.pgm"));
+    EXPECT_EQ(pgm.status, 2);
+    EXPECT_NE(pgm.errors.find("read, never written"), std::string::npos) << pgm.errors;
+}
+
+// A picture the reader could read only in part is written as read, with a warning naming the
+// file and the damage; --strict makes it a failure that writes nothing, --quiet silences the
+// warning. Files the readers refuse fail as before.
+TEST(BatchTool, DamagedPicturesSaySo) {
+    namespace fs = std::filesystem;
+    TempFolder folder;
+    MakeWith("convert -size 200x150 gradient:red-blue " + folder.File("whole.jpg"));
+    MakeWith("convert -size 64x48 gradient:red-blue " + folder.File("whole.png"));
+    MakeWith("convert -size 64x48 gradient:red-blue -depth 8 -compress none "
+             "-define tiff:rows-per-strip=8 " +
+             folder.File("whole.tif"));
+    const Bytes jpeg = ReadFileBytes(folder.File("whole.jpg"));
+    const Bytes png = ReadFileBytes(folder.File("whole.png"));
+    ASSERT_TRUE(WriteFileBytes(folder.File("cut.jpg"), CutShort(jpeg, jpeg.size() / 2)));
+    ASSERT_TRUE(WriteFileBytes(folder.File("text.png"), WithBadTextChecksum(png)));
+    ASSERT_TRUE(WriteFileBytes(folder.File("data.png"), WithBadImageDataChecksum(png)));
+    ASSERT_TRUE(WriteFileBytes(folder.File("noend.png"), WithoutEnd(png)));
+    ASSERT_TRUE(WriteFileBytes(folder.File("holes.tif"),
+                               WithStripsPastTheEnd(ReadFileBytes(folder.File("whole.tif")))));
+    struct Case {
+        std::string input;
+        std::string options;
+        int status;
+        std::string says; // "" : stderr stays empty
+    };
+    const Case cases[] = {
+        {"whole.jpg", "", 0, ""},
+        {"cut.jpg", "", 0,
+         "veldra-batch: warning: " + folder.File("cut.jpg") +
+             " is damaged: Premature end of JPEG file"},
+        {"cut.jpg", "--strict", 1, folder.File("cut.jpg") + " is damaged"},
+        {"cut.jpg", "-q", 0, ""},
+        {"text.png", "", 0, folder.File("text.png") + " is damaged: tEXt: CRC error"},
+        {"text.png", "--strict", 1, "CRC error"},
+        {"data.png", "", 1, "cannot read " + folder.File("data.png") + ": damaged PNG file"},
+        {"noend.png", "", 1, "damaged PNG file"},
+        {"holes.tif", "", 1, "damaged TIFF file"},
+    };
+    for (const Case& c : cases) {
+        const std::string out = folder.File("out.bmp");
+        fs::remove(out);
+        const ToolRun run =
+            RunTool(folder, "convert " + folder.File(c.input) + " " + out + " " + c.options);
+        const std::string what = c.input + " " + c.options;
+        EXPECT_EQ(run.status, c.status) << what << ": " << run.errors;
+        EXPECT_EQ(fs::exists(out), c.status == 0) << what;
+        if (c.says.empty())
+            EXPECT_EQ(run.errors, "") << what;
+        else
+            EXPECT_NE(run.errors.find(c.says), std::string::npos) << what << ": " << run.errors;
+    }
+
+    const ToolRun many =
+        RunTool(folder, "apply 1 " + folder.File("whole.jpg") + " " + folder.File("cut.jpg") +
+                            " --out-dir " + folder.Path() + " --format bmp -j 2 --seed 1");
+    EXPECT_EQ(many.status, 0) << many.errors;
+    EXPECT_TRUE(fs::exists(folder.File("cut.bmp")));
+    EXPECT_NE(many.errors.find(folder.File("cut.jpg") + " is damaged"), std::string::npos)
+        << many.errors;
+    EXPECT_EQ(many.errors.find("whole.jpg"), std::string::npos) << many.errors;
+}
+
+// "-" reads standard input and writes standard output; a picture for the output is sent only
+// once whole, and no temporary file stays behind.
+TEST(BatchTool, ReadsStandardInputAndWritesStandardOutput) {
+    namespace fs = std::filesystem;
+    const StrategyFolder f;
+    const TempFolder& folder = f.folder;
+    fs::create_directories(folder.File("tmp"));
+    const std::string tool = "TMPDIR=" + folder.File("tmp") + " ";
+    const std::string size = " --width 48 --height 36";
+    std::ofstream(folder.File("junk")) << "not a picture";
+
+    ToolRun run = RunTool(folder, "convert - - --format png < " + f.In(), tool);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    std::ofstream(folder.File("piped.png"), std::ios::binary) << run.output;
+    ASSERT_EQ(
+        RunTool(folder, "convert " + folder.File("piped.png") + " " + folder.File("piped.bmp"))
+            .status,
+        0);
+    EXPECT_EQ(FirstDifference(*ReadBmp(folder.File("piped.bmp")), f.Input()), "");
+
+    ASSERT_EQ(f.Apply(1, "file.bmp", "--seed 3").status, 0);
+    run = RunTool(folder, "apply 1 - - --format bmp --seed 3" + size + " < " + f.In(), tool);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.output, FileText(folder.File("file.bmp")));
+
+    const std::string scroll = "animate scroll:L --frames 3 --seed 2" + size;
+    ASSERT_EQ(RunTool(folder, scroll + " " + f.In() + " " + folder.File("file.webp")).status, 0);
+    run = RunTool(folder, scroll + " - - --format webp < " + f.In(), tool);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.output, FileText(folder.File("file.webp")));
+
+    struct Case {
+        std::string arguments;
+        int status;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"convert - " + folder.File("o.bmp") + " < " + folder.File("junk"), 1,
+         "cannot read standard input"},
+        {"convert " + f.In() + " -", 2, "an output of - needs --format EXT"},
+        {"convert " + f.In() + " - --format heic", 2, "read, never written"},
+        {"animate 4 " + f.In() + " - --format png", 2, "one .webp file"},
+    };
+    for (const Case& c : cases) {
+        run = RunTool(folder, c.arguments, tool);
+        EXPECT_EQ(run.status, c.status) << c.arguments << ": " << run.errors;
+        EXPECT_NE(run.errors.find(c.says), std::string::npos) << c.arguments << ": " << run.errors;
+        EXPECT_EQ(run.output, "") << c.arguments;
+    }
+    EXPECT_FALSE(fs::exists(folder.File("o.bmp")));
+
+    // script gives the tool a terminal for standard output: no picture goes there.
+    const std::string screen = folder.File("terminal.txt");
+    const int raw = std::system(("script -qec '" + std::string(VELDRA_BATCH_TOOL) + " convert " +
+                                 f.In() + " - --format png' /dev/null >" + screen)
+                                    .c_str());
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 2) << raw;
+    EXPECT_NE(FileText(screen).find("no text for a terminal"), std::string::npos);
+    EXPECT_TRUE(fs::is_empty(folder.File("tmp")));
+}
+
+// The progress line is drawn on stderr, only on a terminal and not with -q; stdout stays clean;
+// -v names each picture written.
+TEST(BatchTool, ProgressOnStderrAndVerboseNamesEachPicture) {
+    ManyPictures many;
+    const std::string arguments =
+        "convert " + many.Inputs() + "--out-dir " + many.OutDir("out") + " --format tga -j 1";
+    const ToolRun verbose = RunTool(many.folder, arguments + " -v");
+    ASSERT_EQ(verbose.status, 0) << verbose.errors;
+    EXPECT_EQ(verbose.output, "");
+    for (const char* name : {"p0.tga", "p4.tga", "twin.tga"})
+        EXPECT_NE(
+            verbose.errors.find("wrote " + many.folder.File(std::string("out/") + name) + "\n"),
+            std::string::npos)
+            << verbose.errors;
+
+    // On a terminal for stderr, with stdout sent to a file.
+    const auto onTerminal = [&](const std::string& extra) {
+        const std::string screen = many.folder.File("terminal.txt");
+        const std::string out = many.folder.File("stdout.txt");
+        const std::string command = "script -qec '" + std::string(VELDRA_BATCH_TOOL) + " " +
+                                    arguments + extra + " >" + out + "' /dev/null >" + screen;
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        EXPECT_EQ(FileText(out), "") << extra;
+        return FileText(screen);
+    };
+    EXPECT_NE(onTerminal("").find("[6/6] twin.bmp, 0:00 left"), std::string::npos);
+    EXPECT_EQ(onTerminal(" -q"), "");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Imgutils.h"
 #include "BmpFile.h"
+#include "DamagedFiles.h"
 #include "JpegFile.h"
 #include "PictureFit.h"
 #include "PictureTools.h"
@@ -37,22 +38,31 @@ std::unique_ptr<TImageDef> Flat(int width, int height, Bgr colour) {
 TEST(ImageUtils, ExtensionTableAndFilter) {
     TempEnvironment env;
     TImageUtils utils("VELDRA");
-    // The twelve read and written, then the ones only read.
+    // The twelve read and written, then the formats only read, then the further names of files
+    // the readers read.
     EXPECT_EQ(utils.Extensions,
-              (std::vector<std::string>{".jpg", ".jpeg", ".tif", ".tiff", ".bmp", ".png", ".ppm",
-                                        ".tga", ".j2k", ".jp2", ".jpc", ".ras", ".webp", ".heic",
-                                        ".heif", ".avif"}));
-    EXPECT_EQ(utils.FormatCodes,
-              (std::vector<int>{2, 2, 3, 3, 1, 4, 5, 6, 7, 7, 8, 9, 10, 11, 11, 11}));
+              (std::vector<std::string>{".jpg",  ".jpeg", ".tif",  ".tiff", ".bmp",  ".png",
+                                        ".ppm",  ".tga",  ".j2k",  ".jp2",  ".jpc",  ".ras",
+                                        ".webp", ".heic", ".heif", ".avif", ".jfif", ".jpe",
+                                        ".pgm",  ".pbm",  ".pnm",  ".pam"}));
+    EXPECT_EQ(utils.FormatCodes, (std::vector<int>{2, 2,  3,  3,  1,  4, 5, 6, 7, 7, 8,
+                                                   9, 10, 11, 11, 11, 2, 2, 5, 5, 5, 5}));
     EXPECT_EQ(utils.FileFilter,
               "Image Files (.jpg,.jpeg,.tif,.tiff,.bmp,.png,.ppm,.tga,.j2k,.jp2,.jpc,.ras)|*.jpg;"
               "*.jpeg;*.tif;*.tiff;*.bmp;*.png;*.ppm;*.tga;*.j2k;*.jp2;*.jpc;*.ras");
     EXPECT_EQ(utils.ReadFilter,
               "All Pictures (.jpg,.jpeg,.tif,.tiff,.bmp,.png,.ppm,.tga,.j2k,.jp2,.jpc,.ras,.webp,"
-              ".heic,.heif,.avif)|*.jpg;*.jpeg;*.tif;*.tiff;*.bmp;*.png;*.ppm;*.tga;*.j2k;*.jp2;"
-              "*.jpc;*.ras;*.webp;*.heic;*.heif;*.avif");
+              ".heic,.heif,.avif,.jfif,.jpe,.pgm,.pbm,.pnm,.pam)|*.jpg;*.jpeg;*.tif;*.tiff;*.bmp;"
+              "*.png;*.ppm;*.tga;*.j2k;*.jp2;*.jpc;*.ras;*.webp;*.heic;*.heif;*.avif;*.jfif;*.jpe;"
+              "*.pgm;*.pbm;*.pnm;*.pam");
     for (std::size_t i = 0; i < utils.Extensions.size(); ++i)
         EXPECT_EQ(utils.CanWrite("a" + utils.Extensions[i]), i < 12) << utils.Extensions[i];
+    // A host that writes WebP writes it under its own name only: a grey map's name never
+    // carries a pixmap, whatever the pixmap writer is.
+    utils.WrittenFormats.insert(TImageUtils::WebP);
+    EXPECT_TRUE(utils.CanWrite("a.webp"));
+    EXPECT_FALSE(utils.CanWrite("a.PGM"));
+    EXPECT_FALSE(utils.CanWrite("a.jfif"));
     EXPECT_EQ(utils.AppName, "VELDRA");
     EXPECT_EQ(TImageUtils("").AppName, "Morvane\\Quillet");
 }
@@ -316,6 +326,76 @@ TEST(ImageUtils, AFailedLoadSaysWhy) {
     EXPECT_TRUE(utils.LoadImageFile(folder.File("good.bmp"), image, scaleDenom, 0, 0));
     EXPECT_EQ(utils.LoadFailure, "") << "a load that succeeds clears the reason";
     delete image;
+}
+
+// A host that reads by content opens what the file holds, whatever its name; only a file whose
+// first bytes show no format falls back on its extension.
+TEST(ImageUtils, ReadingByContentOpensWhatTheFileHolds) {
+    TempEnvironment env;
+    TImageUtils utils("VELDRA");
+    utils.ReadByContent = true;
+    const TempFolder& folder = env.Folder();
+    const auto source = Gradient(8, 6);
+    ASSERT_TRUE(WriteJpegFile(folder.File("jpeg.png"), source.get(), 95));
+    ASSERT_TRUE(WritePngFile(folder.File("png.jpg"), source.get()));
+    ASSERT_TRUE(WritePngFile(folder.File("png"), source.get()));
+    ASSERT_TRUE(WriteBmpFile(folder.File("bmp.tif"), source.get()));
+    ASSERT_TRUE(WriteTgaFile(folder.File("targa.tga"), source.get()));
+    std::ofstream(folder.File("text.tga")) << "just some words";
+    std::ofstream(folder.File("text.gif")) << "just some words";
+    const std::pair<const char*, int> read[] = {
+        {"jpeg.png", 24}, {"png.jpg", 0}, {"png", 0}, {"bmp.tif", 0}, {"targa.tga", 0}};
+    for (const auto& [name, tolerance] : read) {
+        TImageDef* image = nullptr;
+        int scaleDenom = 0;
+        ASSERT_TRUE(utils.LoadImageFile(folder.File(name), image, scaleDenom, 0, 0)) << name;
+        EXPECT_EQ(FirstDifference(*image, *source, tolerance), "") << name;
+        delete image;
+    }
+    const std::pair<const char*, const char*> refused[] = {{"text.tga", "damaged Targa file"},
+                                                           {"text.gif", "unknown picture format"}};
+    for (const auto& [name, reason] : refused) {
+        TImageDef* image = nullptr;
+        int scaleDenom = 0;
+        EXPECT_FALSE(utils.LoadImageFile(folder.File(name), image, scaleDenom, 0, 0)) << name;
+        EXPECT_EQ(utils.LoadFailure, reason) << name;
+        delete image;
+    }
+}
+
+// A picture its reader completed itself loads as before, and says what was wrong; a whole one,
+// and one refused, say nothing.
+TEST(ImageUtils, APictureReadInPartSaysWhatWasWrong) {
+    TempEnvironment env;
+    TImageUtils utils("VELDRA");
+    const TempFolder& folder = env.Folder();
+    // Large enough that half the file lies past the headers, in the coded pixels.
+    const auto source = Gradient(200, 150);
+    ASSERT_TRUE(WriteJpegFile(folder.File("whole.jpg"), source.get(), 90));
+    ASSERT_TRUE(WritePngFile(folder.File("whole.png"), source.get()));
+    const Bytes jpeg = ReadFileBytes(folder.File("whole.jpg"));
+    const Bytes png = ReadFileBytes(folder.File("whole.png"));
+    ASSERT_TRUE(WriteFileBytes(folder.File("cut.jpg"), CutShort(jpeg, jpeg.size() / 2)));
+    ASSERT_TRUE(WriteFileBytes(folder.File("text.png"), WithBadTextChecksum(png)));
+    ASSERT_TRUE(WriteFileBytes(folder.File("data.png"), WithBadImageDataChecksum(png)));
+    struct Case {
+        const char* name;
+        bool loaded;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"whole.jpg", true, ""}, {"cut.jpg", true, "Premature end of JPEG file"},
+        {"whole.png", true, ""}, {"text.png", true, "tEXt: CRC error"},
+        {"data.png", false, ""},
+    };
+    for (const Case& c : cases) {
+        TImageDef* image = nullptr;
+        int scaleDenom = 0;
+        EXPECT_EQ(utils.LoadImageFile(folder.File(c.name), image, scaleDenom, 0, 0), c.loaded)
+            << c.name;
+        EXPECT_EQ(utils.LoadWarning, c.warning) << c.name;
+        delete image;
+    }
 }
 
 TEST(ImageUtils, SaveDispatchesByExtensionWithTheCurrentOptions) {

@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The batch tool's command line as one table: every command with its forms, its help and its
+// options. The parser, the help pages, the manual page and the shell completions all read it,
+// so none of them can name an option the tool does not take.
+
+#include <span>
+#include <string>
+
+struct Arguments;
+
+// What an option's value is, for the help pages and the shell completions.
+enum class OptionValue { None, Number, Folder, Extension };
+
+struct BatchOption {
+    const char* name;      // the long form without its dashes: "quality" is --quality
+    char letter;           // the short form (-j), 0 for none
+    OptionValue value;     // None for a flag
+    const char* valueName; // "N", "DIR" in the help; "" for a flag
+    const char* help;      // lines without indent; the default in parentheses
+};
+
+struct BatchCommand {
+    const char* name;
+    const char* summary;                // one line for the tool's page
+    std::span<const char* const> forms; // what follows "veldra-batch " on each usage line
+    const char* what;                   // what the command does
+    std::span<const BatchOption> options;
+    std::span<const char* const> examples; // command lines after "veldra-batch "
+    std::string (*sections)();             // the help page's sections of its own, or null
+    int (*run)(const Arguments&);
+};
+
+// The options every command takes, and those of several inputs.
+inline constexpr BatchOption OutDirOption{"out-dir", 0, OptionValue::Folder, "DIR",
+                                          "write the outputs of several inputs into DIR\n"
+                                          "(must exist), each under its input's name with\n"
+                                          "the extension of --format"};
+inline constexpr BatchOption FormatOption{"format", 0, OptionValue::Extension, "EXT",
+                                          "the outputs' format with --out-dir or an output\n"
+                                          "of -, e.g. png"};
+inline constexpr BatchOption JobsOption{"jobs", 'j', OptionValue::Number, "N",
+                                        "worker threads with --out-dir (default: the\n"
+                                        "number of cores)"};
+inline constexpr BatchOption StrictOption{"strict", 0, OptionValue::None, "",
+                                          "a picture read only in part (a file cut short, a\n"
+                                          "bad checksum) fails instead of giving a warning"};
+inline constexpr BatchOption QuietOption{"quiet", 'q', OptionValue::None, "",
+                                         "no progress line and no warnings"};
+inline constexpr BatchOption VerboseOption{"verbose", 'v', OptionValue::None, "",
+                                           "name each picture as it is written"};
+inline constexpr BatchOption HelpOption{"help", 'h', OptionValue::None, "", "this page"};
+inline constexpr BatchOption VersionOption{"version", 'V', OptionValue::None, "",
+                                           "the tool's name and version"};
+inline constexpr BatchOption WidthOption{"width", 0, OptionValue::Number, "W",
+                                         "the screen's width, with --height (default 1024 x 768)"};
+inline constexpr BatchOption HeightOption{"height", 0, OptionValue::Number, "H",
+                                          "the screen's height, with --width"};
+
+// Every command, in the order the help page lists them.
+std::span<const BatchCommand* const> BatchCommands();
+// The options of the tool itself, given instead of a command: --help and --version.
+std::span<const BatchOption> ToolOptions();
+// The command of that name, or null.
+const BatchCommand* FindBatchCommand(const std::string& name);
+
+// "-j, --jobs N" or "--quality N" or "--outlines": how the help names the option.
+std::string OptionSynopsis(const BatchOption& option);
+// The options as the help page lists them: each synopsis with its help beside it.
+std::string OptionLines(std::span<const BatchOption> options);

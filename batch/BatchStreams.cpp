@@ -1,0 +1,91 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "BatchStreams.h"
+
+#include "BatchPictures.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace {
+
+// The private folder of the copies, made on first use and removed when the tool ends.
+class StreamFolder {
+public:
+    ~StreamFolder() {
+        std::error_code ignored;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+    }
+
+    std::string File(const std::string& name) {
+        if (path_.empty()) {
+            const char* tmp = std::getenv("TMPDIR");
+            std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/veldra-batch-XXXXXX";
+            if (!mkdtemp(pattern.data()))
+                throw WorkFailed("cannot make a temporary folder in " +
+                                 pattern.substr(0, pattern.rfind('/')) + ": " +
+                                 std::strerror(errno));
+            path_ = pattern;
+        }
+        return path_ + "/" + name;
+    }
+
+    std::string input;  // the copy of standard input, once made
+    std::string output; // what goes to standard output, once named
+
+private:
+    std::string path_;
+};
+
+StreamFolder folder;
+
+bool CopyStream(std::FILE* from, std::FILE* to) {
+    char buffer[1 << 16];
+    for (;;) {
+        const std::size_t count = std::fread(buffer, 1, sizeof buffer, from);
+        if (count == 0) return !std::ferror(from);
+        if (std::fwrite(buffer, 1, count, to) != count) return false;
+    }
+}
+
+} // namespace
+
+std::string InputFile(const std::string& word) {
+    if (!IsStandardStream(word)) return word;
+    if (folder.input.empty()) {
+        const std::string copy = folder.File("standard-input");
+        std::FILE* to = std::fopen(copy.c_str(), "wb");
+        const bool copied = to && CopyStream(stdin, to);
+        if ((to && std::fclose(to) != 0) || !copied)
+            throw WorkFailed("cannot read standard input into " + copy);
+        folder.input = copy;
+    }
+    return folder.input;
+}
+
+std::string OutputFile(const std::string& word, const Arguments& args, const TImageUtils& utils) {
+    if (!IsStandardStream(word)) return word;
+    if (isatty(STDOUT_FILENO))
+        throw UsageProblem("a picture is no text for a terminal: send standard output to a file "
+                           "or a program");
+    folder.output = folder.File("standard-output" + FormatExtension(args, utils, "an output of -"));
+    return folder.output;
+}
+
+std::string ShownName(const std::string& fileName) {
+    if (!fileName.empty() && fileName == folder.input) return "standard input";
+    if (!fileName.empty() && fileName == folder.output) return "standard output";
+    return fileName;
+}
+
+void SendStandardOutput() {
+    if (folder.output.empty()) return;
+    std::FILE* from = std::fopen(folder.output.c_str(), "rb");
+    const bool sent = from && CopyStream(from, stdout) && std::fflush(stdout) == 0;
+    if (from) std::fclose(from);
+    if (!sent) throw WorkFailed("cannot write the picture to standard output");
+}
