@@ -17,23 +17,28 @@ namespace {
 // The man page veldra(1) is made from this text and the version line at build time.
 constexpr const char* HelpText =
     "Usage: veldra [PICTURE]\n"
-    "Turn one picture into new pictures with fourteen numbered creative strategies.\n"
+    "Turn one picture into new pictures with numbered creative strategies.\n"
     "\n"
-    "The window opens PICTURE once its title picture is over, or starts without one. Its keys,\n"
-    "menus and strategies are described in its help page (Help > Help...). veldra-batch runs\n"
-    "the same strategies from scripts.\n"
+    "The window opens PICTURE once its title picture is over, or starts\n"
+    "without one. Its keys, menus and strategies are described in its help\n"
+    "page (Help > Help...). veldra-batch runs the same strategies from\n"
+    "scripts.\n"
     "\n"
     "Options:\n"
     "  -h, --help     print this help and exit\n"
     "      --version  print the version and exit\n"
     "\n"
     "Files:\n"
-    "  ~/.config/VELDRA/veldra.ini       the settings (below $XDG_CONFIG_HOME when set)\n"
-    "  ~/.local/share/veldra/Stencils/   your own stencil pictures, used beside the installed\n"
-    "                                    ones (below $XDG_DATA_HOME when set)\n"
-    "  $XDG_RUNTIME_DIR/veldra/          short-lived files (else ~/.cache/veldra/)\n"
-    "  PREFIX/share/veldra/              the help page and the installed stencils, found\n"
-    "                                    from the program's own folder PREFIX/bin\n";
+    "  ~/.config/VELDRA/veldra.ini\n"
+    "      the settings (below $XDG_CONFIG_HOME when it is set)\n"
+    "  ~/.local/share/veldra/Stencils/\n"
+    "      your own stencil pictures, used beside the installed ones (below\n"
+    "      $XDG_DATA_HOME when it is set)\n"
+    "  $XDG_RUNTIME_DIR/veldra/\n"
+    "      short-lived files (~/.cache/veldra/ without a runtime folder)\n"
+    "  PREFIX/share/veldra/\n"
+    "      the help page and the installed stencils, found from the\n"
+    "      program's own folder PREFIX/bin\n";
 
 // An exception escaping a command is shown in the standard error box and the run goes on.
 class VeldraApplication final : public QApplication {

@@ -17,7 +17,7 @@ packages=(cmake g++ ninja-build pkg-config qt6-base-dev libjpeg62-turbo-dev libp
           libopenjp2-7-dev libexif-dev libwebp-dev libheif-dev libgtest-dev libgmock-dev
           libbenchmark-dev xvfb xauth x11-utils xdotool openbox x11-xkb-utils fonts-dejavu-core
           desktop-file-utils appstream clang libclang-rt-14-dev imagemagick netpbm libtiff-tools webp
-          libheif-examples parallel)
+          libheif-examples parallel man-db zsh fish)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs the build into a temporary prefix and checks what lands where; then makes the prefix
+# Installs the build into a temporary prefix and checks what lands where (the manual pages as
+# man renders them, what the completions offer); then makes the prefix
 # read-only and runs the installed batch tool and program from it as an ordinary user, checking
 # that nothing under the prefix was written and no copy of the program appeared in the home.
 #   InstallAndRun.sh <cmake> <build folder> <source folder>
@@ -86,6 +87,55 @@ appstreamcli validate --no-net --pedantic "$metainfo" >"$work/appstream.log" ||
 # With any note, even a pedantic one, the line goes on to count them.
 grep -q 'Validation was successful\.$' "$work/appstream.log" ||
     { cat "$work/appstream.log"; fail "appstreamcli validate has notes"; }
+
+# --- manual pages and completions ------------------------------------------------------------
+for page in veldra veldra-batch; do
+    file=$prefix/share/man/man1/$page.1
+    [[ -s $file ]] || fail "no manual page $page(1)"
+    # man -l renders it as a reader sees it; groff's complaints fail.
+    man --warnings -l "$file" >"$work/$page.txt" 2>"$work/$page.warnings" || fail "man -l $page.1"
+    [[ ! -s $work/$page.warnings ]] || { cat "$work/$page.warnings"; fail "$page.1 warns"; }
+    grep -q "^NAME" "$work/$page.txt" || fail "$page(1) has no NAME"
+done
+# Each page tells what its program's help tells.
+grep -q -- '--version  print the version and exit' "$work/veldra.txt" ||
+    fail "veldra(1) lacks the program's --help"
+for command in convert apply animate; do
+    grep -q "^   $command\$" "$work/veldra-batch.txt" || fail "veldra-batch(1) lacks $command"
+done
+
+bash_completion=$prefix/share/bash-completion/completions/veldra-batch
+# site-functions, or vendor-completions in a Debian package.
+zsh_completion=$(find "$prefix/share/zsh" -name _veldra-batch)
+fish_completion=$prefix/share/fish/vendor_completions.d/veldra-batch.fish
+for f in "$bash_completion" "$zsh_completion" "$fish_completion"; do
+    [[ -s $f ]] || fail "$f is missing"
+done
+# What bash offers where the cursor stands: WORDS... ends with the word being completed.
+bashOffers() {
+    bash -c 'source "$1"; shift; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); _veldra_batch
+             printf "%s\n" "${COMPREPLY[@]}" | sort | tr "\n" " "' - "$bash_completion" "$@"
+}
+mkdir -p "$work/completing/pictures"
+touch "$work/completing/picture.png"
+cd "$work/completing"
+[[ $(bashOffers veldra-batch "") == "--help --version -V -h animate apply convert " ]] ||
+    fail "bash offers '$(bashOffers veldra-batch "")' for a command"
+[[ $(bashOffers veldra-batch apply --s) == "--seed --source --stencils --strict " ]] ||
+    fail "bash offers '$(bashOffers veldra-batch apply --s)' for apply --s"
+[[ $(bashOffers veldra-batch apply 9 --stencils "") == "pictures " ]] ||
+    fail "bash offers '$(bashOffers veldra-batch apply 9 --stencils "")' for a folder"
+[[ $(bashOffers veldra-batch convert --format w) == "webp " ]] ||
+    fail "bash offers '$(bashOffers veldra-batch convert --format w)' for a format"
+cd - >/dev/null
+zsh -n "$zsh_completion" || fail "_veldra-batch is no zsh script"
+fishOffers() {
+    fish --no-config -c "source '$fish_completion'; complete -C '$1'" | cut -f1 | sort | tr '\n' ' '
+}
+[[ $(fishOffers 'veldra-batch ') == "animate apply convert " ]] ||
+    fail "fish offers '$(fishOffers 'veldra-batch ')' for a command"
+[[ $(fishOffers 'veldra-batch animate --f') == "--format --frames " ]] ||
+    fail "fish offers '$(fishOffers 'veldra-batch animate --f')' for animate --f"
 
 # --- running from a read-only prefix as an ordinary user -------------------------------------
 home=$work/home
