@@ -49,5 +49,6 @@ mmdebstrap --variant=minbase --quiet \
     "deb http://deb.debian.org/debian bookworm main" \
     "deb http://deb.debian.org/debian bookworm-updates main" \
     "deb http://deb.debian.org/debian-security bookworm-security main"
-rm -rf "$out/root"
+# The build tree (some 500 MB) and the root are not needed once the package has passed.
+rm -rf "$out/root" "$out/src"
 echo "package built, checked and run in a fresh root: $out/$deb"
