@@ -9,6 +9,7 @@
 #include "BatchStreams.h"
 #include "BatchWork.h"
 
+#include "SafeWrite.h"
 #include "ScrollFactory.h"
 #include "SoftFade.h"
 #include "StrategyTable.h"
@@ -109,8 +110,8 @@ public:
     void Finish() {
         if (numbered_) return;
         WebpAnimation& animation = *animation_;
-        if (!TImageUtils::SaveSafely(
-                out_, [&animation](const std::string& name) { return animation.Write(name); }))
+        if (!WriteSafely(out_,
+                         [&animation](const std::string& name) { return animation.Write(name); }))
             CannotWrite(out_);
     }
 

@@ -15,6 +15,7 @@
 #include "PnmFile.h"
 #include "ReadFailure.h"
 #include "RowSplitter.h"
+#include "SafeWrite.h"
 #include "SettingsStore.h"
 #include "SunRasterFile.h"
 #include "TgaFile.h"
@@ -22,16 +23,11 @@
 #include "WebpFile.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <span>
 #include <system_error>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -112,29 +108,6 @@ void FillMargins(RasterDC* dc, const TRect& rect, int areaWidth, int areaHeight)
     if (rect.top > 0) PatBlt(dc, 0, 0, areaWidth, rect.top);
     if (rect.right < areaWidth) PatBlt(dc, rect.right, 0, areaWidth - rect.right, areaHeight);
     if (rect.bottom < areaHeight) PatBlt(dc, 0, rect.bottom, areaWidth, areaHeight - rect.bottom);
-}
-
-// A name for the file a save writes first: hidden, in the target's folder (so the final rename
-// stays on one file system) and with the target's extension, which some writers go by.
-std::string TemporaryNameFor(const std::string& target) {
-    static std::atomic<unsigned> counter{0};
-    const std::string name = ExtractFileName(target);
-    const std::string extension = ExtractFileExt(name);
-    return ExtractFilePath(target) + "." + name.substr(0, name.size() - extension.size()) + ".tmp" +
-           std::to_string(getpid()) + "-" + std::to_string(counter++) + extension;
-}
-
-// The folder a file lies in, "." for a bare name.
-std::string FolderOf(const std::filesystem::path& file) {
-    const std::filesystem::path folder = file.parent_path();
-    return folder.empty() ? "." : folder.string();
-}
-
-// Gives file the owner and group of old where the user may: root may give both, others a group
-// they belong to. False when neither could be given.
-bool TakeOwnerAndGroup(const std::string& file, const struct stat& old) {
-    return chown(file.c_str(), old.st_uid, old.st_gid) == 0 ||
-           chown(file.c_str(), uid_t(-1), old.st_gid) == 0;
 }
 
 } // namespace
@@ -325,50 +298,13 @@ bool TImageUtils::SaveImageFile(const std::string& fileName, TImageDef* image) {
     // The name the caller gave decides the format, also when it is a link to another name.
     const Format format = FormatOf(fileName);
     if (!image || !image->Bits || !CanWrite(fileName)) return false;
-    return SaveSafely(fileName, [this, image, format](const std::string& name) {
-        return WriteImageFile(name, image, format);
+    return WriteSafely(fileName, [this, image, format, &fileName](const std::string& name) {
+        return WriteImageFile(name, fileName, image, format);
     });
 }
 
-bool TImageUtils::SaveSafely(const std::string& fileName,
-                             const std::function<bool(const std::string&)>& write) {
-    namespace fs = std::filesystem;
-    std::error_code error; // a missing file is an error for status() too; its type tells
-    fs::path target = fileName;
-    if (fs::is_symlink(fs::symlink_status(target, error))) {
-        target = fs::canonical(target, error);
-        if (error) return false;
-    }
-    const std::string targetName = target.string();
-    const bool exists = fs::exists(fs::status(target, error));
-    // A file the user may not write is refused and left alone, as cp and the shell refuse it;
-    // renaming a new file over it would replace it all the same.
-    if (exists && access(targetName.c_str(), W_OK) != 0) return false;
-    // A device or pipe (say /dev/full) is written in place: it cannot be renamed over. So is a
-    // writable file in a folder that takes no new files, where no temporary file can be made.
-    struct stat old {};
-    if (exists && (stat(targetName.c_str(), &old) != 0 || !S_ISREG(old.st_mode) ||
-                   access(FolderOf(target).c_str(), W_OK | X_OK) != 0))
-        return write(targetName);
-
-    // Written whole to a temporary file, then renamed over the target, so that a full disk or a
-    // failing writer never leaves a partial file or spoils the one that was there. The new
-    // file takes the old one's owner, group and mode.
-    const std::string temporary = TemporaryNameFor(targetName);
-    if (write(temporary)) {
-        if (exists) {
-            TakeOwnerAndGroup(temporary, old);
-            // After the owner: changing it may clear the set-id bits.
-            chmod(temporary.c_str(), old.st_mode & 07777);
-        }
-        fs::rename(temporary, target, error);
-        if (!error) return true;
-    }
-    fs::remove(temporary, error);
-    return false;
-}
-
-bool TImageUtils::WriteImageFile(const std::string& fileName, TImageDef* image, Format format) {
+bool TImageUtils::WriteImageFile(const std::string& fileName, const std::string& target,
+                                 TImageDef* image, Format format) {
     switch (format) {
     case Bmp:
         return WriteBmpFile(fileName, image);
@@ -382,7 +318,7 @@ bool TImageUtils::WriteImageFile(const std::string& fileName, TImageDef* image, 
     case Jp2:
     case Jpc:
     case SunRaster:
-        return SaveJasPer(fileName, image, format, Options);
+        return SaveJasPer(fileName, image, format, Options, target);
     case Targa:
         return WriteTgaFile(fileName, image);
     case WebP:

@@ -17,7 +17,6 @@
 #include "PictureLimits.h"
 
 #include <cstdint>
-#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -75,19 +74,10 @@ public:
     // nothing of use.
     bool LoadPlacedImageFile(const std::string& fileName, TImageDef*& image, TImageDef& screen,
                              TRect& rect);
-    // Writes the picture in the format of the extension with the current Options. An existing
-    // target the user may not write is refused (false) and left untouched. Otherwise the picture
-    // goes to a temporary file beside the target that is renamed over it once complete, taking
-    // the target's mode and, where the user may give them, its owner and group; on any failure
-    // (read-only folder, full disk, codec error) the temporary is removed, the target is left
-    // as it was and the result is false. A target that is a device, or a writable file in a
-    // folder that takes no new files, is written in place.
+    // Writes the picture in the format of the extension with the current Options, through
+    // WriteSafely: the target is the whole new picture or left as it was (read-only file or
+    // folder, full disk, codec error, the process killed), and nothing else is left behind.
     bool SaveImageFile(const std::string& fileName, TImageDef* image);
-
-    // Runs write on a name from which the result reaches fileName without ever leaving a
-    // partial file or overriding what the file system forbids, as SaveImageFile describes.
-    static bool SaveSafely(const std::string& fileName,
-                           const std::function<bool(const std::string&)>& write);
 
     // Format code of the file name's extension, case ignored; NoFormat when unknown.
     Format FormatOf(const std::string& fileName) const;
@@ -137,8 +127,9 @@ private:
     // when unknown.
     std::size_t ExtensionIndex(const std::string& fileName) const;
     std::string SettingsKey() const;
-    // The codec of format writes the picture to fileName.
-    bool WriteImageFile(const std::string& fileName, TImageDef* image, Format format);
+    // The codec of format writes the picture to fileName, which becomes target once whole.
+    bool WriteImageFile(const std::string& fileName, const std::string& target, TImageDef* image,
+                        Format format);
     // Why the file, which the reader of format refused, could not be read.
     static std::string FailureOf(const std::string& fileName, Format format);
 

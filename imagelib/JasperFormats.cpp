@@ -67,8 +67,13 @@ bool LoadJasPer(const std::string& fileName, TImageDef* image, int code) {
 }
 
 bool SaveJasPer(const std::string& fileName, TImageDef* image, int code, const TImgOpts& options) {
+    return SaveJasPer(fileName, image, code, options, fileName);
+}
+
+bool SaveJasPer(const std::string& fileName, TImageDef* image, int code, const TImgOpts& options,
+                const std::string& formatName) {
     const JasPerFormat format =
-        code == Jp2FileCode ? JasPerFormat::Jp2 : FormatFromExtension(fileName);
+        code == Jp2FileCode ? JasPerFormat::Jp2 : FormatFromExtension(formatName);
     switch (format) {
     case JasPerFormat::Pnm:
         return WritePnmFile(fileName, image);

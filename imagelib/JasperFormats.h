@@ -23,6 +23,10 @@ enum class JasPerFormat { Unknown, Pnm, SunRaster, Jp2, CodeStream };
 
 bool LoadJasPer(const std::string& fileName, TImageDef* image, int code);
 bool SaveJasPer(const std::string& fileName, TImageDef* image, int code, const TImgOpts& options);
+// The same, with the format picked by formatName's extension while the picture goes to fileName
+// (a temporary file that becomes formatName once whole).
+bool SaveJasPer(const std::string& fileName, TImageDef* image, int code, const TImgOpts& options,
+                const std::string& formatName);
 
 // The format the file's first bytes show; Unknown when unreadable or none of the four.
 JasPerFormat DetectJasPerFormat(const std::string& fileName);

@@ -20,8 +20,8 @@ struct WebPAnimEncoder;
 // shows "Image creation failure!".
 bool ReadWebpFile(const std::string& fileName, TImageDef* image);
 
-// How a WebP picture is coded: lossless (quality then sets how hard the coder tries), or lossy
-// at quality 1 to 100.
+// How a WebP picture is coded: lossless (at one effort of the coder's own; quality is not used),
+// or lossy at quality 1 to 100.
 struct WebpCoding {
     bool lossless;
     int quality;

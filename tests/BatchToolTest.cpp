@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BatchArguments.h"
 #include "BatchCommands.h"
+#include "BatchPictures.h"
 #include "BmpFile.h"
 #include "DamagedFiles.h"
+#include "Files.h"
 #include "PictureTools.h"
 #include "StrategyTable.h"
 #include "TestDoubles.h"
@@ -12,14 +14,17 @@
 #include <gtest/gtest.h>
 #include <webp/demux.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
 #include <map>
 #include <set>
+#include <spawn.h>
 #include <sstream>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -1038,6 +1043,44 @@ TEST(BatchTool, ProgressOnStderrAndVerboseNamesEachPicture) {
     };
     EXPECT_NE(onTerminal("").find("[6/6] twin.bmp, 0:00 left"), std::string::npos);
     EXPECT_EQ(onTerminal(" -q"), "");
+}
+
+// A save killed at any moment leaves the old picture as it was or the new one whole, and no
+// other file in the folder.
+TEST(BatchTool, ASaveKilledAtAnyMomentLeavesNothingBehind) {
+    TempFolder folder;
+    const std::string big = folder.File("big.bmp"), small = folder.File("small.bmp");
+    ASSERT_TRUE(WriteBmpFile(
+        big, MakePicture(1600, 1200, [](int x, int y) {
+                 return Bgr{std::uint8_t(x * y), std::uint8_t(x ^ y), std::uint8_t(x * 7 + y * 3)};
+             }).get()));
+    ASSERT_TRUE(WriteBmpFile(small, Colourful(16, 12).get()));
+    for (const std::string name : {"out.png", "out.tif", "out.webp", "out.jp2"}) {
+        // Each target in a folder of its own, which nothing else writes.
+        const std::string into = folder.File(ExtractFileExt(name).substr(1));
+        std::filesystem::create_directory(into);
+        const std::string out = into + "/" + name;
+        ASSERT_EQ(RunTool(folder, "convert " + small + " " + out).status, 0);
+        std::filesystem::remove(folder.File("stderr.txt"));
+        std::filesystem::remove(folder.File("stdout.txt"));
+        const std::string old = FileText(out);
+        for (int delayMs : {0, 20, 60, 120, 250, 500, 900}) {
+            const char* argv[] = {VELDRA_BATCH_TOOL, "convert", big.c_str(), out.c_str(), nullptr};
+            pid_t writer = 0;
+            ASSERT_EQ(posix_spawn(&writer, VELDRA_BATCH_TOOL, nullptr, nullptr,
+                                  const_cast<char* const*>(argv), environ),
+                      0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+            kill(writer, SIGKILL);
+            waitpid(writer, nullptr, 0);
+            EXPECT_EQ(ListFolderEntries(into), std::vector<std::string>{name})
+                << name << " killed after " << delayMs << " ms";
+            if (FileText(out) == old) continue;
+            BatchLibrary utils;
+            const auto saved = LoadPicture(utils, out);
+            EXPECT_EQ(saved->Width, 1600) << name << " after " << delayMs << " ms";
+        }
+    }
 }
 
 } // namespace

@@ -2,18 +2,23 @@
 #include "Clock.h"
 #include "Files.h"
 #include "Random.h"
+#include "SafeWrite.h"
 #include "Shell.h"
 #include "TestDoubles.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -192,6 +197,80 @@ TEST(FileHelpers, TemporaryFolderThatCannotBeMadeIsEmpty) {
     SetTemporaryFolder(dir.File("file/veldra"));
     EXPECT_EQ(TemporaryFolder(), "");
     SetTemporaryFolder("");
+}
+
+TEST(SafeWrite, TemporaryNamesAreTheProgramsOwnPattern) {
+    const std::pair<const char*, bool> names[] = {
+        {".holiday.tmp1234-0.png", true},
+        {".holiday.tmp1234-17", true},
+        {".a.b.tmp9-3.tar.gz", true},
+        {"holiday.tmp1234-0.png", false},
+        {".holiday.png", false},
+        {".holiday.tmp-0.png", false},
+        {".holiday.tmp12.png", false},
+        {".holiday.tmp12-x.png", false},
+        {".tmp12-0", false},
+    };
+    for (const auto& [name, temporary] : names)
+        EXPECT_EQ(IsTemporaryName(name), temporary) << name;
+}
+
+// What a write killed between naming its file and renaming it left behind is removed by the next
+// write into the folder once its writer is gone and it has lain still for a while; the
+// temporary files of a living writer, and fresh ones, stay.
+TEST(SafeWrite, TheNextWriteRemovesStaleTemporaryFiles) {
+    namespace fs = std::filesystem;
+    TempFolder folder;
+    const pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    ASSERT_GT(gone, 0);
+    waitpid(gone, nullptr, 0);
+    const std::string dead = std::to_string(gone), living = std::to_string(getppid());
+    const std::string staleName = ".a.tmp" + dead + "-0.png",
+                      freshName = ".b.tmp" + dead + "-1.png",
+                      livingName = ".c.tmp" + living + "-0.png", otherName = ".d.png";
+    for (const std::string& name : {staleName, freshName, livingName, otherName}) {
+        std::ofstream(folder.File(name)) << "left behind";
+        if (name != freshName)
+            fs::last_write_time(folder.File(name),
+                                fs::file_time_type::clock::now() - std::chrono::hours(2));
+    }
+    EXPECT_TRUE(WriteSafely(folder.File("new.txt"), [](const std::string& name) {
+        return bool(std::ofstream(name) << "whole");
+    }));
+    auto names = ListFolderEntries(folder.Path());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{freshName, livingName, otherName, "new.txt"}));
+}
+
+// A new file and a replaced one are whole when the write succeeded and untouched when it failed;
+// the replaced one keeps its mode, and no other file appears.
+TEST(SafeWrite, TheTargetIsWholeOrAsItWas) {
+    TempFolder folder;
+    const std::string target = folder.File("target.txt");
+    const auto writeText = [](const std::string& text, bool succeed) {
+        return [text, succeed](const std::string& name) {
+            std::ofstream(name) << text;
+            return succeed;
+        };
+    };
+    const auto text = [](const std::string& name) {
+        std::ifstream in(name);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_FALSE(WriteSafely(target, writeText("half", false)));
+    EXPECT_FALSE(FileExists(target));
+    EXPECT_TRUE(WriteSafely(target, writeText("first", true)));
+    EXPECT_EQ(text(target), "first");
+    ::chmod(target.c_str(), 0640);
+    EXPECT_FALSE(WriteSafely(target, writeText("half", false)));
+    EXPECT_EQ(text(target), "first");
+    EXPECT_TRUE(WriteSafely(target, writeText("second", true)));
+    EXPECT_EQ(text(target), "second");
+    struct stat status {};
+    ASSERT_EQ(::stat(target.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+    EXPECT_EQ(ListFolderEntries(folder.Path()), std::vector<std::string>{"target.txt"});
 }
 
 TEST(ShellService, OpenGoesThroughTheInstalledOpener) {
