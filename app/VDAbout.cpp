@@ -14,6 +14,12 @@ TAboutVeldra::TAboutVeldra(QWidget* owner)
              QStringLiteral("VELDRA Tessival Duvuzizov"), InfoGold, true, Qt::AlignHCenter);
     AddLabel(panel, "AV_Version", QRect(140, 39, 53, 13), QStringLiteral("Version 1.8"),
              InfoLightGrey, false, Qt::AlignHCenter);
+    // The licence, so whoever passes the program on knows the terms it comes with.
+    AddLabel(panel, "AV_Licence", QRect(74, 66, 196, 13),
+             QStringLiteral("Licence: GPL-3.0-or-later"), InfoLightGrey, false, Qt::AlignHCenter);
+    AddLabel(panel, "AV_Warranty", QRect(74, 81, 196, 13),
+             QStringLiteral("Free software, without any warranty"), InfoLightGrey, false,
+             Qt::AlignHCenter);
     AddLabel(panel, "AV_WebLabel", QRect(74, 131, 47, 13), QStringLiteral("Web Site:"),
              InfoLightGrey);
     TLinkLabel* site =

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The About window: the logo, the program's name and version, and its web site.
+// The About window: the logo, the program's name, version and licence, and its web site.
 
 #include "InfoWindow.h"
 

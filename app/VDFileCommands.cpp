@@ -16,6 +16,8 @@
 #include <QTimer>
 
 #include <cstring>
+#include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -25,16 +27,16 @@ int TagOf(QObject* sender) {
     return sender ? sender->property("Tag").toInt() : 0;
 }
 
-// Writes a resource into the program's Includes folder so it can be read like any picture.
-std::string ResourceToIncludes(const char* resource, const char* fileName) {
-    const std::string includes = ProgramFolder() + "Includes";
-    const std::string path = includes + PathDelim + fileName;
-    if (DirectoryExists(includes)) {
-        QFile stream(QString::fromLatin1(resource));
-        if (stream.open(QIODevice::ReadOnly)) {
-            const QByteArray bytes = stream.readAll();
-            WriteWholeFile(path, bytes.constData(), std::size_t(bytes.size()));
-        }
+// Writes a resource into the user's temporary folder so it can be read like any picture. The
+// process number in its name keeps two runs at once from reading or deleting each other's file.
+std::string ResourceToTemporaryFile(const char* resource, const char* stem) {
+    const std::string folder = TemporaryFolder();
+    if (folder.empty()) return {};
+    const std::string path = folder + stem + '-' + std::to_string(::getpid()) + ".jpg";
+    QFile stream(QString::fromLatin1(resource));
+    if (stream.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = stream.readAll();
+        WriteWholeFile(path, bytes.constData(), std::size_t(bytes.size()));
     }
     return path;
 }
@@ -47,7 +49,7 @@ void TVeldraWind::ReadImage(const std::string& fileName, TImageDef*& slot) {
 }
 
 std::string TVeldraWind::ExtractTitleFile() {
-    return ResourceToIncludes(":/VDTITLE", "Title.jpg");
+    return ResourceToTemporaryFile(":/VDTITLE", "Title");
 }
 
 void TVeldraWind::SetPictureCaption(const std::string& path) {
@@ -271,7 +273,7 @@ bool TVeldraWind::WriteImage(const std::string& name) {
 }
 
 void TVeldraWind::LoadChopImage() {
-    const std::string path = ResourceToIncludes(":/VDCHOP", "ChopImg.jpg");
+    const std::string path = ResourceToTemporaryFile(":/VDCHOP", "ChopImg");
     if (FileExists(path)) {
         ReadImage(path, ChopImage);
         DeleteFile(path);

@@ -101,9 +101,11 @@ TVeldraWind::TVeldraWind(QWidget* owner) : QMainWindow(owner) {
     ScrollDir = ' ';
     SavedList = std::make_unique<TStringList>();
     Sources = std::make_unique<SourceFolder>(ImgUtils->Extensions);
-    // The stencils are listed once per run.
+    // The stencils are listed once per run: the installed ones, then the user's own.
     StencilList = std::make_unique<TStringList>(
         ListPictureFolder(ProgramFolder() + "Stencils", ImgUtils->Extensions));
+    for (const std::string& own : ListPictureFolder(UserStencilFolder(), ImgUtils->Extensions))
+        StencilList->push_back(own);
     StencilCache = std::make_unique<StencilPictures>();
     LoadSettings();
 

@@ -111,7 +111,7 @@ public:
 
 private:
     void ReadImage(const std::string& fileName, TImageDef*& slot);
-    // Writes the title picture into Includes/ and returns where it went.
+    // Writes the title picture into the user's temporary folder and returns where it went.
     std::string ExtractTitleFile();
     // Caption naming the file of the picture shown (its name without the folder).
     void SetPictureCaption(const std::string& path);

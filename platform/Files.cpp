@@ -2,6 +2,7 @@
 #include "Files.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,7 +11,17 @@ namespace fs = std::filesystem;
 
 namespace {
 std::string programFolderOverride;
+std::string temporaryFolderOverride;
+
+// An XDG base folder: the variable when it holds an absolute path (the base directory rules
+// ignore relative ones), else fallback below the home folder.
+std::string XdgFolder(const char* variable, const char* fallback) {
+    const char* value = std::getenv(variable);
+    if (value && *value == '/') return value;
+    const char* home = std::getenv("HOME");
+    return std::string(home ? home : "") + PathDelim + fallback;
 }
+} // namespace
 
 bool FileExists(const std::string& path) {
     struct stat st {};
@@ -85,9 +96,38 @@ std::string ProgramFolder() {
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (ec) return IncludeTrailingDelimiter(fs::current_path(ec).string());
+    const fs::path installed = exe.parent_path().parent_path() / "share" / "veldra";
+    if (DirectoryExists(installed.string())) return IncludeTrailingDelimiter(installed.string());
     return IncludeTrailingDelimiter(exe.parent_path().string());
 }
 
 void SetProgramFolder(const std::string& folder) {
     programFolderOverride = folder.empty() ? folder : IncludeTrailingDelimiter(folder);
+}
+
+std::string TemporaryFolder() {
+    std::string folder = temporaryFolderOverride;
+    if (folder.empty()) {
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        folder = (runtime && *runtime == '/' ? std::string(runtime)
+                                             : XdgFolder("XDG_CACHE_HOME", ".cache")) +
+                 PathDelim + "veldra";
+    }
+    if (!DirectoryExists(folder)) {
+        // Only its user may enter it, so nobody else can put a file or a link in the way.
+        std::error_code ec;
+        if (fs::create_directories(folder, ec)) ::chmod(folder.c_str(), S_IRWXU);
+        // Another run may have made it meanwhile.
+        if (!DirectoryExists(folder)) return {};
+    }
+    return IncludeTrailingDelimiter(folder);
+}
+
+void SetTemporaryFolder(const std::string& folder) {
+    temporaryFolderOverride = folder;
+}
+
+std::string UserStencilFolder() {
+    return XdgFolder("XDG_DATA_HOME", ".local/share") + PathDelim + "veldra" + PathDelim +
+           "Stencils";
 }

@@ -28,7 +28,21 @@ std::vector<std::string> ListFolderEntries(const std::string& folder);
 // Writes the bytes to path, replacing any file of that name; false on any failure.
 bool WriteWholeFile(const std::string& path, const void* data, std::size_t size);
 
-// The folder of the running executable, with a trailing separator.
+// The program folder, with a trailing separator: where the program's read-only files (Includes/
+// with the help page, Stencils/) are, found from the running executable. Installed, the
+// executables are in PREFIX/bin and their files in PREFIX/share/veldra, whatever the prefix
+// (/usr, /usr/local, ~/.local, /app); in the build tree the files lie beside the executables.
 std::string ProgramFolder();
 // Tests point the program folder elsewhere; an empty path brings the real one back.
 void SetProgramFolder(const std::string& folder);
+
+// The user's folder for the program's short-lived files, with a trailing separator:
+// $XDG_RUNTIME_DIR/veldra, else $XDG_CACHE_HOME/veldra (~/.cache/veldra). Made, private to the
+// user, on the first call that needs it; "" when it cannot be made.
+std::string TemporaryFolder();
+// Tests point the temporary folder elsewhere; an empty path brings the real one back.
+void SetTemporaryFolder(const std::string& folder);
+
+// The user's own stencils, listed beside the installed ones: $XDG_DATA_HOME/veldra/Stencils,
+// else ~/.local/share/veldra/Stencils. Not made by the program.
+std::string UserStencilFolder();

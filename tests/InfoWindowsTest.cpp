@@ -196,14 +196,17 @@ TEST(AboutWindow, HasEveryControlInPlace) {
     const QWidget* panel = logo->parentWidget();
     EXPECT_EQ(panel->geometry(), QRect(8, 8, 274, 172));
     EXPECT_EQ(panel->palette().color(QPalette::Window), QColor(Qt::black));
-    ExpectControls(window,
-                   {
-                       {"AV_Veldra", {85, 24, 166, 13}, "VELDRA Tessival Duvuzizov", Gold, true},
-                       {"AV_Version", {140, 39, 53, 13}, "Version 1.8", LightGrey},
-                       {"AV_WebLabel", {74, 131, 47, 13}, "Web Site:", LightGrey},
-                       {"AV_Website", {126, 130, 141, 17}, "help.html", Gold, false, true},
-                       {"AV_OK", {124, 188, 50, 22}, "Done", Gold, true, true},
-                   });
+    ExpectControls(
+        window,
+        {
+            {"AV_Veldra", {85, 24, 166, 13}, "VELDRA Tessival Duvuzizov", Gold, true},
+            {"AV_Version", {140, 39, 53, 13}, "Version 1.8", LightGrey},
+            {"AV_Licence", {74, 66, 196, 13}, "Licence: GPL-3.0-or-later", LightGrey},
+            {"AV_Warranty", {74, 81, 196, 13}, "Free software, without any warranty", LightGrey},
+            {"AV_WebLabel", {74, 131, 47, 13}, "Web Site:", LightGrey},
+            {"AV_Website", {126, 130, 141, 17}, "help.html", Gold, false, true},
+            {"AV_OK", {124, 188, 50, 22}, "Done", Gold, true, true},
+        });
     EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("AV_OK"))->parentWidget(), &window);
     EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("AV_Website"))->toolTip(),
               QStringLiteral("Click to visit out site!"));

@@ -209,7 +209,8 @@ TEST_F(WindowCommands, APictureFromTheCommandLineOpensAfterTheTitle) {
     const std::string path = WritePicture(*w, "named.png", 60, 40);
     w->OpenAfterTitle(path);
     w->show();
-    EXPECT_EQ(Orig(*w), nullptr) << "not during the title";
+    ASSERT_NE(Orig(*w), nullptr);
+    EXPECT_EQ(Orig(*w)->Width, 1024) << "the title picture, not yet the named one";
     w->EndTitle(nullptr);
     ASSERT_NE(Orig(*w), nullptr);
     EXPECT_EQ(Orig(*w)->Width, 60);
@@ -334,11 +335,10 @@ TEST_F(WindowCommands, AnimatedStrategiesRunOnTheTimerAndCommitTheirLastFrame) {
 }
 
 TEST_F(WindowCommands, SavingStampsTheSealIntoTheFileOnly) {
-    MakeIncludesFolder();
     auto w = WindowWithPicture(60, 40);
     const std::string path = env.Folder().File("saved.bmp");
     ASSERT_TRUE(WriteImage(*w, path));
-    EXPECT_FALSE(fs::exists(env.ProgramDir() + "Includes/ChopImg.jpg"));
+    EXPECT_TRUE(fs::is_empty(env.TemporaryDir())) << "the seal's file is deleted";
     TImageDef* saved = nullptr;
     int scale = 0;
     ASSERT_TRUE(Utils(*w).LoadImageFile(path, saved, scale, 0, 0));

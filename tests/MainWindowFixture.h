@@ -114,10 +114,6 @@ protected:
         return n;
     }
 
-    void MakeIncludesFolder() {
-        std::filesystem::create_directories(env.ProgramDir() + "Includes");
-    }
-
     // A shown, active window with a picture of the given size opened from a file.
     std::unique_ptr<TVeldraWind> WindowWithPicture(int width, int height,
                                                    const std::string& name = "picture.png") {

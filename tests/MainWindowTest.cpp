@@ -2,6 +2,7 @@
 // The main window in-process, on Qt's offscreen platform, with the fake clock, recorded message
 // boxes, a temporary settings file and a temporary program folder.
 
+#include "Files.h"
 #include "MainWindowFixture.h"
 #include "PictureFit.h"
 #include "StrategyTable.h"
@@ -16,13 +17,16 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-void MakeIncludes(const TempEnvironment& env) {
-    fs::create_directories(env.ProgramDir() + "Includes");
+// The file a run writes its title picture into before loading it.
+std::string TitleFile(const TempEnvironment& env) {
+    return env.TemporaryDir() + "Title-" + std::to_string(::getpid()) + ".jpg";
 }
 
 QAction* Item(QWidget& w, const char* name) {
@@ -33,7 +37,6 @@ QAction* Item(QWidget& w, const char* name) {
 
 TEST_F(VeldraWindowTest, TitlePictureShowsForFourSecondsAndItsFileIsDeleted) {
     StoreSettings(false);
-    MakeIncludes(env);
     auto w = MakeWindow();
     EXPECT_EQ(w->windowTitle(), "VELDRA Tessival Duvuzizov");
     w->show();
@@ -42,7 +45,11 @@ TEST_F(VeldraWindowTest, TitlePictureShowsForFourSecondsAndItsFileIsDeleted) {
     ASSERT_NE(Orig(*w), nullptr);
     EXPECT_EQ(Orig(*w)->Width, 1024);
     EXPECT_EQ(Orig(*w)->Height, 768);
-    EXPECT_FALSE(fs::exists(env.ProgramDir() + "Includes/Title.jpg"));
+    EXPECT_TRUE(fs::is_empty(env.TemporaryDir())) << "the title's file is deleted";
+    EXPECT_EQ(fs::status(env.TemporaryDir()).permissions(), fs::perms::owner_all)
+        << "the temporary folder the run made is its user's alone";
+    EXPECT_FALSE(fs::exists(env.ProgramDir() + "Includes"))
+        << "nothing written where it is installed";
     EXPECT_FALSE(w->menuBar()->isVisible()) << "no menu during the title display";
 
     // The timer's tick ends the title display.
@@ -56,8 +63,11 @@ TEST_F(VeldraWindowTest, TitlePictureShowsForFourSecondsAndItsFileIsDeleted) {
     EXPECT_EQ(TitleTimer(*w), nullptr);
 }
 
-TEST_F(VeldraWindowTest, WithoutIncludesTheTitleIsBlackForTwoHundredMilliseconds) {
+TEST_F(VeldraWindowTest, WithoutATemporaryFolderTheTitleIsBlackForTwoHundredMilliseconds) {
     StoreSettings(false);
+    // A file where the folder would be: it cannot be made.
+    std::ofstream(env.Folder().File("taken")) << "a file";
+    SetTemporaryFolder(env.Folder().File("taken/veldra"));
     auto w = MakeWindow();
     w->show();
     ASSERT_NE(TitleTimer(*w), nullptr);
@@ -67,19 +77,18 @@ TEST_F(VeldraWindowTest, WithoutIncludesTheTitleIsBlackForTwoHundredMilliseconds
 
 TEST_F(VeldraWindowTest, ALeftOverTitleFileIsReplacedByTheBuiltInPictureAndDeleted) {
     StoreSettings(false);
-    MakeIncludes(env);
-    std::ofstream(env.ProgramDir() + "Includes/Title.jpg") << "not a picture";
+    fs::create_directories(env.TemporaryDir());
+    std::ofstream(TitleFile(env)) << "not a picture";
     auto w = MakeWindow();
     w->show();
     ASSERT_NE(Orig(*w), nullptr);
     EXPECT_EQ(Orig(*w)->Width, 1024);
     EXPECT_EQ(TitleTimer(*w)->interval(), 4000);
-    EXPECT_FALSE(fs::exists(env.ProgramDir() + "Includes/Title.jpg"));
+    EXPECT_FALSE(fs::exists(TitleFile(env)));
 }
 
 TEST_F(VeldraWindowTest, AKeyEndsTheTitleAndIsThenCarriedOut) {
     StoreSettings(false);
-    MakeIncludes(env);
     auto w = MakeWindow();
     w->show();
     w->activateWindow();
@@ -99,6 +108,20 @@ TEST_F(VeldraWindowTest, ALeftClickEndsTheTitle) {
                       Qt::LeftButton, Qt::NoModifier);
     EXPECT_FALSE(w->AppEventsMessage(&click)) << "the click is then processed as usual";
     EXPECT_EQ(TitleTimer(*w), nullptr);
+}
+
+TEST_F(VeldraWindowTest, StencilsAreTheInstalledOnesThenTheUsersOwn) {
+    const std::string installed = env.ProgramDir() + "Stencils/";
+    const std::string own = env.DataHome() + "/veldra/Stencils/";
+    for (const std::string& file :
+         {installed + "b.jpg", installed + "a.png", own + "mine.bmp", own + "notes.txt"}) {
+        fs::create_directories(fs::path(file).parent_path());
+        std::ofstream(file) << "listed by name only";
+    }
+    auto w = ReadyWindow();
+    ASSERT_NE(StencilList(*w), nullptr);
+    EXPECT_EQ(*StencilList(*w),
+              (TStringList{installed + "a.png", installed + "b.jpg", own + "mine.bmp"}));
 }
 
 TEST_F(VeldraWindowTest, ClosingReleasesEveryPictureAndStoresTheSettings) {

@@ -10,13 +10,17 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 TEST(ClockService, SystemTimeStampHasFourteenDigits) {
     EXPECT_TRUE(std::regex_match(CurrentClock().LocalTimeStamp(), std::regex("[0-9]{14}")));
@@ -125,6 +129,74 @@ TEST(FileHelpers, ProgramFolderEndsWithSeparatorAndCanBeRedirected) {
     EXPECT_EQ(ProgramFolder(), "/tmp/elsewhere/");
     SetProgramFolder("");
     EXPECT_EQ(ProgramFolder(), real);
+}
+
+// The XDG base folders as a desktop session sets them: absolute paths count, relative or
+// missing ones give the folders below the home folder.
+struct XdgCase {
+    const char* runtime; // $XDG_RUNTIME_DIR, or null for unset; "@" stands for the test folder
+    const char* cache;
+    const char* data;
+    const char* temporary; // below the test folder
+    const char* stencils;
+};
+
+class XdgFolders : public testing::TestWithParam<XdgCase> {
+protected:
+    void SetUp() override {
+        for (const char* name : {"HOME", "XDG_RUNTIME_DIR", "XDG_CACHE_HOME", "XDG_DATA_HOME"})
+            if (const char* value = std::getenv(name)) saved.emplace_back(name, value);
+    }
+    void TearDown() override {
+        for (const char* name : {"HOME", "XDG_RUNTIME_DIR", "XDG_CACHE_HOME", "XDG_DATA_HOME"})
+            unsetenv(name);
+        for (const auto& [name, value] : saved)
+            setenv(name.c_str(), value.c_str(), 1);
+    }
+    void Set(const char* name, const char* value) {
+        if (!value)
+            unsetenv(name);
+        else if (*value == '@')
+            setenv(name, (dir.Path() + (value + 1)).c_str(), 1);
+        else
+            setenv(name, value, 1);
+    }
+
+    TempFolder dir;
+    std::vector<std::pair<std::string, std::string>> saved;
+};
+
+TEST_P(XdgFolders, TemporaryFilesAndOwnStencilsGoWhereTheSessionSays) {
+    const XdgCase& c = GetParam();
+    setenv("HOME", (dir.Path() + "/home").c_str(), 1);
+    Set("XDG_RUNTIME_DIR", c.runtime);
+    Set("XDG_CACHE_HOME", c.cache);
+    Set("XDG_DATA_HOME", c.data);
+    const std::string temporary = TemporaryFolder();
+    EXPECT_EQ(temporary, dir.Path() + c.temporary);
+    struct stat st {};
+    ASSERT_EQ(::stat(temporary.c_str(), &st), 0) << "made on demand";
+    EXPECT_EQ(st.st_mode & 0777, 0700u) << "its user's alone";
+    EXPECT_EQ(TemporaryFolder(), temporary) << "found again once made";
+    EXPECT_EQ(UserStencilFolder(), dir.Path() + c.stencils);
+}
+
+INSTANTIATE_TEST_SUITE_P(Session, XdgFolders,
+                         testing::Values(XdgCase{"@/run", "@/cache", "@/data", "/run/veldra/",
+                                                 "/data/veldra/Stencils"},
+                                         XdgCase{nullptr, "@/cache", "@/data", "/cache/veldra/",
+                                                 "/data/veldra/Stencils"},
+                                         XdgCase{"run", "cache", "data", "/home/.cache/veldra/",
+                                                 "/home/.local/share/veldra/Stencils"},
+                                         XdgCase{nullptr, nullptr, nullptr, "/home/.cache/veldra/",
+                                                 "/home/.local/share/veldra/Stencils"}));
+
+TEST(FileHelpers, TemporaryFolderThatCannotBeMadeIsEmpty) {
+    TempFolder dir;
+    std::ofstream(dir.File("file")) << "in the way";
+    SetTemporaryFolder(dir.File("file/veldra"));
+    EXPECT_EQ(TemporaryFolder(), "");
+    SetTemporaryFolder("");
 }
 
 TEST(SafeWrite, TemporaryNamesAreTheProgramsOwnPattern) {

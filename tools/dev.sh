@@ -16,8 +16,8 @@ build=${VELDRA_BUILD_DIR:-$here/build}
 packages=(cmake g++ ninja-build pkg-config qt6-base-dev libjpeg62-turbo-dev libpng-dev libtiff-dev
           libopenjp2-7-dev libexif-dev libwebp-dev libheif-dev libgtest-dev libgmock-dev
           libbenchmark-dev xvfb xauth x11-utils xdotool openbox x11-xkb-utils fonts-dejavu-core
-          desktop-file-utils clang libclang-rt-14-dev imagemagick netpbm libtiff-tools webp
-          libheif-examples parallel python3-pil)
+          desktop-file-utils appstream clang libclang-rt-14-dev imagemagick netpbm libtiff-tools webp
+          libheif-examples parallel python3-pil man-db zsh fish)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -27,9 +27,20 @@ TempEnvironment::TempEnvironment() {
     std::filesystem::create_directories(ProgramDir());
     SettingsStore::SetFilePath(SettingsFile());
     SetProgramFolder(ProgramDir());
+    SetTemporaryFolder(TemporaryDir());
+    if (const char* dataHome = std::getenv("XDG_DATA_HOME")) {
+        hadDataHome_ = true;
+        savedDataHome_ = dataHome;
+    }
+    setenv("XDG_DATA_HOME", DataHome().c_str(), 1);
 }
 
 TempEnvironment::~TempEnvironment() {
     SettingsStore::SetFilePath("");
     SetProgramFolder("");
+    SetTemporaryFolder("");
+    if (hadDataHome_)
+        setenv("XDG_DATA_HOME", savedDataHome_.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
 }

@@ -64,7 +64,8 @@ private:
     std::string path_;
 };
 
-// Points the settings store and the program folder into a temporary folder for one test.
+// Points the settings store, the program folder, the temporary folder and the user's data
+// folder ($XDG_DATA_HOME) into a temporary folder for one test.
 class TempEnvironment {
 public:
     TempEnvironment();
@@ -73,7 +74,13 @@ public:
     std::string SettingsFile() const { return folder_.File("config/veldra.ini"); }
     // The program folder, with its trailing separator.
     std::string ProgramDir() const { return folder_.Path() + "/program/"; }
+    // The temporary folder, with its trailing separator; made by the program when it needs it.
+    std::string TemporaryDir() const { return folder_.Path() + "/runtime/"; }
+    // $XDG_DATA_HOME for the test.
+    std::string DataHome() const { return folder_.File("data"); }
 
 private:
     TempFolder folder_;
+    std::string savedDataHome_;
+    bool hadDataHome_ = false;
 };
