@@ -190,7 +190,7 @@ std::string ZshText(const std::string& text) {
     return out;
 }
 
-// An _arguments spec; exclusion names what the option rules out, by default its other form.
+// An _arguments entry; exclusion names what the option rules out, by default its other form.
 std::string ZshSpec(const BatchOption& option, std::string exclusion = "") {
     std::string value;
     if (option.value == OptionValue::Folder)
