@@ -11,10 +11,12 @@
 #include "Messages.h"
 #include "PictureFit.h"
 #include "SourceFolder.h"
+#include "WriteQueue.h"
 
 #include <QFile>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <unistd.h>
@@ -197,9 +199,10 @@ void TVeldraWind::ImageSave(QObject* sender) {
         return;
     }
     // Two saves within one second get the same time stamp; the later one takes a free name so
-    // the earlier result is never replaced.
+    // the earlier result is never replaced, also while it is still being written.
     const std::string stem = LastSaveDir + PathDelim + "VD" + CurrentClock().LocalTimeStamp();
-    SaveOrSay(FreeFileName(stem, SaveExt));
+    WriteImage(FreeFileName(stem, SaveExt,
+                            [this](const std::string& name) { return Saves->Pending(name); }));
 }
 
 std::string TVeldraWind::ProposedSaveExt() const {
@@ -232,44 +235,75 @@ void TVeldraWind::ImageSaveAs(QObject*) {
         dialog.SetInitialDir(ExtractFileDir(ImageFileName));
     if (dialog.Execute()) {
         const std::string chosen = dialog.FileName();
-        // Only an extension that was really written becomes the one quick saves use.
-        if (!ImgUtils->CanWrite(chosen))
+        // Only an extension that was really written stays the one quick saves use: a quick save
+        // asked for while this one is written goes to the same place, and a failure puts back
+        // what was there before.
+        if (!ImgUtils->CanWrite(chosen)) {
             ShowMessage("The picture could not be saved as " + chosen + ": the program writes " +
                         "no \"" + ExtractFileExt(chosen) + "\" files");
-        else if (SaveOrSay(chosen))
-            SaveExt = ExtractFileExt(chosen);
+        } else {
+            SaveAsChanges.push_back({chosen, ExtractFileDir(chosen), ExtractFileExt(chosen),
+                                     LastSaveDir, SaveExt});
+            LastSaveDir = SaveAsChanges.back().dir;
+            SaveExt = SaveAsChanges.back().ext;
+            WriteImage(chosen);
+        }
     }
     if (timerWasOn) VD_Timer->start();
 }
 
-bool TVeldraWind::SaveOrSay(const std::string& name) {
-    // A failed save would otherwise pass unnoticed in the window; a codec that has already
-    // shown its own message has said enough.
-    const unsigned before = MessagesShown();
-    if (WriteImage(name)) return true;
-    if (MessagesShown() == before) ShowMessage("The picture could not be saved as " + name);
-    return false;
-}
-
-bool TVeldraWind::WriteImage(const std::string& name) {
-    std::unique_ptr<TImageDef> copy;
-    TImageDef* picture = WorkImage;
+void TVeldraWind::WriteImage(const std::string& name) {
+    // The write takes a copy, so the window can go on drawing while it runs.
+    auto picture = std::make_shared<TImageDef>();
+    picture->Assign(WorkImage);
     if (ChopOn) {
-        copy = std::make_unique<TImageDef>();
-        copy->Assign(WorkImage);
         if (!ChopImage) LoadChopImage();
         if (ChopImage)
-            BitBlt(copy->MemDC, copy->Width - ChopImage->Width - SealMargin,
-                   copy->Height - ChopImage->Height - SealMargin, ChopImage->Width,
+            BitBlt(picture->MemDC, picture->Width - ChopImage->Width - SealMargin,
+                   picture->Height - ChopImage->Height - SealMargin, ChopImage->Width,
                    ChopImage->Height, ChopImage->MemDC, 0, 0, SRCCOPY);
-        picture = copy.get();
     }
-    if (!ImgUtils->SaveImageFile(name, picture)) return false;
+    WriteQueue::Write write = ImgUtils->PrepareSave(name, std::move(picture));
+    if (!write) {
+        ShowMessage("The picture could not be saved as " + name);
+        return;
+    }
+    Saves->Add(name, std::move(write));
+}
 
-    LastSaveDir = ExtractFileDir(name);
-    if (UseSaveDir) Sources->AddSaved(name);
-    SavedList->push_back(name);
-    return true;
+void TVeldraWind::FinishSaves() {
+    if (!Saves) return;
+    Saves->WaitForAll();
+    TakeSaveOutcomes();
+}
+
+void TVeldraWind::TakeSaveOutcomes() {
+    if (!Saves) return;
+    // Every outcome is taken in before a message is shown: a message box runs the event loop,
+    // which may bring the next outcomes.
+    std::vector<CapturedMessage> toShow;
+    for (WriteQueue::Outcome& outcome : Saves->TakeOutcomes()) {
+        const std::string& name = outcome.name;
+        const auto change =
+            std::find_if(SaveAsChanges.begin(), SaveAsChanges.end(),
+                         [&](const SaveAsChange& c) { return c.name == name; });
+        if (outcome.written) {
+            LastSaveDir = ExtractFileDir(name);
+            if (UseSaveDir) Sources->AddSaved(name);
+            SavedList->push_back(name);
+        } else if (change != SaveAsChanges.end() && LastSaveDir == change->dir &&
+                   SaveExt == change->ext) {
+            LastSaveDir = change->previousDir;
+            SaveExt = change->previousExt;
+        }
+        if (change != SaveAsChanges.end()) SaveAsChanges.erase(change);
+        // One message for a failure: the codec's own when it gave one.
+        if (!outcome.messages.empty())
+            toShow.push_back(std::move(outcome.messages.front()));
+        else if (!outcome.written)
+            toShow.push_back({{}, "The picture could not be saved as " + name});
+    }
+    for (const CapturedMessage& message : toShow) ShowCaptured(message);
 }
 
 void TVeldraWind::LoadChopImage() {

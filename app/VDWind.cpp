@@ -8,6 +8,7 @@
 #include "SourceFolder.h"
 #include "VeldraCanvas.h"
 #include "VeldraResources.h"
+#include "WriteQueue.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -100,6 +101,10 @@ TVeldraWind::TVeldraWind(QWidget* owner) : QMainWindow(owner) {
     SlideRandom = true;
     ScrollDir = ' ';
     SavedList = std::make_unique<TStringList>();
+    // The writing thread tells the window through its event queue that a save is done.
+    Saves = std::make_unique<WriteQueue>([this] {
+        QMetaObject::invokeMethod(this, [this] { TakeSaveOutcomes(); }, Qt::QueuedConnection);
+    });
     Sources = std::make_unique<SourceFolder>(ImgUtils->Extensions);
     // The stencils are listed once per run: the installed ones, then the user's own.
     StencilList = std::make_unique<TStringList>(
@@ -221,6 +226,9 @@ void TVeldraWind::closeEvent(QCloseEvent* event) {
 
 void TVeldraWind::VeldraTidy() {
     if (!ImgUtils) return;
+    // Closing waits for the saves still being written: their files are whole when it ends.
+    FinishSaves();
+    Saves.reset();
     SaveSettings();
     VD_Timer->stop();
     if (TitleTimer) {

@@ -38,6 +38,7 @@ class SourceFolder;
 class TImageDef;
 class TImageUtils;
 class VeldraCanvas;
+class WriteQueue;
 
 using TStringList = std::vector<std::string>;
 
@@ -108,6 +109,8 @@ public:
     void UseSaveToggle(QObject* sender);
     void ImageSave(QObject* sender);
     void ImageSaveAs(QObject* sender);
+    // Waits for the saves still being written and takes their outcomes; closing calls it.
+    void FinishSaves();
 
 private:
     void ReadImage(const std::string& fileName, TImageDef*& slot);
@@ -124,9 +127,12 @@ private:
     // The extension Save As proposes: the save options' format, or the opened picture's when
     // the program writes it.
     std::string ProposedSaveExt() const;
-    // Saves through WriteImage and says so when that fails and nothing else has told the user.
-    bool SaveOrSay(const std::string& name);
-    bool WriteImage(const std::string& name);
+    // Starts writing what the window shows, the seal stamped in when it is on, to name on the
+    // writing thread: the window goes on meanwhile, a later save waits its turn.
+    void WriteImage(const std::string& name);
+    // Takes the outcomes of the saves written since last time: a whole file joins the saved list
+    // (and the source folder's when that is the save folder); each failure says so once.
+    void TakeSaveOutcomes();
     void LoadChopImage();
 
     // VDSettings.cpp: the six settings that outlive a run.
@@ -229,6 +235,13 @@ private:
     std::string LastSaveDir;
     std::string SaveExt;
     std::unique_ptr<TStringList> SavedList;
+    std::unique_ptr<WriteQueue> Saves;
+    // What a Save As set for quick saves before its file was written: put back when the write
+    // fails and nothing has changed it since.
+    struct SaveAsChange {
+        std::string name, dir, ext, previousDir, previousExt;
+    };
+    std::vector<SaveAsChange> SaveAsChanges;
     bool UseSaveDir = false;
     std::unique_ptr<SourceFolder> Sources; // SourceDir and SourceList
     bool NeedRepaint = false;

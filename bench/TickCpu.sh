@@ -16,61 +16,8 @@ shift $(($# < 2 ? $# : 2))
 sizes=("$@")
 ((${#sizes[@]})) || sizes=(1920x1080 3840x2160)
 tick_s=0.05
-work=$(mktemp -d)
-xvfb_pid="" wm_pid="" app_pid=""
-
-stop_desktop() {
-    [[ -n $app_pid ]] && { kill "$app_pid" 2>/dev/null; wait "$app_pid" 2>/dev/null; } || true
-    [[ -n $wm_pid ]] && { kill "$wm_pid" 2>/dev/null; wait "$wm_pid" 2>/dev/null; } || true
-    [[ -n $xvfb_pid ]] && { kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; } || true
-    app_pid="" wm_pid="" xvfb_pid=""
-}
-cleanup() {
-    stop_desktop
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "TickCpu: $*" >&2
-    cat "$work/app.log" >&2 2>/dev/null || true
-    exit 1
-}
-
-start_desktop() {
-    exec 3>"$work/display"
-    Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    exec 3>&-
-    for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
-    [[ -s $work/display ]] || fail "Xvfb did not start"
-    export DISPLAY=":$(head -n 1 "$work/display")"
-    openbox >"$work/openbox.log" 2>&1 &
-    wm_pid=$!
-    for _ in $(seq 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-        sleep 0.1
-    done
-    fail "openbox did not start"
-}
-
-wait_for_name() {
-    for _ in $(seq 300); do
-        xdotool search --name "$1" >/dev/null 2>&1 && return 0
-        sleep 0.1
-    done
-    fail "no window named '$1'"
-}
-
-wait_gone() {
-    for _ in $(seq 100); do
-        xdotool search --name "$1" >/dev/null 2>&1 || return 0
-        sleep 0.1
-    done
-    fail "window '$1' did not close"
-}
-
-keys() { xdotool key --delay 120 "$@"; }
+# shellcheck source=XDesktop.sh
+source "$(dirname "$0")/XDesktop.sh"
 
 # CPU time of the program so far, in nanoseconds, all its threads.
 cpu_ns() {
@@ -116,20 +63,8 @@ for size in "${sizes[@]}"; do
     start_desktop "$size"
     mkdir -p "$work/config" "$work/home/Pictures"
     picture=$work/wide-$size.png
-    convert -size "$size" gradient:navy-orange -fill white \
-        -draw "rectangle $((width / 8)),$((height / 4)) $((width / 3)),$((height * 3 / 4))" \
-        -fill black -draw "circle $((width * 2 / 3)),$((height / 2)) $((width * 3 / 4)),$((height / 2))" \
-        "$picture"
-    XDG_CONFIG_HOME=$work/config HOME=$work/home QT_QPA_PLATFORM=xcb \
-        "$program" "$picture" >"$work/app.log" 2>&1 &
-    app_pid=$!
-    wait_for_name '^VELDRA Tessival Duvuzizov$'
-    sleep 0.5
-    keys space
-    wait_for_name '^Starting the Tessival Duvuzizov$'
-    keys Return
-    wait_gone '^Starting the Tessival'
-    sleep 0.5
+    make_picture "$width" "$height" "$picture"
+    start_program "$program" "$picture"
     keys Escape
     sleep 2
     geometry=$(xdotool getactivewindow getwindowgeometry | sed -n 's/.*Geometry: //p')

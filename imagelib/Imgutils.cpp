@@ -296,33 +296,47 @@ std::string TImageUtils::FailureOf(const std::string& fileName, Format format) {
 bool TImageUtils::SaveImageFile(const std::string& fileName, TImageDef* image) {
     // A picture whose sizing failed has no pixels to write.
     // The name the caller gave decides the format, also when it is a link to another name.
-    const Format format = FormatOf(fileName);
     if (!image || !image->Bits || !CanWrite(fileName)) return false;
-    return WriteSafely(fileName, [this, image, format, &fileName](const std::string& name) {
-        return WriteImageFile(name, fileName, image, format);
+    return WriteWhole(fileName, image, {FormatOf(fileName), Options, WebpLossless});
+}
+
+std::function<bool()> TImageUtils::PrepareSave(const std::string& fileName,
+                                               std::shared_ptr<TImageDef> image) const {
+    if (!image || !image->Bits || !CanWrite(fileName)) return {};
+    return [fileName, image = std::move(image),
+            settings = WriteSettings{FormatOf(fileName), Options, WebpLossless}] {
+        return WriteWhole(fileName, image.get(), settings);
+    };
+}
+
+bool TImageUtils::WriteWhole(const std::string& fileName, TImageDef* image,
+                             const WriteSettings& settings) {
+    return WriteSafely(fileName, [image, &settings, &fileName](const std::string& name) {
+        return WriteImageFile(name, fileName, image, settings);
     });
 }
 
 bool TImageUtils::WriteImageFile(const std::string& fileName, const std::string& target,
-                                 TImageDef* image, Format format) {
-    switch (format) {
+                                 TImageDef* image, const WriteSettings& settings) {
+    const TImgOpts& options = settings.options;
+    switch (settings.format) {
     case Bmp:
         return WriteBmpFile(fileName, image);
     case Jpeg:
-        return WriteJpegFile(fileName, image, Options.JpegQuality);
+        return WriteJpegFile(fileName, image, options.JpegQuality);
     case Tiff:
-        return WriteTiffFile(fileName, image, Options);
+        return WriteTiffFile(fileName, image, options);
     case Png:
         return WritePngFile(fileName, image);
     case Ppm:
     case Jp2:
     case Jpc:
     case SunRaster:
-        return SaveJasPer(fileName, image, format, Options, target);
+        return SaveJasPer(fileName, image, settings.format, options, target);
     case Targa:
         return WriteTgaFile(fileName, image);
     case WebP:
-        return WriteWebpFile(fileName, image, {WebpLossless, Options.JpegQuality});
+        return WriteWebpFile(fileName, image, {settings.webpLossless, options.JpegQuality});
     case Heif:
     case NoFormat:
         break;

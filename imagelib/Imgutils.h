@@ -17,6 +17,8 @@
 #include "PictureLimits.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -78,6 +80,11 @@ public:
     // WriteSafely: the target is the whole new picture or left as it was (read-only file or
     // folder, full disk, codec error, the process killed), and nothing else is left behind.
     bool SaveImageFile(const std::string& fileName, TImageDef* image);
+    // The same save made ready to run later, on any thread: it holds the picture and the
+    // options as they are now. Empty when the name is not of a written format or the picture
+    // has no pixels.
+    std::function<bool()> PrepareSave(const std::string& fileName,
+                                      std::shared_ptr<TImageDef> image) const;
 
     // Format code of the file name's extension, case ignored; NoFormat when unknown.
     Format FormatOf(const std::string& fileName) const;
@@ -127,9 +134,18 @@ private:
     // when unknown.
     std::size_t ExtensionIndex(const std::string& fileName) const;
     std::string SettingsKey() const;
-    // The codec of format writes the picture to fileName, which becomes target once whole.
-    bool WriteImageFile(const std::string& fileName, const std::string& target, TImageDef* image,
-                        Format format);
+    // What a write goes by, taken when it is asked for.
+    struct WriteSettings {
+        Format format;
+        TImgOpts options;
+        bool webpLossless;
+    };
+    // The codec of the format writes the picture to fileName, which becomes target once whole.
+    static bool WriteImageFile(const std::string& fileName, const std::string& target,
+                               TImageDef* image, const WriteSettings& settings);
+    // Writes through WriteSafely.
+    static bool WriteWhole(const std::string& fileName, TImageDef* image,
+                           const WriteSettings& settings);
     // Why the file, which the reader of format refused, could not be read.
     static std::string FailureOf(const std::string& fileName, Format format);
 

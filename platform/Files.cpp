@@ -48,10 +48,11 @@ std::string ExtractFileDir(const std::string& path) {
     return slash == 0 ? std::string(1, PathDelim) : path.substr(0, slash);
 }
 
-std::string FreeFileName(const std::string& stem, const std::string& ext) {
-    const auto taken = [](const std::string& name) {
+std::string FreeFileName(const std::string& stem, const std::string& ext,
+                         const std::function<bool(const std::string&)>& inUse) {
+    const auto taken = [&inUse](const std::string& name) {
         struct stat st {};
-        return ::lstat(name.c_str(), &st) == 0;
+        return ::lstat(name.c_str(), &st) == 0 || (inUse && inUse(name));
     };
     std::string name = stem + ext;
     for (int n = 2; taken(name); ++n)

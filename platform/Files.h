@@ -2,6 +2,7 @@
 #pragma once
 // File and folder helpers, and where the program's own files are.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,10 @@ std::string ExtractFileName(const std::string& path);
 std::string ExtractFileExt(const std::string& path);
 std::string IncludeTrailingDelimiter(const std::string& folder);
 // stem + ext when nothing (file, folder or dangling link) has that name yet, else the first free
-// one of stem + "-2" + ext, stem + "-3" + ext, ...
-std::string FreeFileName(const std::string& stem, const std::string& ext);
+// one of stem + "-2" + ext, stem + "-3" + ext, ...; a name inUse answers true for counts as taken
+// (a file still being written).
+std::string FreeFileName(const std::string& stem, const std::string& ext,
+                         const std::function<bool(const std::string&)>& inUse = {});
 // Names (not paths) of every entry directly in a folder, files and sub-folders, hidden ones
 // included, unsorted; empty when the folder cannot be read.
 std::vector<std::string> ListFolderEntries(const std::string& folder);

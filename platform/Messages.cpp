@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -18,13 +19,23 @@ public:
 
 StderrMessages stderrMessages;
 
+thread_local MessageCapture* capture = nullptr;
+
 class CountingMessages final : public MessageService {
 public:
     void ShowMessage(const std::string& text) override {
+        if (capture) {
+            capture->Keep({{}, text});
+            return;
+        }
         ++shown;
         target->ShowMessage(text);
     }
     void ShowError(const std::string& title, const std::string& text) override {
+        if (capture) {
+            capture->Keep({title, text});
+            return;
+        }
         ++shown;
         target->ShowError(title, text);
     }
@@ -36,6 +47,29 @@ public:
 CountingMessages counting;
 
 } // namespace
+
+MessageCapture::MessageCapture() : outer(capture) {
+    capture = this;
+}
+
+MessageCapture::~MessageCapture() {
+    capture = outer;
+}
+
+void MessageCapture::Keep(CapturedMessage message) {
+    kept.push_back(std::move(message));
+}
+
+std::vector<CapturedMessage> MessageCapture::Take() {
+    return std::exchange(kept, {});
+}
+
+void ShowCaptured(const CapturedMessage& message) {
+    if (message.title.empty())
+        counting.ShowMessage(message.text);
+    else
+        counting.ShowError(message.title, message.text);
+}
 
 MessageService& Messages() {
     return counting;

@@ -4,6 +4,7 @@
 // box, the batch tool prints to stderr, tests record.
 
 #include <string>
+#include <vector>
 
 class MessageService {
 public:
@@ -21,6 +22,34 @@ void SetMessageService(MessageService* service);
 // How many messages and errors have been shown so far; a caller compares two readings to learn
 // whether the code it called has already told the user.
 unsigned MessagesShown();
+
+// A message asked for while a MessageCapture stood; title is empty for a plain message.
+struct CapturedMessage {
+    std::string title;
+    std::string text;
+};
+
+// While it stands, what the thread that made it asks to show is kept instead of shown (and not
+// counted): only the user interface's thread may show a box, so work on another thread hands
+// its messages back. Captures nest; the innermost keeps.
+class MessageCapture {
+public:
+    MessageCapture();
+    ~MessageCapture();
+    MessageCapture(const MessageCapture&) = delete;
+    MessageCapture& operator=(const MessageCapture&) = delete;
+
+    // What the message service hands over while this capture is the thread's innermost.
+    void Keep(CapturedMessage message);
+    std::vector<CapturedMessage> Take();
+
+private:
+    std::vector<CapturedMessage> kept;
+    MessageCapture* outer;
+};
+
+// Shows a kept message as it was asked for: a plain message or an error box with its title.
+void ShowCaptured(const CapturedMessage& message);
 
 inline void ShowMessage(const std::string& text) {
     Messages().ShowMessage(text);

@@ -15,8 +15,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <utility>
+
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -369,6 +372,7 @@ TEST_F(WindowCommands, QuickSaveAsksOnceThenWritesTimeStampedNames) {
         return folder + "/first.png";
     });
     w->ImageSave(nullptr);
+    w->FinishSaves();
     EXPECT_NE(proposed.find("VD20261215093000.png"), std::string::npos) << proposed;
     EXPECT_EQ(SaveExt(*w), ".png");
     SetFileDialogAnswerer([](QFileDialog&) -> std::optional<std::string> {
@@ -379,6 +383,7 @@ TEST_F(WindowCommands, QuickSaveAsksOnceThenWritesTimeStampedNames) {
     w->ImageSave(nullptr);
     w->ImageSave(nullptr);
     w->ImageSave(nullptr);
+    w->FinishSaves();
     const std::string quick = folder + "/VD20261215093000";
     const TStringList expected{folder + "/first.png", quick + ".png", quick + "-2.png",
                                quick + "-3.png"};
@@ -403,6 +408,7 @@ TEST_F(WindowCommands, SaveAsProposesTheWholeExtensionOfTheOpenedPicture) {
             return env.Folder().File(c.typedName) + "." + dialog.defaultSuffix().toStdString();
         });
         w->ImageSaveAs(nullptr);
+        w->FinishSaves();
         const std::string written = env.Folder().File(c.written);
         EXPECT_TRUE(fs::exists(written));
         EXPECT_EQ(Saved(*w), TStringList{written});
@@ -417,6 +423,7 @@ TEST_F(WindowCommands, AFailedSaveAsKeepsWhatTheNextQuickSaveUses) {
     fs::create_directories(folder);
     Answer(folder + "/first.bmp");
     w->ImageSaveAs(nullptr);
+    w->FinishSaves();
     ASSERT_EQ(SaveExt(*w), ".bmp");
 
     // A name no writer knows, then a folder that does not exist: each gives one message and
@@ -427,6 +434,7 @@ TEST_F(WindowCommands, AFailedSaveAsKeepsWhatTheNextQuickSaveUses) {
         messages.Clear();
         Answer(chosen);
         w->ImageSaveAs(nullptr);
+        w->FinishSaves();
         EXPECT_EQ(messages.shown.size(), 1u);
         EXPECT_EQ(messages.shown.at(0).rfind("The picture could not be saved as " + chosen, 0), 0u)
             << messages.shown.at(0);
@@ -435,6 +443,7 @@ TEST_F(WindowCommands, AFailedSaveAsKeepsWhatTheNextQuickSaveUses) {
     }
     SetFileDialogAnswerer({});
     w->ImageSave(nullptr);
+    w->FinishSaves();
     EXPECT_TRUE(fs::exists(folder + "/VD20261215093000.bmp"));
 }
 
@@ -446,15 +455,66 @@ TEST_F(WindowCommands, AFailedWriteGivesOneMessage) {
     fs::create_symlink("/dev/full", png);
     Answer(jpeg);
     w->ImageSaveAs(nullptr);
+    w->FinishSaves();
     EXPECT_EQ(messages.errors.size(), 1u) << "the JPEG library's own box";
     EXPECT_TRUE(messages.shown.empty());
 
     messages.Clear();
     Answer(png);
     w->ImageSaveAs(nullptr);
+    w->FinishSaves();
     EXPECT_TRUE(messages.errors.empty());
     EXPECT_EQ(messages.shown, std::vector<std::string>{"The picture could not be saved as " + png});
     EXPECT_TRUE(Saved(*w).empty());
+}
+
+TEST_F(WindowCommands, SavesAreWrittenBesideTheWindowInOrderAndListedOnceWhole) {
+    auto w = WindowWithPicture(60, 40);
+    const std::string folder = env.Folder().File("saves");
+    fs::create_directories(folder);
+    // A pipe holds the first write until the test reads it; the window goes on meanwhile.
+    const std::string held = folder + "/held.bmp";
+    ASSERT_EQ(::mkfifo(held.c_str(), 0600), 0);
+    Answer(held);
+    w->ImageSaveAs(nullptr);
+    SetFileDialogAnswerer({});
+    // Quick saves asked for meanwhile go to the same folder and wait their turn.
+    w->ImageSave(nullptr);
+    w->ImageSave(nullptr);
+    QApplication::processEvents();
+    EXPECT_TRUE(Saved(*w).empty()) << "a file joins the list only once it is whole";
+    EXPECT_FALSE(fs::exists(folder + "/VD20261215093000.bmp"));
+
+    std::ifstream reader(held, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(reader), {}};
+    w->FinishSaves();
+    const std::string quick = folder + "/VD20261215093000";
+    EXPECT_EQ(Saved(*w), (TStringList{held, quick + ".bmp", quick + "-2.bmp"}));
+    EXPECT_EQ(bytes.substr(0, 2), "BM");
+    EXPECT_EQ(bytes.size(), fs::file_size(quick + ".bmp"));
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(WindowCommands, ClosingWaitsForTheSavesBeingWritten) {
+    auto w = WindowWithPicture(60, 40);
+    const std::string folder = env.Folder().File("saves");
+    fs::create_directories(folder);
+    Answer(folder + "/first.png");
+    w->ImageSaveAs(nullptr);
+    SetFileDialogAnswerer({});
+    w->ImageSave(nullptr);
+    const int width = Work(*w)->Width, height = Work(*w)->Height;
+    w->VeldraTidy();
+    for (const std::string name : {"first.png", "VD20261215093000.png"}) {
+        SCOPED_TRACE(name);
+        TImageDef* saved = nullptr;
+        int scale = 0;
+        TImageUtils utils("test");
+        ASSERT_TRUE(utils.LoadImageFile(folder + "/" + name, saved, scale, 0, 0));
+        std::unique_ptr<TImageDef> owner(saved);
+        EXPECT_EQ(saved->Width, width);
+        EXPECT_EQ(saved->Height, height);
+    }
 }
 
 TEST_F(WindowCommands, AFailedSaveSaysSoAndChangesNoListAndNoFolder) {
@@ -468,10 +528,12 @@ TEST_F(WindowCommands, AFailedSaveSaysSoAndChangesNoListAndNoFolder) {
     fs::create_directories(folder);
     Answer(folder + "/first.png");
     w->ImageSave(nullptr);
+    w->FinishSaves();
     ASSERT_EQ(Saved(*w), TStringList{folder + "/first.png"});
     fs::remove_all(folder);
     messages.Clear();
     w->ImageSave(nullptr);
+    w->FinishSaves();
     EXPECT_EQ(messages.shown, std::vector<std::string>{"The picture could not be saved as " +
                                                        folder + "/VD20261215093000.png"});
     EXPECT_EQ(Saved(*w), TStringList{folder + "/first.png"});

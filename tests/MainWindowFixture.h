@@ -103,7 +103,13 @@ protected:
     static bool TimerOn(TVeldraWind& w) { return w.findChild<QTimer*>("VD_Timer")->isActive(); }
     static TImageUtils& Utils(TVeldraWind& w) { return *w.ImgUtils; }
     static void RunStrategy(TVeldraWind& w, bool automatic) { w.RunStrategy(automatic); }
-    static bool WriteImage(TVeldraWind& w, const std::string& name) { return w.WriteImage(name); }
+    // Saves as the window does and waits for the file; true when it joined the saved list.
+    static bool WriteImage(TVeldraWind& w, const std::string& name) {
+        const std::size_t before = w.SavedList->size();
+        w.WriteImage(name);
+        w.FinishSaves();
+        return w.SavedList->size() > before;
+    }
     // Ticks until the running animation has ended (at most limit ticks); returns the count.
     static int TickUntilIdle(TVeldraWind& w, int limit = 10000) {
         int n = 0;
