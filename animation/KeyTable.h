@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-// Keys by their virtual-key codes. Digits of the keypad are the digit keys with Keypad set.
+// The keys of the table. Digits of the keypad are the digit keys with Keypad set.
 enum class KeyCode : std::uint8_t {
     Other = 0,
     Pause = 0x13,
@@ -139,11 +139,21 @@ inline constexpr KeyBinding KeyBindings[] = {
 
 KeyAction KeyCommandFor(const KeyEvent& event);
 
-// The key of the main keyboard at a key code as X11 and Wayland send it (the Linux input code
-// plus 8), named as on a US layout: the same key gives the same command whatever the layout and
-// whatever Shift makes it type. Other for keys outside the table, the keypad's among them, whose
-// meaning follows Num Lock and is taken from the typed key instead.
-KeyCode UsKeyAtKeyCode(std::uint32_t keyCode);
+// A key press as the window system reports it.
+struct PressedKey {
+    std::uint32_t Symbol = 0;  // the X keysym it types now, layout and Shift applied; 0 unknown
+    std::uint32_t KeyCode = 0; // the X key code (the Linux input code plus 8); 0 unknown
+    bool Ctrl = false;
+    bool Shift = false;
+    bool Keypad = false; // the key lies on the numeric keypad
+};
+
+// Which key of the table a press is. Its symbol decides: a letter by the letter it types,
+// wherever the layout puts it and in either case; Esc, the F-keys, arrows, Space, Pause and the
+// keypad by theirs, whatever code a key map gives them; the main keyboard's minus wherever it
+// lies. A key of the digit row whose symbol is no digit (an AZERTY row unshifted, Shift with a
+// digit on most layouts) is the digit of its place.
+KeyEvent IdentifyKey(const PressedKey& key);
 
 // Whether an auto-repeated press of a held key is left out: it would restart the animation that
 // its first press started (the same scroll, or the fade of a repeated strategy) before a single

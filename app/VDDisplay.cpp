@@ -111,8 +111,6 @@ void TVeldraWind::ShowFullScreenNotice(const TImageDef& picture) {
     const float ratio = float(double(picture.Width) / double(picture.Height));
     if (ratio < 1.3332f || ratio > 1.3334f) return;
     FullScrMode(nullptr);
-    FullScrMsg->move((Canvas->width() - FullScrMsg->width()) / 2,
-                     (Canvas->height() - FullScrMsg->height()) / 2);
     FullScrMsg->show();
     FullScrMsg->raise();
     FullScrMsg->repaint();

@@ -15,114 +15,71 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
-// X11 and Wayland hand over the key code of the physical key; other platforms do not.
-bool NativeCodesAreKeyCodes() {
-    static const bool keyCodes =
-        QGuiApplication::platformName() == QLatin1String("xcb") ||
-        QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-    return keyCodes;
+// X11 and Wayland hand over the key's X symbol and its key code; other platforms do not.
+bool NativeKeysAreX() {
+    static const bool x = QGuiApplication::platformName() == QLatin1String("xcb") ||
+                          QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    return x;
 }
 
-// The key table speaks of keys as the keyboard has them; Qt names them by what they type, so
-// the physical key decides where the platform gives it, and Qt's name only elsewhere.
-KeyEvent ToKeyEvent(const QKeyEvent& key) {
-    KeyEvent e;
-    e.Ctrl = key.modifiers() & Qt::ControlModifier;
-    e.Shift = key.modifiers() & Qt::ShiftModifier;
-    e.Keypad = key.modifiers() & Qt::KeypadModifier;
-    if (NativeCodesAreKeyCodes() && !e.Keypad) {
-        e.Code = UsKeyAtKeyCode(key.nativeScanCode());
-        if (e.Code != KeyCode::Other) return e;
-    }
-    const int k = key.key();
-    if (k >= Qt::Key_0 && k <= Qt::Key_9) {
-        e.Code = KeyCode(int(KeyCode::Digit0) + (k - Qt::Key_0));
-        return e;
-    }
-    switch (k) {
-    case Qt::Key_Space:
-        e.Code = KeyCode::Space;
-        break;
-    case Qt::Key_Pause:
-        e.Code = KeyCode::Pause;
-        break;
+// The X symbol of a key Qt names, for platforms that give none: Latin-1 keys are their own
+// symbols; the others of the key table are listed.
+std::uint32_t SymbolOfQtKey(int key) {
+    if (key > 0 && key < 0x100) return std::uint32_t(key);
+    switch (key) {
     case Qt::Key_Escape:
-        e.Code = KeyCode::Escape;
-        break;
+        return 0xff1b;
+    case Qt::Key_Pause:
+        return 0xff13;
     case Qt::Key_Left:
-        e.Code = KeyCode::Left;
-        break;
+        return 0xff51;
     case Qt::Key_Up:
-        e.Code = KeyCode::Up;
-        break;
+        return 0xff52;
     case Qt::Key_Right:
-        e.Code = KeyCode::Right;
-        break;
+        return 0xff53;
     case Qt::Key_Down:
-        e.Code = KeyCode::Down;
-        break;
+        return 0xff54;
     case Qt::Key_F4:
-        e.Code = KeyCode::F4;
-        break;
+        return 0xffc1;
     case Qt::Key_F5:
-        e.Code = KeyCode::F5;
-        break;
+        return 0xffc2;
     case Qt::Key_F9:
-        e.Code = KeyCode::F9;
-        break;
-    case Qt::Key_Minus:
-        e.Code = KeyCode::Minus;
-        break;
-    case Qt::Key_A:
-        e.Code = KeyCode::A;
-        break;
-    case Qt::Key_L:
-        e.Code = KeyCode::L;
-        break;
-    case Qt::Key_O:
-        e.Code = KeyCode::O;
-        break;
-    case Qt::Key_P:
-        e.Code = KeyCode::P;
-        break;
-    case Qt::Key_Q:
-        e.Code = KeyCode::Q;
-        break;
-    case Qt::Key_R:
-        e.Code = KeyCode::R;
-        break;
-    case Qt::Key_S:
-        e.Code = KeyCode::S;
-        break;
-    case Qt::Key_T:
-        e.Code = KeyCode::T;
-        break;
-    case Qt::Key_U:
-        e.Code = KeyCode::U;
-        break;
+        return 0xffc6;
     default:
-        e.Code = KeyCode::Other;
-        break;
+        return 0;
     }
-    return e;
+}
+
+KeyEvent ToKeyEvent(const QKeyEvent& key) {
+    PressedKey pressed;
+    if (NativeKeysAreX()) {
+        pressed.Symbol = key.nativeVirtualKey();
+        pressed.KeyCode = key.nativeScanCode();
+    }
+    if (!pressed.Symbol) pressed.Symbol = SymbolOfQtKey(key.key());
+    pressed.Ctrl = key.modifiers() & Qt::ControlModifier;
+    pressed.Shift = key.modifiers() & Qt::ShiftModifier;
+    pressed.Keypad = key.modifiers() & Qt::KeypadModifier;
+    return IdentifyKey(pressed);
 }
 
 } // namespace
 
-bool TVeldraWind::AppEventsMessage(QEvent* event) {
+bool TVeldraWind::AppEventsMessage(QObject* receiver, QEvent* event) {
     switch (event->type()) {
     case QEvent::ShortcutOverride:
         // Menu short cuts show their keys, but the keys are carried out here, in the framed and
         // the full-screen state alike.
-        if (!KeysAreForTheWindow()) return false;
+        if (!KeysAreForTheWindow(receiver)) return false;
         event->accept();
         return true;
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (!KeysAreForTheWindow()) return false;
+        if (!KeysAreForTheWindow(receiver)) return false;
         if (TitleTimer) EndTitle(this);
         if (key->key() == Qt::Key_F10)
             SlideshowRandomShortcut();
@@ -139,10 +96,16 @@ bool TVeldraWind::AppEventsMessage(QEvent* event) {
     }
 }
 
-bool TVeldraWind::KeysAreForTheWindow() const {
-    // An open menu, or the menu bar still stepping through its titles after Esc closed one,
-    // moves, opens and closes with the keys itself.
-    return isActiveWindow() && !QApplication::activePopupWidget() && !VD_Menu->hasFocus();
+bool TVeldraWind::KeysAreForTheWindow(QObject* receiver) const {
+    // Keys the window system delivers to this window are for it, whatever the toolkit believes
+    // about activation: not every window manager hands activation back when a dialog closes.
+    // Only an open menu or pop-up, a modal window, or the menu bar still stepping through its
+    // titles after Esc closed a menu, keeps the keys.
+    const auto* widget = qobject_cast<const QWidget*>(receiver);
+    const bool delivered =
+        (receiver && receiver == windowHandle()) || (widget && widget->window() == this);
+    return delivered && !QApplication::activePopupWidget() && !QApplication::activeModalWidget() &&
+           !VD_Menu->hasFocus();
 }
 
 void TVeldraWind::CarryOutKey(const QKeyEvent& key) {

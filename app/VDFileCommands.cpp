@@ -242,8 +242,8 @@ void TVeldraWind::ImageSaveAs(QObject*) {
             ShowMessage("The picture could not be saved as " + chosen + ": the program writes " +
                         "no \"" + ExtractFileExt(chosen) + "\" files");
         } else {
-            SaveAsChanges.push_back({chosen, ExtractFileDir(chosen), ExtractFileExt(chosen),
-                                     LastSaveDir, SaveExt});
+            SaveAsChanges.push_back(
+                {chosen, ExtractFileDir(chosen), ExtractFileExt(chosen), LastSaveDir, SaveExt});
             LastSaveDir = SaveAsChanges.back().dir;
             SaveExt = SaveAsChanges.back().ext;
             WriteImage(chosen);
@@ -284,9 +284,8 @@ void TVeldraWind::TakeSaveOutcomes() {
     std::vector<CapturedMessage> toShow;
     for (WriteQueue::Outcome& outcome : Saves->TakeOutcomes()) {
         const std::string& name = outcome.name;
-        const auto change =
-            std::find_if(SaveAsChanges.begin(), SaveAsChanges.end(),
-                         [&](const SaveAsChange& c) { return c.name == name; });
+        const auto change = std::find_if(SaveAsChanges.begin(), SaveAsChanges.end(),
+                                         [&](const SaveAsChange& c) { return c.name == name; });
         if (outcome.written) {
             LastSaveDir = ExtractFileDir(name);
             if (UseSaveDir) Sources->AddSaved(name);
@@ -303,7 +302,8 @@ void TVeldraWind::TakeSaveOutcomes() {
         else if (!outcome.written)
             toShow.push_back({{}, "The picture could not be saved as " + name});
     }
-    for (const CapturedMessage& message : toShow) ShowCaptured(message);
+    for (const CapturedMessage& message : toShow)
+        ShowCaptured(message);
 }
 
 void TVeldraWind::LoadChopImage() {

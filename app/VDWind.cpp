@@ -33,7 +33,9 @@ constexpr int NoTitleShowMs = 200;
 class AppEventsFilter final : public QObject {
 public:
     explicit AppEventsFilter(TVeldraWind* window) : QObject(window), window_(window) {}
-    bool eventFilter(QObject*, QEvent* event) override { return window_->AppEventsMessage(event); }
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        return window_->AppEventsMessage(receiver, event);
+    }
 
 private:
     TVeldraWind* window_;
@@ -77,6 +79,7 @@ TVeldraWind::TVeldraWind(QWidget* owner) : QMainWindow(owner) {
     FSM_b->setObjectName(QStringLiteral("FSM_b"));
     FSM_b->move(11, 42);
     FullScrMsg->hide();
+    Canvas->KeepCentred(FullScrMsg);
 
     VD_Menu = menuBar();
     VD_Menu->setObjectName(QStringLiteral("VD_Menu"));
@@ -103,7 +106,8 @@ TVeldraWind::TVeldraWind(QWidget* owner) : QMainWindow(owner) {
     SavedList = std::make_unique<TStringList>();
     // The writing thread tells the window through its event queue that a save is done.
     Saves = std::make_unique<WriteQueue>([this] {
-        QMetaObject::invokeMethod(this, [this] { TakeSaveOutcomes(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { TakeSaveOutcomes(); }, Qt::QueuedConnection);
     });
     Sources = std::make_unique<SourceFolder>(ImgUtils->Extensions);
     // The stencils are listed once per run: the installed ones, then the user's own.

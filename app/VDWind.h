@@ -161,12 +161,13 @@ private:
     // VDEvents.cpp: key and mouse presses, carried out through the key table.
 public:
     // The application-wide filter standing for the message hook: sees key and mouse presses
-    // before anything else. Returns true when the event was handled.
-    bool AppEventsMessage(QEvent* event);
+    // before anything else, with the object they are delivered to. Returns true when the event
+    // was handled.
+    bool AppEventsMessage(QObject* receiver, QEvent* event);
 
 private:
-    // False while a menu has the keyboard.
-    bool KeysAreForTheWindow() const;
+    // Whether keys delivered to receiver are the window's to carry out.
+    bool KeysAreForTheWindow(QObject* receiver) const;
     void CarryOutKey(const QKeyEvent& key);
     void SlideshowRandomShortcut();
     void SpaceBarTap();

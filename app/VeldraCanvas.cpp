@@ -82,3 +82,18 @@ bool VeldraCanvas::PresentInPlace(const TImageDef& picture, QPainter& painter, i
     }
     return true;
 }
+
+void VeldraCanvas::KeepCentred(QWidget* child) {
+    centred_ = child;
+    Centre();
+}
+
+void VeldraCanvas::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    Centre();
+}
+
+void VeldraCanvas::Centre() {
+    if (centred_)
+        centred_->move((width() - centred_->width()) / 2, (height() - centred_->height()) / 2);
+}

@@ -28,12 +28,20 @@ public:
     // it stay black.
     void Present(const TImageDef& picture, QPainter& painter);
 
+    // Keeps child, one of its own, in its middle whatever size the canvas takes: a notice placed
+    // before the window manager has made the window full screen stays centred on the screen.
+    void KeepCentred(QWidget* child);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     bool PresentInPlace(const TImageDef& picture, QPainter& painter, int width, int height);
 
+    void Centre();
+
     PaintCallback paint_;
     QImage screen_;
+    QWidget* centred_ = nullptr;
 };

@@ -6,23 +6,29 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QStringList>
+#include <QUrl>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <iterator>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
 // The man page veldra(1) is made from this text and the version line at build time.
 constexpr const char* HelpText =
-    "Usage: veldra [PICTURE]\n"
+    "Usage: veldra [PICTURE | file:URI]\n"
     "Turn one picture into new pictures with numbered creative strategies.\n"
     "\n"
     "The window opens PICTURE once its title picture is over, or starts\n"
-    "without one. Its keys, menus and strategies are described in its help\n"
-    "page (Help > Help...). veldra-batch runs the same strategies from\n"
-    "scripts.\n"
+    "without one; a file: URI names a picture as a file manager passes it.\n"
+    "One picture opens at a time: of several, the first opens. Its keys,\n"
+    "menus and strategies are described in its help page (Help > Help...).\n"
+    "veldra-batch runs the same strategies from scripts.\n"
     "\n"
     "Options:\n"
     "  -h, --help     print this help and exit\n"
@@ -57,21 +63,84 @@ public:
     }
 };
 
+// The command line, read before the application starts so that options and mistakes need no
+// display: the picture to open (empty for none), or the exit status when the run ends here.
+struct CommandLine {
+    std::string picture;
+    int exitStatus = -1;
+};
+
+// The toolkit's own options, which it takes from the command line itself (-platform wayland),
+// with one or two dashes.
+bool IsToolkitOption(std::string_view argument, bool& takesValue) {
+    static constexpr std::string_view WithValue[] = {
+        "-platform", "-platformpluginpath", "-platformtheme",   "-plugin",       "-display",
+        "-style",    "-stylesheet",         "-qwindowgeometry", "-qwindowtitle", "-qwindowicon",
+        "-session"};
+    static constexpr std::string_view Flags[] = {"-reverse", "-nograb", "-dograb", "-sync"};
+    if (argument.substr(0, 2) == "--") argument.remove_prefix(1);
+    takesValue =
+        std::find(std::begin(WithValue), std::end(WithValue), argument) != std::end(WithValue);
+    return takesValue || std::find(std::begin(Flags), std::end(Flags), argument) != std::end(Flags);
+}
+
+CommandLine ReadCommandLine(int argc, char** argv) {
+    CommandLine line;
+    std::vector<std::string> pictures;
+    bool options = true, platformNamed = false, takesValue = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (options && IsToolkitOption(argument, takesValue)) {
+            platformNamed = platformNamed || argument.find("platform") != std::string_view::npos;
+            if (takesValue) ++i;
+        } else if (options && argument == "--") {
+            options = false;
+        } else if (options && (argument == "--help" || argument == "-h")) {
+            std::fputs(HelpText, stdout);
+            line.exitStatus = 0;
+            return line;
+        } else if (options && argument == "--version") {
+            std::printf("veldra %s\n", VELDRA_VERSION);
+            line.exitStatus = 0;
+            return line;
+        } else if (options && argument.size() > 1 && argument.front() == '-') {
+            std::fprintf(stderr, "veldra: unknown option '%s'\nTry 'veldra --help'.\n", argv[i]);
+            line.exitStatus = 2;
+            return line;
+        } else if (argument.substr(0, 5) == "file:" ||
+                   argument.find("://") != std::string_view::npos) {
+            const QUrl url(QString::fromLocal8Bit(argv[i]));
+            const QString host = url.host();
+            if (!url.isLocalFile() || !(host.isEmpty() || host == QLatin1String("localhost"))) {
+                std::fprintf(stderr, "veldra: not a local file: %s\n", argv[i]);
+                line.exitStatus = 2;
+                return line;
+            }
+            pictures.push_back(url.toLocalFile().toStdString());
+        } else {
+            pictures.emplace_back(argument);
+        }
+    }
+    if (pictures.size() > 1)
+        std::fprintf(stderr, "veldra: one picture opens at a time; opening %s\n",
+                     pictures.front().c_str());
+    if (!pictures.empty()) line.picture = pictures.front();
+    // Said plainly here rather than by the toolkit's abort.
+    if (!platformNamed && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
+        !std::getenv("QT_QPA_PLATFORM")) {
+        std::fputs("veldra: no display to show the window on (neither DISPLAY nor "
+                   "WAYLAND_DISPLAY is set)\n",
+                   stderr);
+        line.exitStatus = 1;
+    }
+    return line;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    // Answered before the application starts, so they need no display.
-    if (argc == 2) {
-        const std::string_view option = argv[1];
-        if (option == "--help" || option == "-h") {
-            std::fputs(HelpText, stdout);
-            return 0;
-        }
-        if (option == "--version") {
-            std::printf("veldra %s\n", VELDRA_VERSION);
-            return 0;
-        }
-    }
+    const CommandLine line = ReadCommandLine(argc, argv);
+    if (line.exitStatus >= 0) return line.exitStatus;
     VeldraApplication app(argc, argv);
     // The application's title; left out of the window captions, which the window sets itself.
     QApplication::setApplicationName(QStringLiteral("VELDRA"));
@@ -83,8 +152,7 @@ int main(int argc, char** argv) {
     try {
         auto* window = new TVeldraWind;
         // "veldra PICTURE", as file managers start it, opens that picture after the title.
-        const QStringList arguments = QApplication::arguments();
-        if (arguments.size() > 1) window->OpenAfterTitle(arguments.at(1).toStdString());
+        if (!line.picture.empty()) window->OpenAfterTitle(line.picture);
         window->show();
         app.exec();
     } catch (const std::exception& e) {

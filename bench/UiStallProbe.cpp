@@ -39,7 +39,8 @@ int EntriesIn(const char* folder) {
     DIR* listing = ::opendir(folder);
     if (!listing) return -1;
     int count = 0;
-    while (::readdir(listing)) ++count;
+    while (::readdir(listing))
+        ++count;
     ::closedir(listing);
     return count;
 }
@@ -67,7 +68,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    for (int i = 0; i < screenNumber; ++i) xcb_screen_next(&screens);
+    for (int i = 0; i < screenNumber; ++i)
+        xcb_screen_next(&screens);
     const xcb_window_t root = screens.data->root;
     const xcb_atom_t protocols = Atom(connection, "WM_PROTOCOLS");
     const xcb_atom_t ping = Atom(connection, "_NET_WM_PING");
@@ -98,8 +100,8 @@ int main(int argc, char** argv) {
             while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
                 if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
                     const auto* answer = reinterpret_cast<xcb_client_message_event_t*>(event);
-                    answered = answered || (answer->data.data32[0] == ping &&
-                                            answer->data.data32[1] == serial);
+                    answered = answered ||
+                               (answer->data.data32[0] == ping && answer->data.data32[1] == serial);
                 }
                 std::free(event);
             }

@@ -69,21 +69,64 @@ TEST(KeyTable, MapsEachKeyToItsCommand) {
     }
 }
 
-TEST(KeyTable, PhysicalKeysAreNamedAsOnAUsLayout) {
-    // X11 key codes of a standard keyboard: the digit row, whatever Shift or the layout makes it
-    // type, the letters of the commands by their place, and the keypad left to the typed key.
-    const struct {
-        std::uint32_t keyCode;
+TEST(KeyTable, KeysAreKnownByWhatTheyTypeOnEveryLayout) {
+    // Presses as X11 and Wayland report them: the X symbol the key types with the layout and
+    // Shift applied, and the key code of its place.
+    struct Case {
+        const char* name;
+        PressedKey pressed;
         KeyCode key;
-    } cases[] = {
-        {10, KeyCode::Digit1}, {18, KeyCode::Digit9}, {19, KeyCode::Digit0}, {20, KeyCode::Minus},
-        {9, KeyCode::Escape},  {24, KeyCode::Q},      {32, KeyCode::O},      {38, KeyCode::A},
-        {46, KeyCode::L},      {65, KeyCode::Space},  {71, KeyCode::F5},     {111, KeyCode::Up},
-        {113, KeyCode::Left},  {127, KeyCode::Pause}, {25, KeyCode::Other},  {82, KeyCode::Other},
-        {87, KeyCode::Other},  {90, KeyCode::Other},  {0, KeyCode::Other},   {300, KeyCode::Other},
+        bool keypad;
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(UsKeyAtKeyCode(c.keyCode), c.key) << c.keyCode;
+    constexpr bool shift = true;
+    // clang-format off
+    const Case cases[] = {
+        {"us a", {'a', 38}, KeyCode::A, false},
+        {"us Shift+a", {'A', 38, false, shift}, KeyCode::A, false},
+        {"us q", {'q', 24}, KeyCode::Q, false},
+        {"us Shift+1 types !", {'!', 10, false, shift}, KeyCode::Digit1, false},
+        {"us Shift+0 types )", {')', 19, false, shift}, KeyCode::Digit0, false},
+        {"us minus", {'-', 20}, KeyCode::Minus, false},
+        {"fr a, where us has q", {'a', 24}, KeyCode::A, false},
+        {"fr q, where us has a", {'q', 38}, KeyCode::Q, false},
+        {"fr 1 key types &", {'&', 10}, KeyCode::Digit1, false},
+        {"fr 2 key types e acute", {0xe9, 11}, KeyCode::Digit2, false},
+        {"fr 0 key types a grave", {0xe0, 19}, KeyCode::Digit0, false},
+        {"fr Shift+3 types 3", {'3', 12, false, shift}, KeyCode::Digit3, false},
+        {"fr 6 key types minus", {'-', 15}, KeyCode::Minus, false},
+        {"fr key of us minus types )", {')', 20}, KeyCode::Other, false},
+        {"de Shift+7 types /", {'/', 16, false, shift}, KeyCode::Digit7, false},
+        {"de minus, where us has slash", {'-', 61}, KeyCode::Minus, false},
+        {"de z, where us has y", {'z', 29}, KeyCode::Other, false},
+        {"dvorak a", {'a', 38}, KeyCode::A, false},
+        {"dvorak o, where us has s", {'o', 39}, KeyCode::O, false},
+        {"dvorak s, where us has semicolon", {'s', 47}, KeyCode::S, false},
+        {"dvorak p, where us has r", {'p', 27}, KeyCode::P, false},
+        {"dvorak r, where us has o", {'r', 32}, KeyCode::R, false},
+        {"F5 at the code of Esc", {0xffc2, 9}, KeyCode::F5, false},
+        {"Esc at the code of F5", {0xff1b, 71}, KeyCode::Escape, false},
+        {"s at a code of the digit row", {'s', 10}, KeyCode::S, false},
+        {"Space", {0x20, 65}, KeyCode::Space, false},
+        {"Pause", {0xff13, 127}, KeyCode::Pause, false},
+        {"F4", {0xffc1, 70}, KeyCode::F4, false},
+        {"F9", {0xffc6, 75}, KeyCode::F9, false},
+        {"Up", {0xff52, 111}, KeyCode::Up, false},
+        {"Left", {0xff51, 113}, KeyCode::Left, false},
+        {"keypad 1, Num Lock on", {0xffb1, 87, false, false, true}, KeyCode::Digit1, true},
+        {"keypad 1, Num Lock off", {0xff9c, 87, false, false, true}, KeyCode::Other, true},
+        {"keypad left, Num Lock off", {0xff96, 83, false, false, true}, KeyCode::Left, true},
+        {"keypad minus", {0xffad, 82, false, false, true}, KeyCode::Other, true},
+        {"a key with no symbol on the digit row", {0, 12}, KeyCode::Digit3, false},
+        {"a key with no symbol elsewhere", {0, 38}, KeyCode::Other, false},
+        {"Return", {0xff0d, 36}, KeyCode::Other, false},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        const KeyEvent event = IdentifyKey(c.pressed);
+        EXPECT_EQ(event.Code, c.key) << c.name;
+        EXPECT_EQ(event.Keypad, c.keypad) << c.name;
+        EXPECT_EQ(event.Shift, c.pressed.Shift) << c.name;
+    }
 }
 
 TEST(KeyTable, ARepeatLeavesTheAnimationItsKeyStartedRunning) {

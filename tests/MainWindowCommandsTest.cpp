@@ -6,6 +6,7 @@
 #include "MainWindowFixture.h"
 
 #include <QCloseEvent>
+#include <QDialog>
 #include <QDropEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -190,6 +191,29 @@ TEST_F(WindowCommands, AnOpenMenuKeepsItsKeys) {
     popup->close();
     EXPECT_TRUE(SendKey(*w, Qt::Key_Escape));
     EXPECT_TRUE(FullScreen(*w));
+}
+
+TEST_F(WindowCommands, KeysDeliveredToTheWindowAreItsWhateverTheToolkitThinksActive) {
+    auto w = WindowWithPicture(60, 40);
+    // A window manager that did not hand activation back after a dialog: no window is active.
+    QApplication::setActiveWindow(nullptr);
+    EXPECT_TRUE(SendKey(*w, Qt::Key_Escape));
+    EXPECT_TRUE(FullScreen(*w));
+    // Keys delivered to another window of the program are that window's.
+    QWidget other;
+    other.show();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    EXPECT_FALSE(w->AppEventsMessage(&other, &press));
+    // A modal window keeps the keys.
+    QDialog dialog(w.get());
+    dialog.setModal(true);
+    dialog.show();
+    ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
+    EXPECT_FALSE(SendKey(*w, Qt::Key_Escape));
+    EXPECT_TRUE(FullScreen(*w));
+    dialog.hide();
+    EXPECT_TRUE(SendKey(*w, Qt::Key_Escape));
+    EXPECT_FALSE(FullScreen(*w));
 }
 
 TEST_F(WindowCommands, F10StartsTheRandomSlideshowInBothStatesOnceSomethingIsSaved) {

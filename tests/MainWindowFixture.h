@@ -64,7 +64,7 @@ protected:
     bool SendKey(TVeldraWind& w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier,
                  bool autoRepeat = false) {
         QKeyEvent press(QEvent::KeyPress, key, mods, QString(), autoRepeat);
-        return w.AppEventsMessage(&press);
+        return w.AppEventsMessage(&w, &press);
     }
 
     // The window's timers, found by their names as any component is.

@@ -106,7 +106,7 @@ TEST_F(VeldraWindowTest, ALeftClickEndsTheTitle) {
     w->show();
     QMouseEvent click(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
-    EXPECT_FALSE(w->AppEventsMessage(&click)) << "the click is then processed as usual";
+    EXPECT_FALSE(w->AppEventsMessage(w.get(), &click)) << "the click is then processed as usual";
     EXPECT_EQ(TitleTimer(*w), nullptr);
 }
 

@@ -2,9 +2,9 @@
 // The queue that writes files on a thread of its own: order, names in use, messages handed back
 // and nothing lost at the end.
 
+#include "WriteQueue.h"
 #include "Messages.h"
 #include "TestDoubles.h"
-#include "WriteQueue.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,8 @@ namespace {
 
 std::vector<std::string> Names(const std::vector<WriteQueue::Outcome>& outcomes) {
     std::vector<std::string> names;
-    for (const auto& outcome : outcomes) names.push_back(outcome.name);
+    for (const auto& outcome : outcomes)
+        names.push_back(outcome.name);
     return names;
 }
 
@@ -59,7 +60,8 @@ TEST(WriteQueue, WritesInOrderOnAnotherThreadAndHandsBackWhatTheyShowed) {
     EXPECT_TRUE(messages.errors.empty());
     EXPECT_EQ(MessagesShown(), shownBefore);
     ASSERT_EQ(outcomes[1].messages.size(), 2u);
-    for (const CapturedMessage& message : outcomes[1].messages) ShowCaptured(message);
+    for (const CapturedMessage& message : outcomes[1].messages)
+        ShowCaptured(message);
     EXPECT_EQ(messages.errors,
               (std::vector<std::pair<std::string, std::string>>{{"Codec Error", "disk full"}}));
     EXPECT_EQ(messages.shown, std::vector<std::string>{"and a word more"});
