@@ -20,6 +20,7 @@
 #include <cstring>
 #include <string>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -254,7 +255,8 @@ void TVeldraWind::ImageSaveAs(QObject*) {
 
 void TVeldraWind::WriteImage(const std::string& name) {
     // The write takes a copy, so the window can go on drawing while it runs.
-    auto picture = std::make_shared<TImageDef>();
+    std::shared_ptr<TImageDef> picture = std::exchange(SpareSaveCopy, nullptr);
+    if (!picture) picture = std::make_shared<TImageDef>();
     picture->Assign(WorkImage);
     if (ChopOn) {
         if (!ChopImage) LoadChopImage();
@@ -263,11 +265,12 @@ void TVeldraWind::WriteImage(const std::string& name) {
                    picture->Height - ChopImage->Height - SealMargin, ChopImage->Width,
                    ChopImage->Height, ChopImage->MemDC, 0, 0, SRCCOPY);
     }
-    WriteQueue::Write write = ImgUtils->PrepareSave(name, std::move(picture));
+    WriteQueue::Write write = ImgUtils->PrepareSave(name, picture);
     if (!write) {
         ShowMessage("The picture could not be saved as " + name);
         return;
     }
+    SaveCopies.push_back(std::move(picture));
     Saves->Add(name, std::move(write));
 }
 
@@ -283,6 +286,9 @@ void TVeldraWind::TakeSaveOutcomes() {
     // which may bring the next outcomes.
     std::vector<CapturedMessage> toShow;
     for (WriteQueue::Outcome& outcome : Saves->TakeOutcomes()) {
+        // The writing thread let go of the picture before it handed over the outcome.
+        SpareSaveCopy = std::move(SaveCopies.front());
+        SaveCopies.pop_front();
         const std::string& name = outcome.name;
         const auto change = std::find_if(SaveAsChanges.begin(), SaveAsChanges.end(),
                                          [&](const SaveAsChange& c) { return c.name == name; });

@@ -233,6 +233,7 @@ void TVeldraWind::VeldraTidy() {
     // Closing waits for the saves still being written: their files are whole when it ends.
     FinishSaves();
     Saves.reset();
+    SpareSaveCopy.reset();
     SaveSettings();
     VD_Timer->stop();
     if (TitleTimer) {

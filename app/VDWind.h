@@ -17,6 +17,7 @@
 #include <QMainWindow>
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -237,6 +238,10 @@ private:
     std::string SaveExt;
     std::unique_ptr<TStringList> SavedList;
     std::unique_ptr<WriteQueue> Saves;
+    // The pictures the saves in the queue write, oldest first, and one whose save is done, kept
+    // for the next save: its memory is already there, so the copy costs no page faults.
+    std::deque<std::shared_ptr<TImageDef>> SaveCopies;
+    std::shared_ptr<TImageDef> SpareSaveCopy;
     // What a Save As set for quick saves before its file was written: put back when the write
     // fails and nothing has changed it since.
     struct SaveAsChange {

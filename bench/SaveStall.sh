@@ -39,10 +39,10 @@ picture=$work/wide.png
 make_picture "$width" "$height" "$picture"
 echo "size $size; ms: the longest the window did not answer, and when the file was whole"
 printf '%6s %14s %14s %14s %14s\n' format "Save As stall" "Save As whole" "S stall" "S whole"
+start_desktop "$size"
 for ext in "${formats[@]}"; do
     out=$work/out-$ext
     mkdir -p "$out"
-    start_desktop "$size"
     start_program "$program" "$picture"
     keys Escape
     sleep 2
@@ -56,5 +56,7 @@ for ext in "${formats[@]}"; do
     sleep 1
     read -r s_stall s_whole < <(probe_write s)
     printf '%6s %14s %14s %14s %14s\n' "$ext" "$as_stall" "$as_whole" "$s_stall" "$s_whole"
-    stop_desktop
+    kill "$app_pid"
+    wait "$app_pid" 2>/dev/null || true
+    app_pid=""
 done

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // How long a window's user-interface thread is kept from its events, seen from outside: the
-// probe sends the window the window manager's ping (_NET_WM_PING) over and over and times each
+// probe sends the window the window manager's ping (_NET_WM_PING) every 5 ms and times each
 // answer, which the toolkit gives on its user-interface thread. It stops a little after a new
 // file appears in a folder (a save made whole), or after a time limit, and prints the longest
 // answer and when the file appeared, in milliseconds from the start, and the number of pings.
@@ -114,7 +114,8 @@ int main(int argc, char** argv) {
         if (appeared < 0 && EntriesIn(folder) > entriesBefore) appeared = MsSince(start);
         if (appeared >= 0 && MsSince(start) > appeared + 500) break;
         if (MsSince(start) > limitMs) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // Pings closer together load the X server enough to slow what they measure.
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     xcb_disconnect(connection);
     if (appeared < 0) {
