@@ -501,23 +501,16 @@ scenario_scale_two_stays_sharp() {
     start_program "$pictures/checker.png"
     expect_caption 'VELDRA Tessival Duvuzizov - checker.png'
     sleep 1
-    local screen
-    screen=$(shot checker)
-    # The middle of the screen lies inside the picture; next pixels must alternate black and
-    # white in both directions.
-    python3 - "$screen" <<'EOF' || fail "the picture is not drawn pixel for pixel"
-import sys
-from PIL import Image
-im = Image.open(sys.argv[1]).convert("L")
-w, h = im.size
-bad = 0
-for y in range(h // 2 - 40, h // 2 + 40):
-    for x in range(w // 2 - 40, w // 2 + 40):
-        p, right, below = im.getpixel((x, y)), im.getpixel((x + 1, y)), im.getpixel((x, y + 1))
-        if p not in (0, 255) or p == right or p == below:
-            bad += 1
-sys.exit(1 if bad else 0)
-EOF
+    # The middle of the screen lies inside the picture: it must match the squares exactly, in
+    # one phase or the other.
+    local middle=$work/middle.png differing
+    convert "$(shot checker)" -gravity center -crop 80x80+0+0 +repage -colorspace gray "$middle"
+    for roll in +0+0 +1+0; do
+        differing=$(convert -size 80x80 pattern:gray50 -roll "$roll" "$middle" -metric AE \
+            -compare -format '%[distortion]' info:)
+        [[ $differing == 0 ]] && return 0
+    done
+    fail "the picture is not drawn pixel for pixel"
 }
 
 # Runs the scenario named on the command line on this desktop.

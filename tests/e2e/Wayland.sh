@@ -40,7 +40,6 @@ start_desktop() {
 output $output mode 1280x1024 scale 1
 default_border none
 default_floating_border normal
-focus_on_window_activation focus
 xwayland disable
 EOF
     chmod 755 "$work"
