@@ -416,18 +416,21 @@ scenario_digits_by_physical_key() {
 }
 
 # Letters follow what the key types: on a French layout the key that types "a" starts the
-# automatic mode, as "a" does on a US one. Automatic mode shows itself by changing the picture
-# with no further key.
+# automatic mode, as "a" does on a US one, and the key that types "q" (where a US board has "a")
+# does not. Automatic mode shows itself by changing the picture with no further key; Q with no
+# strategy chosen yet changes nothing, which is why no strategy runs before.
 scenario_french_letters() {
     start_program
     open_with_key o "$pictures/wide.png"
     expect_caption 'VELDRA Tessival Duvuzizov - wide.png'
-    settled_print opened >/dev/null
-    expect_keys_change_screen a
-    keys a
-    settled_print stopped >/dev/null
     set_layout fr
     sleep 0.5
+    local opened
+    opened=$(settled_print opened)
+    keys q
+    sleep 4
+    [[ $(screen_print "$(shot after-q)") == "$opened" ]] ||
+        fail "the key that types q changed the picture"
     expect_keys_change_screen a
 }
 

@@ -25,10 +25,11 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -133,8 +134,7 @@ public:
         std::string text = KeymapText();
         const std::string head = "key <" + std::string(keyName) + ">";
         const size_t symbols = text.find("xkb_symbols");
-        size_t start = text.find(head + " ", symbols);
-        if (start == std::string::npos) start = text.find(head + "\t", symbols);
+        const size_t start = text.find(head + " ", symbols);
         const size_t end = start == std::string::npos ? start : text.find("};", start);
         if (end == std::string::npos) throw std::runtime_error("key " + head + " not in key map");
         text.replace(start, end + 2 - start, head + " { [ " + keysym + " ] };");
@@ -461,6 +461,11 @@ int main(int argc, char** argv) {
         }
         wl_display_roundtrip(display);
     }
+    zwlr_virtual_pointer_manager_v1_destroy(g.pointers);
+    zwp_virtual_keyboard_manager_v1_destroy(g.keyboards);
+    wl_output_destroy(g.output);
+    wl_seat_destroy(g.seat);
+    wl_registry_destroy(registry);
     wl_display_disconnect(display);
     return status;
 }
