@@ -122,7 +122,11 @@ click_at() {
 }
 set_layout() { input layout "$1"; }
 remap_key() { input remap "$1" "$2"; }
-set_output_scale() { swaymsg output "$output" scale "$1" >/dev/null; }
+set_output_scale() {
+    swaymsg output "$output" scale "$1" >/dev/null
+    [[ $(swaymsg -t get_outputs | jq ".[] | select(.name == \"$output\") | .scale | floor") == "$1" ]] ||
+        fail "the output did not take scale $1"
+}
 
 # Screenshots are named by what they show; each name is used once in a scenario.
 shot() {
