@@ -472,7 +472,8 @@ scenario_failed_open_then_revert() {
     [[ $(screen_print "$(shot reverted)") == "$opened" ]] || fail "F5 did not bring the picture back"
 }
 
-# A picture dragged from another program and dropped on the window opens.
+# A picture dragged from another program and dropped on the window opens. X11 only: xdotool
+# carries the pointer with the button held.
 scenario_dropped_picture() {
     start_program
     "${VELDRA_DRAG_SOURCE:?the drag source helper}" "$pictures/four3.png" >"$work/drag.log" 2>&1 &

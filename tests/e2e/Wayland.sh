@@ -35,6 +35,8 @@ output=HEADLESS-1
 
 # sway will not run as root: it runs as nobody, in a runtime folder of its own, and this script
 # (root) reaches its sockets by their full paths.
+# The activation policy stays sway's default (urgent): as the open dialog closes, Qt asks to
+# activate the main window, which would otherwise take the keys from a message box shown then.
 start_desktop() {
     cat >"$work/sway.config" <<EOF
 output $output mode 1280x1024 scale 1
