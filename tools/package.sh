@@ -43,8 +43,8 @@ mmdebstrap --variant=minbase --quiet \
     --customize-hook='chroot "$1" apt-get install -y -qq /tmp/'"$deb" \
     --customize-hook='chroot "$1" apt-get install -y -qq --no-install-recommends xvfb xauth \
         x11-utils xdotool openbox imagemagick' \
-    --customize-hook="copy-in '$here/tests/package/InstalledRun.sh' '$here/tests/e2e/Desktop.sh' /tmp" \
-    --customize-hook='chroot "$1" bash /tmp/InstalledRun.sh /tmp/Desktop.sh' \
+    --customize-hook="copy-in '$here/tests/package/InstalledRun.sh' '$here/tests/e2e/X11.sh' '$here/tests/e2e/Scenarios.sh' /tmp" \
+    --customize-hook='chroot "$1" bash /tmp/InstalledRun.sh /tmp/X11.sh' \
     bookworm "$out/root" \
     "deb http://deb.debian.org/debian bookworm main" \
     "deb http://deb.debian.org/debian bookworm-updates main" \

@@ -4,7 +4,7 @@
 # tool and the program from /usr/bin, then the program as an ordinary user (nobody), for whom
 # /usr is read-only, alone and in one desktop scenario; nothing under /usr may change and no
 # copy of the program may appear in the home folder.
-#   InstalledRun.sh [Desktop.sh]   (without it the desktop scenario is left out)
+#   InstalledRun.sh [X11.sh]   (without it the desktop scenario is left out)
 set -euo pipefail
 
 desktop=${1:-}

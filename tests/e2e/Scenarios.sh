@@ -1,0 +1,528 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The desktop scenarios, written once for every window system. X11.sh and Wayland.sh source
+# this file after defining the desktop's verbs:
+#   start_desktop                 a desktop of our own, ready for a program
+#   keys COMBO...                 xdotool-style key combinations, 120 ms apart
+#   key_down NAME, key_up NAME    hold a key, release it
+#   type_text TEXT                text typed character by character
+#   click_at X Y BUTTON           a click at that pixel of the screen
+#   set_layout NAME               the keyboard layout (us, fr)
+#   remap_key CODE KEYSYM         the key at that X key code types KEYSYM
+#   set_output_scale N            the screen's scale (where the window system has one)
+#   shot NAME                     a screenshot of the whole screen; prints its file
+#   active_title                  the title of the window with the keyboard focus
+#   window_exists REGEX           whether a window's title matches
+#   activate_window REGEX         the desktop hands the keyboard to that window
+#   menu_bar_y                    the height on screen where the main window's menu titles lie
+#   qt_platform                   the value of QT_QPA_PLATFORM
+# Each also sets `work` (a temporary folder, removed on exit) and `program`, `scenario`, `keep`.
+#
+# The table below says which window systems each scenario runs on; tests/CMakeLists.txt reads
+# it to register Desktop.<scenario> (X11) and Wayland.<scenario>.
+
+declare -A runs_on
+scenario() { runs_on[$1]="${*:2}"; }
+
+scenario title_and_quick_start x11 wayland
+scenario keys_after_four_three_open x11 wayland
+scenario keys_after_each_window x11
+scenario open_with_transition_ends_on_the_picture x11 wayland
+scenario menus_keep_their_keys x11 wayland
+scenario strategy_undo_revert x11 wayland
+scenario f10_after_a_save x11 wayland
+scenario save_from_full_screen x11 wayland
+scenario quick_save x11 wayland
+scenario keys_after_a_dialog_closes x11 wayland
+scenario held_arrow_scrolls x11 wayland
+scenario digits_by_physical_key x11 wayland
+scenario french_letters x11 wayland
+scenario remapped_key_code x11 wayland
+scenario failed_open_then_revert x11 wayland
+scenario picture_on_the_command_line x11 wayland
+scenario dropped_picture x11
+scenario scale_two_stays_sharp wayland
+
+fail() {
+    echo "FAILED $scenario: $*"
+    shot failure >/dev/null 2>&1 || true
+    if [[ -n $keep ]]; then
+        mkdir -p "$keep/$scenario"
+        cp "$work"/*.png "$work"/*.log "$keep/$scenario/" 2>/dev/null || true
+        echo "screenshots and logs kept in $keep/$scenario"
+    fi
+    echo "--- program output"
+    cat "$work/app.log" 2>/dev/null || true
+    exit 1
+}
+
+# Generous waits: a sanitizer build starts and draws slowly.
+wait_for_title() {
+    for _ in $(seq 300); do
+        window_exists "$1" && return 0
+        sleep 0.1
+    done
+    fail "no window named '$1'"
+}
+
+wait_title_gone() {
+    for _ in $(seq 100); do
+        window_exists "$1" || return 0
+        sleep 0.1
+    done
+    fail "window '$1' did not close"
+}
+
+# The colour at a point of a screenshot as "r,g,b".
+pixel() {
+    convert "$1" -format '%[fx:int(255*p{'"$2,$3"'}.r)],%[fx:int(255*p{'"$2,$3"'}.g)],%[fx:int(255*p{'"$2,$3"'}.b)]' info:
+}
+
+# A fingerprint of the picture area (below the menu bar), to tell whether the screen changed.
+screen_print() { convert "$1" -crop 1280x960+0+64 +repage -format '%#' info:; }
+
+# The fingerprint once the screen has stopped changing (a fade or a strategy's drawing ended).
+settled_print() {
+    local label=$1 last now
+    last=$(screen_print "$(shot "$label-0")")
+    for step in $(seq 20); do
+        sleep 0.5
+        now=$(screen_print "$(shot "$label-$step")")
+        [[ $now == "$last" ]] && { echo "$now"; return 0; }
+        last=$now
+    done
+    fail "the screen kept changing ($label)"
+}
+
+# Starts the program with the given arguments and waits until its title display is over and
+# its quick-start window has been closed with Enter.
+start_program() {
+    export XDG_CONFIG_HOME=$work/config HOME=$work/home QT_QPA_PLATFORM=$qt_platform
+    mkdir -p "$HOME/Pictures"
+    "$program" "$@" >"$work/app.log" 2>&1 &
+    app_pid=$!
+    wait_for_title '^VELDRA Tessival Duvuzizov$'
+    sleep 0.5
+    keys space
+    wait_for_title '^Starting the Tessival Duvuzizov$'
+    keys Return
+    wait_title_gone '^Starting the Tessival'
+    sleep 0.5
+}
+
+# Opens a picture through File > Open... (the O key), typing its path into the name box.
+open_with_key() {
+    local key=$1 path=$2
+    keys "$key"
+    wait_for_title '^Open Image File$'
+    sleep 0.5
+    type_text "$path"
+    sleep 0.3
+    keys Return
+}
+
+# Saves through the Save As dialog the S key opens, typing the path over the proposed name.
+save_as_with_key() {
+    local path=$1
+    keys s
+    wait_for_title '^Save Image File'
+    sleep 0.5
+    keys ctrl+a
+    type_text "$path"
+    keys Return
+    for _ in $(seq 50); do [[ -f $path ]] && break; sleep 0.1; done
+    [[ -f $path ]] || fail "Save As wrote nothing"
+    wait_title_gone '^Save Image File'
+    sleep 0.5
+}
+
+# A caption that the screen must show within the time given, in tenths of a second.
+expect_caption() {
+    for _ in $(seq "${2:-100}"); do
+        [[ $(active_title) == "$1" ]] && return 0
+        sleep 0.1
+    done
+    fail "caption is '$(active_title)', expected '$1'"
+}
+
+# Presses the keys given and expects the screen to change within ten seconds.
+expect_keys_change_screen() {
+    local before label="$*"
+    label=${label// /-}
+    before=$(screen_print "$(shot "before-$label")")
+    keys "$@"
+    for _ in $(seq 20); do
+        sleep 0.5
+        [[ $(screen_print "$(shot "after-$label")") != "$before" ]] && return 0
+    done
+    fail "keys '$*' changed nothing on screen"
+}
+
+# Whether the window shows its menu bar (framed) rather than the picture over the whole screen:
+# the menu titles' text is light, the band above a 4:3 or wide picture in full screen black.
+is_framed() {
+    local brightest
+    brightest=$(convert "$(shot "$1")" -crop 300x10+0+$((menu_bar_y - 5)) +repage -colorspace gray \
+        -format '%[fx:int(255*maxima)]' info:)
+    ((brightest > 128))
+}
+
+pictures=$work/pictures
+make_pictures() {
+    mkdir -p "$pictures"
+    convert -size 800x600 gradient:red-blue "$pictures/four3.png"
+    convert -size 900x500 gradient:green-yellow "$pictures/wide.png"
+    # One-pixel black and white squares: any resampling of the screen greys them.
+    convert -size 300x200 pattern:gray50 "$pictures/checker.png"
+    printf '\x89PNG\r\n\x1a\nnot really a picture' >"$pictures/damaged.png"
+}
+
+# --- scenarios ---------------------------------------------------------------------------------
+
+# The title picture shows under its caption until a key; the quick-start window then has the
+# keys, and once Enter closed it the main window has them.
+scenario_title_and_quick_start() {
+    export XDG_CONFIG_HOME=$work/config HOME=$work/home QT_QPA_PLATFORM=$qt_platform
+    mkdir -p "$HOME/Pictures"
+    "$program" >"$work/app.log" 2>&1 &
+    app_pid=$!
+    wait_for_title '^VELDRA Tessival Duvuzizov$'
+    sleep 1
+    [[ $(pixel "$(shot title)" 640 512) != 0,0,0 ]] || fail "the title picture is not shown"
+    keys space
+    wait_for_title '^Starting the Tessival Duvuzizov$'
+    expect_caption 'Starting the Tessival Duvuzizov'
+    keys Return
+    wait_title_gone '^Starting the Tessival'
+    expect_caption 'VELDRA Tessival Duvuzizov'
+    open_with_key o "$pictures/wide.png"
+    expect_caption 'VELDRA Tessival Duvuzizov - wide.png'
+}
+
+# After a 4:3 picture opened from the framed window (notice, then full screen) every key works,
+# and so after Esc either way.
+scenario_keys_after_four_three_open() {
+    start_program
+    open_with_key o "$pictures/four3.png"
+    expect_caption 'VELDRA Tessival Duvuzizov - four3.png'
+    sleep 1
+    is_framed full-screen && fail "the 4:3 picture did not go to full screen"
+    expect_keys_change_screen 0 1
+    keys Escape
+    sleep 1
+    is_framed framed || fail "Esc did not frame the window"
+    expect_keys_change_screen 0 5
+    keys Escape
+    sleep 1
+    is_framed full-screen-again && fail "Esc did not return to full screen"
+    expect_keys_change_screen 1 2
+}
+
+# Keys reach the window again after every small window and box has closed, and after the
+# window was minimised and restored, without a click on it.
+scenario_keys_after_each_window() {
+    start_program "$pictures/wide.png"
+    expect_caption 'VELDRA Tessival Duvuzizov - wide.png'
+    sleep 1
+    expect_keys_change_screen 0 1
+    # About, from the Help menu driven by keys.
+    click_at 281 "$menu_bar_y" 1
+    sleep 0.5
+    shot help-menu >/dev/null
+    keys Up Return
+    wait_for_title '^About VELDRA$'
+    keys Return
+    wait_title_gone '^About VELDRA$'
+    expect_keys_change_screen 0 2
+    # The quick-start window, from the menu likewise.
+    click_at 281 "$menu_bar_y" 1
+    sleep 0.5
+    keys Down Return
+    wait_for_title '^Starting the Tessival Duvuzizov$'
+    keys Return
+    wait_title_gone '^Starting the Tessival'
+    expect_keys_change_screen 0 3
+    # A message box (the seal switch says whether it is on).
+    keys ctrl+8
+    wait_for_title '^VELDRA$'
+    keys Return
+    sleep 0.5
+    expect_keys_change_screen 0 5
+    # Minimised with the minus key, restored by the desktop.
+    keys minus
+    sleep 1
+    activate_window '^VELDRA Tessival Duvuzizov - wide.png$'
+    sleep 1
+    expect_keys_change_screen 0 6
+}
+
+# Ctrl+O of a 4:3 picture from the framed window ends on the new picture, faded in over the
+# one shown before, however late the window manager confirms the full-screen size.
+scenario_open_with_transition_ends_on_the_picture() {
+    start_program
+    open_with_key o "$pictures/wide.png"
+    expect_caption 'VELDRA Tessival Duvuzizov - wide.png'
+    sleep 1
+    open_with_key ctrl+o "$pictures/four3.png"
+    expect_caption 'VELDRA Tessival Duvuzizov - four3.png'
+    sleep 6
+    local colour
+    colour=$(pixel "$(shot faded-in)" 640 512)
+    [[ $colour == 127,0,128 || $colour == 128,0,127 ]] || fail "centre is $colour after the fade"
+}
+
+# While the right-button menu is open it gets the keys: arrows move in it, Esc closes only it.
+scenario_menus_keep_their_keys() {
+    start_program
+    open_with_key o "$pictures/wide.png"
+    expect_caption 'VELDRA Tessival Duvuzizov - wide.png'
+    sleep 1
+    local before after
+    before=$(screen_print "$(shot before-menu)")
+    click_at 400 400 3
+    sleep 0.5
+    keys Down Down Down Right
+    sleep 0.3
+    shot submenu-open >/dev/null
+    keys Escape Escape
+    sleep 1.5
+    after=$(screen_print "$(shot after-menu)")
+    [[ $before == "$after" ]] || fail "keys in the menu reached the picture"
+    is_framed menu-bar || fail "Esc left the framed state"
+    # A menu of the menu bar, opened with the mouse, likewise.
+    click_at 20 "$menu_bar_y" 1
+    sleep 0.5
+    keys Down Down Escape Escape
+    sleep 1
+    after=$(screen_print "$(shot after-menu-bar)")
+    [[ $before == "$after" ]] || fail "keys in the File menu reached the picture"
+    expect_keys_change_screen 0 3
+}
+
+# Two-digit strategies change the picture, U takes back the last one and F5 returns to the
+# picture as opened.
+scenario_strategy_undo_revert() {
+    start_program
+    open_with_key o "$pictures/wide.png"
+    expect_caption 'VELDRA Tessival Duvuzizov - wide.png'
+    local opened first second
+    opened=$(settled_print opened)
+    keys 0 1
+    first=$(settled_print first)
+    [[ $first != "$opened" ]] || fail "strategy 01 changed nothing"
+    keys 0 5
+    second=$(settled_print second)
+    [[ $second != "$first" ]] || fail "strategy 05 changed nothing"
+    keys u
+    [[ $(settled_print undone) == "$first" ]] || fail "U did not bring back the picture before 05"
+    keys F5
+    [[ $(settled_print reverted) == "$opened" ]] || fail "F5 did not bring back the opened picture"
+}
+
+# F10 starts the random slideshow once something is saved, framed and in full screen.
+scenario_f10_after_a_save() {
+    start_program
+    open_with_key o "$pictures/wide.png"
+    expect_caption 'VELDRA Tessival Duvuzizov - wide.png'
+    save_as_with_key "$work/saved.png"
+    keys F10
+    expect_caption 'VELDRA Tessival Duvuzizov - saved.png' 30
+    keys Escape F5
+    expect_caption 'VELDRA Tessival Duvuzizov - wide.png' 30
+    keys F10
+    expect_caption 'VELDRA Tessival Duvuzizov - saved.png' 30
+}
+
+# S over a picture in full screen asks where to save; the name typed goes into the dialog.
+scenario_save_from_full_screen() {
+    start_program
+    open_with_key o "$pictures/four3.png"
+    expect_caption 'VELDRA Tessival Duvuzizov - four3.png'
+    sleep 1
+    is_framed full-screen && fail "the 4:3 picture did not go to full screen"
+    save_as_with_key "$work/from-full-screen.png"
+    expect_keys_change_screen 0 1
+}
+
+# After the first save, S writes VD + date and time into the same folder at once, never over an
+# earlier save.
+scenario_quick_save() {
+    start_program
+    open_with_key o "$pictures/wide.png"
+    expect_caption 'VELDRA Tessival Duvuzizov - wide.png'
+    mkdir -p "$work/saves"
+    save_as_with_key "$work/saves/first.png"
+    local count
+    for expected in 2 3; do
+        keys 0 1
+        settled_print "changed-$expected" >/dev/null
+        keys s
+        for _ in $(seq 50); do
+            count=$(find "$work/saves" -name '*.png' | wc -l)
+            ((count == expected)) && break
+            sleep 0.1
+        done
+        ((count == expected)) || fail "$count pictures saved, expected $expected"
+    done
+    [[ $(find "$work/saves" -name 'VD*.png' | wc -l) -eq 2 ]] || fail "quick saves not named VD..."
+    window_exists '^Save Image File' && fail "a quick save asked where to save"
+    return 0
+}
+
+# Once a dialog has closed, keys reach the main window without a click on it: after Save As
+# wrote its file, and after the open dialog was cancelled.
+scenario_keys_after_a_dialog_closes() {
+    start_program
+    open_with_key o "$pictures/wide.png"
+    expect_caption 'VELDRA Tessival Duvuzizov - wide.png'
+    save_as_with_key "$work/saved.png"
+    expect_keys_change_screen 0 1
+    keys o
+    wait_for_title '^Open Image File$'
+    sleep 0.5
+    keys Escape
+    wait_title_gone '^Open Image File$'
+    sleep 0.5
+    expect_keys_change_screen 0 5
+}
+
+# Holding an arrow key keeps the mirror scroll moving at the tick's pace.
+scenario_held_arrow_scrolls() {
+    start_program
+    open_with_key o "$pictures/wide.png"
+    expect_caption 'VELDRA Tessival Duvuzizov - wide.png'
+    sleep 1
+    # Two looks at the picture once the key repeats (after the repeat delay).
+    local early late
+    key_down Right
+    sleep 1.2
+    early=$(screen_print "$(shot held-early)")
+    sleep 0.8
+    late=$(screen_print "$(shot held-late)")
+    key_up Right
+    [[ $early != "$late" ]] || fail "the held key froze the picture"
+}
+
+# Shift with a digit, and the keypad, enter digits; so does the digit row of a French layout.
+scenario_digits_by_physical_key() {
+    start_program
+    open_with_key o "$pictures/wide.png"
+    expect_caption 'VELDRA Tessival Duvuzizov - wide.png'
+    sleep 1
+    expect_keys_change_screen shift+0 shift+1
+    expect_keys_change_screen KP_1 KP_2
+    set_layout fr
+    sleep 0.5
+    expect_keys_change_screen agrave quotedbl
+}
+
+# Letters follow what the key types: on a French layout the key that types "a" starts the
+# automatic mode, as "a" does on a US one, and the key that types "q" (where a US board has "a")
+# does not. Automatic mode shows itself by changing the picture with no further key; Q with no
+# strategy chosen yet changes nothing, which is why no strategy runs before.
+scenario_french_letters() {
+    start_program
+    open_with_key o "$pictures/wide.png"
+    expect_caption 'VELDRA Tessival Duvuzizov - wide.png'
+    set_layout fr
+    sleep 0.5
+    local opened
+    opened=$(settled_print opened)
+    keys q
+    sleep 4
+    [[ $(screen_print "$(shot after-q)") == "$opened" ]] ||
+        fail "the key that types q changed the picture"
+    expect_keys_change_screen a
+}
+
+# A key keeps its meaning when the layout puts it on another key code: F5 on the code of Esc
+# reverts the picture and leaves the window framed.
+scenario_remapped_key_code() {
+    start_program
+    open_with_key o "$pictures/wide.png"
+    expect_caption 'VELDRA Tessival Duvuzizov - wide.png'
+    local opened
+    opened=$(settled_print opened)
+    remap_key 9 F5
+    remap_key 71 Escape
+    sleep 0.5
+    keys 0 1
+    [[ $(settled_print changed) != "$opened" ]] || fail "strategy 01 changed nothing"
+    keys F5
+    [[ $(settled_print reverted) == "$opened" ]] || fail "F5 did not bring back the opened picture"
+    is_framed still-framed || fail "F5 acted as Esc"
+}
+
+# A failed open leaves no trace: F5 returns to the picture that did open, under its name.
+scenario_failed_open_then_revert() {
+    start_program
+    open_with_key o "$pictures/wide.png"
+    expect_caption 'VELDRA Tessival Duvuzizov - wide.png'
+    sleep 1
+    local opened
+    opened=$(screen_print "$(shot opened)")
+    keys 0 1
+    sleep 1
+    open_with_key o "$pictures/damaged.png"
+    wait_for_title '^VELDRA$'
+    keys Return
+    sleep 0.5
+    keys F5
+    expect_caption 'VELDRA Tessival Duvuzizov - wide.png'
+    sleep 1
+    [[ $(screen_print "$(shot reverted)") == "$opened" ]] || fail "F5 did not bring the picture back"
+}
+
+# A picture dragged from another program and dropped on the window opens. X11 only: xdotool
+# carries the pointer with the button held.
+scenario_dropped_picture() {
+    start_program
+    "${VELDRA_DRAG_SOURCE:?the drag source helper}" "$pictures/four3.png" >"$work/drag.log" 2>&1 &
+    wait_for_title '^Drag source$'
+    sleep 0.5
+    xdotool mousemove 80 930 mousedown 1
+    for step in 1 2 3 4 5 6; do
+        xdotool mousemove $((80 + step * 90)) $((930 - step * 90))
+        sleep 0.2
+    done
+    xdotool mouseup 1
+    expect_caption 'VELDRA Tessival Duvuzizov - four3.png'
+}
+
+# "veldra PICTURE" opens the picture after the title display.
+scenario_picture_on_the_command_line() {
+    start_program "$pictures/four3.png"
+    expect_caption 'VELDRA Tessival Duvuzizov - four3.png'
+    sleep 1
+    local colour
+    colour=$(pixel "$(shot opened)" 640 512)
+    [[ $colour == 127,0,128 || $colour == 128,0,127 ]] || fail "centre is $colour"
+}
+
+# On a screen of scale 2 the window draws in device pixels: a picture of one-pixel squares
+# reaches the screen square for square, not doubled or blurred.
+scenario_scale_two_stays_sharp() {
+    set_output_scale 2
+    start_program "$pictures/checker.png"
+    expect_caption 'VELDRA Tessival Duvuzizov - checker.png'
+    sleep 1
+    # The middle of the screen lies inside the picture: it must match the squares exactly, in
+    # one phase or the other.
+    local middle=$work/middle.png differing
+    convert "$(shot checker)" -gravity center -crop 80x80+0+0 +repage -colorspace gray "$middle"
+    for roll in +0+0 +1+0; do
+        differing=$(convert -size 80x80 pattern:gray50 -roll "$roll" "$middle" -metric AE \
+            -compare -format '%[distortion]' info:)
+        [[ $differing == 0 ]] && return 0
+    done
+    fail "the picture is not drawn pixel for pixel"
+}
+
+# Runs the scenario named on the command line on this desktop.
+run_scenario() {
+    [[ -n ${runs_on[$scenario]:-} ]] || { echo "no scenario $scenario"; exit 2; }
+    [[ " ${runs_on[$scenario]} " == *" $1 "* ]] || { echo "$scenario does not run on $1"; exit 2; }
+    make_pictures
+    start_desktop
+    "scenario_$scenario"
+    echo "passed: $scenario"
+}
