@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <utility>
+
 namespace {
 
 // X11 and Wayland hand over the key's X symbol and its key code; other platforms do not.
@@ -91,9 +93,27 @@ bool TVeldraWind::AppEventsMessage(QObject* receiver, QEvent* event) {
         if (TitleTimer && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
             EndTitle(this);
         return false;
+    case QEvent::Show:
+        AwaitKeyboardFor(receiver);
+        return false;
+    case QEvent::Expose:
+        if (!AwaitingKeyboard.isNull() && receiver == AwaitingKeyboard->windowHandle() &&
+            AwaitingKeyboard->windowHandle()->isExposed())
+            std::exchange(AwaitingKeyboard, nullptr)->activateWindow();
+        return false;
     default:
         return false;
     }
+}
+
+void TVeldraWind::AwaitKeyboardFor(QObject* shown) {
+    // A dialog, message box or small window of the program asks for the keyboard once it is on
+    // screen: a Wayland compositor gives a new window none over a full-screen one by itself, and
+    // hands it over when asked through its activation protocol, for a window it already shows.
+    auto* widget = qobject_cast<QWidget*>(shown);
+    if (!widget || widget == this || !widget->isWindow()) return;
+    const Qt::WindowType type = widget->windowType();
+    if (type == Qt::Dialog || type == Qt::Window) AwaitingKeyboard = widget;
 }
 
 bool TVeldraWind::KeysAreForTheWindow(QObject* receiver) const {

@@ -15,6 +15,7 @@
 #include "VDTransition.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <cstdint>
 #include <deque>
@@ -169,6 +170,9 @@ public:
 private:
     // Whether keys delivered to receiver are the window's to carry out.
     bool KeysAreForTheWindow(QObject* receiver) const;
+    // Notes a window of the program that has just been shown, to ask the window system for the
+    // keyboard for it once it is on screen.
+    void AwaitKeyboardFor(QObject* shown);
     void CarryOutKey(const QKeyEvent& key);
     void SlideshowRandomShortcut();
     void SpaceBarTap();
@@ -284,4 +288,5 @@ private:
     QObject* VD_AppEvents = nullptr;
     QTimer* VD_Timer = nullptr;
     VeldraCanvas* Canvas = nullptr;
+    QPointer<QWidget> AwaitingKeyboard; // shown, not yet on screen
 };

@@ -39,6 +39,8 @@ scenario french_letters x11 wayland
 scenario remapped_key_code x11 wayland
 scenario failed_open_then_revert x11 wayland
 scenario picture_on_the_command_line x11 wayland
+scenario uri_and_several_pictures_on_the_command_line x11 wayland
+scenario notice_centred_on_the_screen x11 wayland
 scenario dropped_picture x11
 scenario scale_two_stays_sharp wayland
 
@@ -496,6 +498,38 @@ scenario_picture_on_the_command_line() {
     local colour
     colour=$(pixel "$(shot opened)" 640 512)
     [[ $colour == 127,0,128 || $colour == 128,0,127 ]] || fail "centre is $colour"
+}
+
+# What a file manager passes: a file: URI with an escaped space; of several pictures the first
+# opens and the program says on stderr that one opens at a time.
+scenario_uri_and_several_pictures_on_the_command_line() {
+    cp "$pictures/four3.png" "$pictures/two words.png"
+    start_program "file://$pictures/two%20words.png" "$pictures/wide.png"
+    expect_caption 'VELDRA Tessival Duvuzizov - two words.png'
+    grep -q 'one picture opens at a time' "$work/app.log" || fail "no word about the second picture"
+}
+
+# The notice a 4:3 picture brings up in the framed window stands in the middle of the screen,
+# though it is placed before the window manager has made the window full screen.
+scenario_notice_centred_on_the_screen() {
+    start_program
+    open_with_key o "$pictures/four3.png"
+    local box=""
+    for step in $(seq 30); do
+        # The notice's text is its only yellow: the box around it, below the pointer's corner.
+        box=$(convert "$(shot "notice-$step")" -crop 1280x960+0+64 +repage \
+            -fuzz 12% -fill white -opaque 'rgb(249,207,120)' \
+            -fill black +opaque white -trim -format '%w %h %X %Y' info: 2>/dev/null || true)
+        [[ $box =~ ^[0-9]+\ [0-9]+\ \+[0-9]+\ \+[0-9]+$ && ${box%% *} -gt 100 ]] && break
+        box=""
+        sleep 0.1
+    done
+    [[ -n $box ]] || fail "no notice seen"
+    # The text starts 11 pixels into the 222-pixel notice and stands in the middle of its height.
+    read -r _ height x y <<<"${box//+/}"
+    local dx=$((x - 11 + 111 - 640)) dy=$((y + 64 + height / 2 - 512))
+    ((dx >= -4 && dx <= 4 && dy >= -4 && dy <= 4)) ||
+        fail "the notice stands ($dx, $dy) pixels from the screen's middle"
 }
 
 # On a screen of scale 2 the window draws in device pixels: a picture of one-pixel squares

@@ -35,14 +35,16 @@ output=HEADLESS-1
 
 # sway will not run as root: it runs as nobody, in a runtime folder of its own, and this script
 # (root) reaches its sockets by their full paths.
-# The activation policy stays sway's default (urgent): as the open dialog closes, Qt asks to
-# activate the main window, which would otherwise take the keys from a message box shown then.
+# sway gives a window that opens over a full-screen one no keyboard by itself, and hands it over
+# on the program's activation request only when its policy says so: "smart" (or "focus"), not
+# its default "urgent", under which a dialog over a full-screen picture stays without keys.
 start_desktop() {
     cat >"$work/sway.config" <<EOF
 output $output mode 1280x1024 scale 1
 default_border none
 default_floating_border normal
 xwayland disable
+focus_on_window_activation smart
 EOF
     chmod 755 "$work"
     chmod 644 "$work/sway.config"
