@@ -15,27 +15,22 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A display of our own, chosen at random among high numbers (a low one may be taken by a server
-# this script cannot see), used only once a client has really connected to it.
+# A display of our own: the server takes a free number itself and writes it once it listens,
+# so no other server's display (or one shutting down) can be taken for ours.
 start_xvfb() {
-    local attempt display
-    for attempt in $(seq 10); do
-        display=$((100 + RANDOM % 900))
-        Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-        xvfb_pid=$!
-        for _ in $(seq 100); do
-            if DISPLAY=":$display" xdotool getdisplaygeometry >/dev/null 2>&1; then
-                export DISPLAY=":$display"
-                return 0
-            fi
-            kill -0 "$xvfb_pid" 2>/dev/null || break
-            sleep 0.1
-        done
-        kill "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
-        xvfb_pid=""
+    exec 3>"$work/display"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    exec 3>&-
+    for _ in $(seq 100); do
+        if [[ -s $work/display ]]; then
+            export DISPLAY=":$(head -n 1 "$work/display")"
+            return 0
+        fi
+        kill -0 "$xvfb_pid" 2>/dev/null || break
+        sleep 0.1
     done
-    echo "no X server accepted a connection"
+    echo "Xvfb did not start"
     cat "$work/xvfb.log"
     return 1
 }
