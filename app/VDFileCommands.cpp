@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <future>
 #include <string>
 #include <unistd.h>
 #include <utility>
@@ -225,6 +226,18 @@ void TVeldraWind::ImageSaveAs(QObject*) {
     const bool timerWasOn = VD_Timer->isActive();
     VD_Timer->stop();
 
+    // While the user names the file, the picture the first save copies into gets its memory on
+    // another core, so the copy does not pay for fresh pages.
+    if (!SpareSaveCopy && !PreparedSaveCopy.valid()) {
+        PreparedSaveCopy =
+            std::async(std::launch::async, [w = WorkImage->Width, h = WorkImage->Height] {
+                auto picture = std::make_shared<TImageDef>();
+                if (picture->SetSize(w, h))
+                    std::memset(picture->Bits, 0, std::size_t(picture->RowBytes) * std::size_t(h));
+                return picture;
+            });
+    }
+
     TSaveImgDlg dialog(this, ImgUtils);
     const std::string ext = ProposedSaveExt();
     dialog.SetFileName("VD" + CurrentClock().LocalTimeStamp() + ext);
@@ -255,6 +268,7 @@ void TVeldraWind::ImageSaveAs(QObject*) {
 
 void TVeldraWind::WriteImage(const std::string& name) {
     // The write takes a copy, so the window can go on drawing while it runs.
+    if (!SpareSaveCopy && PreparedSaveCopy.valid()) SpareSaveCopy = PreparedSaveCopy.get();
     std::shared_ptr<TImageDef> picture = std::exchange(SpareSaveCopy, nullptr);
     if (!picture) picture = std::make_shared<TImageDef>();
     picture->Assign(WorkImage);

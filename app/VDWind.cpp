@@ -234,6 +234,7 @@ void TVeldraWind::VeldraTidy() {
     FinishSaves();
     Saves.reset();
     SpareSaveCopy.reset();
+    PreparedSaveCopy = {};
     SaveSettings();
     VD_Timer->stop();
     if (TitleTimer) {

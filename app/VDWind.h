@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -246,6 +247,8 @@ private:
     // for the next save: its memory is already there, so the copy costs no page faults.
     std::deque<std::shared_ptr<TImageDef>> SaveCopies;
     std::shared_ptr<TImageDef> SpareSaveCopy;
+    // Made ready on another core while the first Save As dialog is open.
+    std::future<std::shared_ptr<TImageDef>> PreparedSaveCopy;
     // What a Save As set for quick saves before its file was written: put back when the write
     // fails and nothing has changed it since.
     struct SaveAsChange {
