@@ -260,13 +260,17 @@ void TVeldraWind::ImageSaveAs(QObject*) {
                 {chosen, ExtractFileDir(chosen), ExtractFileExt(chosen), LastSaveDir, SaveExt});
             LastSaveDir = SaveAsChanges.back().dir;
             SaveExt = SaveAsChanges.back().ext;
-            WriteImage(chosen);
+            if (!WriteImage(chosen)) {
+                LastSaveDir = SaveAsChanges.back().previousDir;
+                SaveExt = SaveAsChanges.back().previousExt;
+                SaveAsChanges.pop_back();
+            }
         }
     }
     if (timerWasOn) VD_Timer->start();
 }
 
-void TVeldraWind::WriteImage(const std::string& name) {
+bool TVeldraWind::WriteImage(const std::string& name) {
     // The write takes a copy, so the window can go on drawing while it runs.
     if (!SpareSaveCopy && PreparedSaveCopy.valid()) SpareSaveCopy = PreparedSaveCopy.get();
     std::shared_ptr<TImageDef> picture = std::exchange(SpareSaveCopy, nullptr);
@@ -282,10 +286,11 @@ void TVeldraWind::WriteImage(const std::string& name) {
     WriteQueue::Write write = ImgUtils->PrepareSave(name, picture);
     if (!write) {
         ShowMessage("The picture could not be saved as " + name);
-        return;
+        return false;
     }
     SaveCopies.push_back(std::move(picture));
     Saves->Add(name, std::move(write));
+    return true;
 }
 
 void TVeldraWind::FinishSaves() {

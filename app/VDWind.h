@@ -131,8 +131,9 @@ private:
     // the program writes it.
     std::string ProposedSaveExt() const;
     // Starts writing what the window shows, the seal stamped in when it is on, to name on the
-    // writing thread: the window goes on meanwhile, a later save waits its turn.
-    void WriteImage(const std::string& name);
+    // writing thread: the window goes on meanwhile, a later save waits its turn. False, with a
+    // message, when there is nothing to write.
+    bool WriteImage(const std::string& name);
     // Takes the outcomes of the saves written since last time: a whole file joins the saved list
     // (and the source folder's when that is the save folder); each failure says so once.
     void TakeSaveOutcomes();
