@@ -64,10 +64,11 @@ void WriteQueue::Run() {
 
         hold.lock();
         ready.push_back(std::move(outcome));
-        busy = false;
-        changed.notify_all();
         hold.unlock();
         outcomeReady();
         hold.lock();
+        // Done once announced: whoever waits for all writes may count on the announcements.
+        busy = false;
+        changed.notify_all();
     }
 }

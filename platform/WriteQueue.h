@@ -36,7 +36,7 @@ public:
     // True from Add until the outcome of that name's write has been taken: a name a new file
     // must not take.
     bool Pending(const std::string& name) const;
-    // Waits until every write asked for so far has been carried out.
+    // Waits until every write asked for so far has been carried out and announced.
     void WaitForAll();
     // The outcomes ready, oldest first.
     std::vector<Outcome> TakeOutcomes();
