@@ -79,6 +79,13 @@ pixel() {
     convert "$1" -format '%[fx:int(255*p{'"$2,$3"'}.r)],%[fx:int(255*p{'"$2,$3"'}.g)],%[fx:int(255*p{'"$2,$3"'}.b)]' info:
 }
 
+# The middle of the screen shows the middle of four3.png, half red and half blue.
+expect_four_three_in_the_middle() {
+    local colour
+    colour=$(pixel "$(shot "$1")" 640 512)
+    [[ $colour == 127,0,128 || $colour == 128,0,127 ]] || fail "the middle is $colour ($1)"
+}
+
 # A fingerprint of the picture area (below the menu bar), to tell whether the screen changed.
 screen_print() { convert "$1" -crop 1280x960+0+64 +repage -format '%#' info:; }
 
@@ -267,9 +274,7 @@ scenario_open_with_transition_ends_on_the_picture() {
     open_with_key ctrl+o "$pictures/four3.png"
     expect_caption 'VELDRA Tessival Duvuzizov - four3.png'
     sleep 6
-    local colour
-    colour=$(pixel "$(shot faded-in)" 640 512)
-    [[ $colour == 127,0,128 || $colour == 128,0,127 ]] || fail "centre is $colour after the fade"
+    expect_four_three_in_the_middle faded-in
 }
 
 # While the right-button menu is open it gets the keys: arrows move in it, Esc closes only it.
@@ -495,9 +500,7 @@ scenario_picture_on_the_command_line() {
     start_program "$pictures/four3.png"
     expect_caption 'VELDRA Tessival Duvuzizov - four3.png'
     sleep 1
-    local colour
-    colour=$(pixel "$(shot opened)" 640 512)
-    [[ $colour == 127,0,128 || $colour == 128,0,127 ]] || fail "centre is $colour"
+    expect_four_three_in_the_middle opened
 }
 
 # What a file manager passes: a file: URI with an escaped space; of several pictures the first
