@@ -4,9 +4,7 @@
 
 #include "VDWind.h"
 
-#include "Clock.h"
 #include "KeyTable.h"
-#include "Messages.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,7 +12,6 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QTimer>
 #include <QWindow>
 
 #include <utility>
@@ -81,12 +78,12 @@ bool TVeldraWind::AppEventsMessage(QObject* receiver, QEvent* event) {
         return true;
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (!KeysAreForTheWindow(receiver)) return false;
+        if (!RunState || !KeysAreForTheWindow(receiver)) return false;
         if (TitleTimer) EndTitle(this);
         if (key->key() == Qt::Key_F10)
             SlideshowRandomShortcut();
         else
-            CarryOutKey(*key);
+            RunState->CarryOutKey(KeyCommandFor(ToKeyEvent(*key)), key->isAutoRepeat());
         return true;
     }
     case QEvent::MouseButtonPress:
@@ -128,105 +125,9 @@ bool TVeldraWind::KeysAreForTheWindow(QObject* receiver) const {
            !VD_Menu->hasFocus();
 }
 
-void TVeldraWind::CarryOutKey(const QKeyEvent& key) {
-    const KeyAction action = KeyCommandFor(ToKeyEvent(key));
-    if (key.isAutoRepeat() && RepeatRestartsRunningAnimation(action, ScrollDir, TransRunning))
-        return;
-    auto item = [this](const char* name) { return findChild<QAction*>(QString::fromLatin1(name)); };
-    switch (action.Command) {
-    case KeyCommand::None:
-        break;
-    case KeyCommand::SpaceTap:
-        SpaceBarTap();
-        break;
-    case KeyCommand::PauseSwitch:
-        PauseSwitch();
-        break;
-    case KeyCommand::Close:
-        VeldraExit(this);
-        break;
-    case KeyCommand::RevertImage:
-        RevertImage(this);
-        break;
-    case KeyCommand::SlidesSaved:
-        SlidesSaved(item("VD_ViewSldSeq"));
-        break;
-    case KeyCommand::FullScrMode:
-        FullScrMode(this);
-        break;
-    case KeyCommand::StartScroll:
-        StartScroll(action.ScrollDir);
-        break;
-    case KeyCommand::MinimApp:
-        MinimApp(this);
-        break;
-    case KeyCommand::AutoModeToggle:
-        AutoModeToggle(this);
-        break;
-    case KeyCommand::OutlinesToggle:
-        OutlinesToggle(this);
-        break;
-    case KeyCommand::OpenImage:
-        OpenImage(item("VD_FileOpen"));
-        break;
-    case KeyCommand::OpenImageTrans:
-        OpenImage(item("VD_FileOpenTrans"));
-        break;
-    case KeyCommand::QuickModeToggle:
-        QuickModeToggle();
-        break;
-    case KeyCommand::RunStrategy:
-        if (StrategyNo != 0) RunStrategy(false);
-        break;
-    case KeyCommand::ImageSave:
-        ImageSave(this);
-        break;
-    case KeyCommand::UseTransToggle:
-        UseTransToggle(this);
-        break;
-    case KeyCommand::UndoAction:
-        UndoAction(this);
-        break;
-    case KeyCommand::SealSwitch:
-        SealSwitch();
-        break;
-    case KeyCommand::StrategyDigit:
-        if (const auto number = Digits.Enter(action.Digit, GetTickCount())) {
-            StrategyNo = *number;
-            RunStrategy(false);
-        }
-        break;
-    }
-}
-
 void TVeldraWind::SlideshowRandomShortcut() {
     // F10 is the short cut of "Slideshow Random" alone, enabled as the menu would show it now.
     ViewMenuSets(nullptr);
     auto* item = findChild<QAction*>(QStringLiteral("VD_ViewSldRnd"));
     if (item && item->isEnabled()) item->trigger();
-}
-
-void TVeldraWind::SpaceBarTap() {
-    if (AutoMode.Running() && (TransRunning || ScrollDir != ' ')) {
-        // Automatic mode drops the running animation; the screen keeps its last frame.
-        TransRunning = false;
-        ScrollDir = ' ';
-        CurTransition.reset();
-    }
-    if (Space.Tap(GetTickCount()) == SpaceTapResult::StopAll) StopAll();
-}
-
-void TVeldraWind::PauseSwitch() {
-    if (Paused) {
-        Paused = false;
-        VD_Timer->start();
-    } else if (VD_Timer->isActive()) {
-        VD_Timer->stop();
-        Paused = true;
-    }
-}
-
-void TVeldraWind::SealSwitch() {
-    ChopOn = !ChopOn;
-    ShowMessage(ChopOn ? "VELDRA logo on" : "VELDRA logo off");
 }

@@ -94,6 +94,10 @@ MenuRow StrategyItem(const StrategyRow& strategy) {
             .handler = &TVeldraWind::DoCTStrat};
 }
 
+int TagOf(QObject* sender) {
+    return sender ? sender->property("Tag").toInt() : 0;
+}
+
 } // namespace
 
 void TVeldraWind::BuildMenus() {
@@ -174,17 +178,73 @@ void TVeldraWind::SetMenuChecks(const char* mainItem, const char* popupItem, boo
 }
 
 void TVeldraWind::FileMenuSets(QObject*) {
-    const bool open = OrigImage != nullptr;
+    const bool open = RunState && RunState->Opened();
     SetMenuEnabled("VD_FileRevert", "VDPU_FileRevert", open);
     SetMenuEnabled("VD_FileSave", "VDPU_FileSave", open);
     SetMenuEnabled("VD_FileSaveAs", "VDPU_FileSaveAs", open);
 }
 
 void TVeldraWind::ViewMenuSets(QObject*) {
-    SetMenuEnabled("VD_ViewUndo", "VDPU_ViewUndo", UndoImage != nullptr);
-    const bool slides = SavedList && !SavedList->empty();
+    SetMenuEnabled("VD_ViewUndo", "VDPU_ViewUndo", RunState && RunState->UndoPicture());
+    const bool slides = RunState && !RunState->Saves().Saved().empty();
     SetMenuEnabled("VD_ViewSldSeq", "VDPU_ViewSldSeq", slides);
     SetMenuEnabled("VD_ViewSldRnd", "VDPU_ViewSldRnd", slides);
+}
+
+void TVeldraWind::OpenImage(QObject* sender) {
+    RunState->AskAndOpen(TagOf(sender) == 2);
+}
+
+void TVeldraWind::RevertImage(QObject*) {
+    RunState->Revert();
+}
+
+void TVeldraWind::UndoAction(QObject*) {
+    RunState->Undo();
+}
+
+void TVeldraWind::UseTransToggle(QObject*) {
+    RunState->SwitchTransitions();
+}
+
+void TVeldraWind::OutlinesToggle(QObject*) {
+    RunState->SwitchOutlines();
+}
+
+void TVeldraWind::UseSaveToggle(QObject*) {
+    RunState->SwitchSaveFolder();
+}
+
+void TVeldraWind::ImageSave(QObject*) {
+    RunState->Save();
+}
+
+void TVeldraWind::ImageSaveAs(QObject*) {
+    RunState->SaveAs();
+}
+
+void TVeldraWind::FullScrMode(QObject*) {
+    RunState->SwitchFullScreen();
+}
+
+void TVeldraWind::MinimApp(QObject*) {
+    RunState->Minimise();
+}
+
+void TVeldraWind::DoCTStrat(QObject* sender) {
+    RunState->RunStrategy(TagOf(sender));
+}
+
+void TVeldraWind::SlidesSaved(QObject* sender) {
+    const int tag = TagOf(sender);
+    if (tag == 1 || tag == 2)
+        RunState->StartSlideshow(tag == 2);
+    else
+        RunState->StopSlideshow();
+}
+
+void TVeldraWind::AutoModeToggle(QObject*) {
+    RunState->SwitchAutoMode();
 }
 
 void TVeldraWind::ShowQuickStart(QObject*) {

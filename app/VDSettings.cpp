@@ -50,29 +50,26 @@ void TVeldraWind::LoadSettings() {
         store.CloseKey();
     }
 
-    OpenDir = !RegOpenDir.empty() && DirectoryExists(RegOpenDir) ? RegOpenDir : FirstOpenFolder();
-    UseTrans = RegUseTrans;
-    SetMenuChecks("VD_ViewTrans", "VDPU_ViewTrans", UseTrans);
-    ShowOutlines = RegShowOuts;
-    SetMenuChecks("VD_ViewLines", "VDPU_ViewLines", ShowOutlines);
-    UseSaveDir = RegUseSaveDir;
-    SetMenuChecks("VD_FileUseSave", "VDPU_FileUseSave", UseSaveDir);
-    ChopOn = RegChopOn;
+    RunState->SetOpenDir(!RegOpenDir.empty() && DirectoryExists(RegOpenDir) ? RegOpenDir
+                                                                            : FirstOpenFolder());
+    RunState->SetSwitches({RegUseTrans, RegShowOuts, RegUseSaveDir, RegChopOn});
     ShowStart = RegShowStart;
 }
 
 void TVeldraWind::SaveSettings() {
-    if (OpenDir == RegOpenDir && UseTrans == RegUseTrans && ShowOutlines == RegShowOuts &&
-        UseSaveDir == RegUseSaveDir && ChopOn == RegChopOn && ShowStart == RegShowStart)
+    const std::string& openDir = RunState->OpenDir();
+    const Session::Switches now = RunState->CurrentSwitches();
+    if (openDir == RegOpenDir && now.UseTrans == RegUseTrans && now.ShowOutlines == RegShowOuts &&
+        now.UseSaveDir == RegUseSaveDir && now.ChopOn == RegChopOn && ShowStart == RegShowStart)
         return;
     SettingsStore store;
     if (!store.OpenKey(SettingsKey, true)) return;
     try {
-        if (!OpenDir.empty()) store.WriteString("OpenDir", OpenDir);
-        store.WriteInteger("UseTrans", UseTrans ? 1 : 0);
-        store.WriteInteger("ShowOuts", ShowOutlines ? 1 : 0);
-        store.WriteInteger("UseSaveDir", UseSaveDir ? 1 : 0);
-        store.WriteInteger("ChopOn", ChopOn ? 1 : 0);
+        if (!openDir.empty()) store.WriteString("OpenDir", openDir);
+        store.WriteInteger("UseTrans", now.UseTrans ? 1 : 0);
+        store.WriteInteger("ShowOuts", now.ShowOutlines ? 1 : 0);
+        store.WriteInteger("UseSaveDir", now.UseSaveDir ? 1 : 0);
+        store.WriteInteger("ChopOn", now.ChopOn ? 1 : 0);
         store.WriteInteger("ShowStart", ShowStart ? 1 : 0);
     } catch (const RegistryError& e) {
         ShowMessage(e.what());

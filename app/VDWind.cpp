@@ -3,17 +3,17 @@
 
 #include "Files.h"
 #include "FolderList.h"
+#include "ImgDlgs.h"
 #include "Imgdef.h"
 #include "Imgutils.h"
-#include "SourceFolder.h"
 #include "VeldraCanvas.h"
 #include "VeldraResources.h"
-#include "WriteQueue.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -40,6 +41,40 @@ public:
 private:
     TVeldraWind* window_;
 };
+
+// Writes a resource into the user's temporary folder so it can be read like any picture. The
+// process number in its name keeps two runs at once from reading or deleting each other's file.
+std::string ResourceToTemporaryFile(const char* resource, const char* stem) {
+    const std::string folder = TemporaryFolder();
+    if (folder.empty()) return {};
+    const std::string path = folder + stem + '-' + std::to_string(::getpid()) + ".jpg";
+    QFile stream(QString::fromLatin1(resource));
+    if (stream.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = stream.readAll();
+        WriteWholeFile(path, bytes.constData(), std::size_t(bytes.size()));
+    }
+    return path;
+}
+
+// A picture compiled into the program, read as any picture file is; null when it cannot be.
+std::unique_ptr<TImageDef> ReadResourcePicture(TImageUtils& utils, const char* resource,
+                                               const char* stem) {
+    const std::string path = ResourceToTemporaryFile(resource, stem);
+    if (!FileExists(path)) return nullptr;
+    TImageDef* picture = nullptr;
+    int scaleDenom = 0;
+    utils.LoadImageFile(path, picture, scaleDenom, 0, 0);
+    DeleteFile(path);
+    return std::unique_ptr<TImageDef>(picture);
+}
+
+// The stencils are listed once per run: the installed ones, then the user's own.
+TStringList ListStencils(const TStringList& extensions) {
+    TStringList stencils = ListPictureFolder(ProgramFolder() + "Stencils", extensions);
+    for (const std::string& own : ListPictureFolder(UserStencilFolder(), extensions))
+        stencils.push_back(own);
+    return stencils;
+}
 
 QFont NoticeFont() {
     QFont font(QStringLiteral("Sans Serif"));
@@ -96,26 +131,10 @@ TVeldraWind::TVeldraWind(QWidget* owner) : QMainWindow(owner) {
     VD_AppEvents->setObjectName(QStringLiteral("VD_AppEvents"));
     qApp->installEventFilter(VD_AppEvents);
 
-    // The run's state.
-    ImgUtils = new TImageUtils("VELDRA");
-    NeedRepaint = true;
-    ChopOn = true;
-    ShowStart = true;
-    SlideRandom = true;
-    ScrollDir = ' ';
-    SavedList = std::make_unique<TStringList>();
-    // The writing thread tells the window through its event queue that a save is done.
-    Saves = std::make_unique<WriteQueue>([this] {
-        QMetaObject::invokeMethod(
-            this, [this] { TakeSaveOutcomes(); }, Qt::QueuedConnection);
-    });
-    Sources = std::make_unique<SourceFolder>(ImgUtils->Extensions);
-    // The stencils are listed once per run: the installed ones, then the user's own.
-    StencilList = std::make_unique<TStringList>(
-        ListPictureFolder(ProgramFolder() + "Stencils", ImgUtils->Extensions));
-    for (const std::string& own : ListPictureFolder(UserStencilFolder(), ImgUtils->Extensions))
-        StencilList->push_back(own);
-    StencilCache = std::make_unique<StencilPictures>();
+    auto utils = std::make_unique<TImageUtils>("VELDRA");
+    TStringList stencils = ListStencils(utils->Extensions);
+    RunState = std::make_unique<Session>(static_cast<SessionHost&>(*this), std::move(utils),
+                                         std::move(stencils));
     LoadSettings();
 
     // The title display covers the whole screen without frame or menu.
@@ -127,7 +146,7 @@ TVeldraWind::TVeldraWind(QWidget* owner) : QMainWindow(owner) {
 TVeldraWind::~TVeldraWind() {
     // Everything was released by VeldraTidy when the window closed; a window destroyed without
     // closing (tests, a failed start) releases what is left here.
-    if (ImgUtils) VeldraTidy();
+    if (RunState) VeldraTidy();
     qApp->removeEventFilter(VD_AppEvents);
 }
 
@@ -150,7 +169,6 @@ void TVeldraWind::showEvent(QShowEvent* event) {
 
 void TVeldraWind::FormShow(QObject*) {
     if (!FirstShow) return;
-    const std::string titleFile = ExtractTitleFile();
     auto startTitleTimer = [this](int ms) {
         TitleTimer = new QTimer(this);
         TitleTimer->setObjectName(QStringLiteral("TitleTimer"));
@@ -159,11 +177,8 @@ void TVeldraWind::FormShow(QObject*) {
         connect(TitleTimer, &QTimer::timeout, this, [this] { EndTitle(TitleTimer); });
         TitleTimer->start();
     };
-    if (FileExists(titleFile)) {
-        ReadImage(titleFile, OrigImage);
-        if (OrigImage) startTitleTimer(TitleShowMs);
-        DeleteFile(titleFile);
-    }
+    TitleImage = ReadResourcePicture(RunState->Utils(), TitleResource, "Title");
+    if (TitleImage) startTitleTimer(TitleShowMs);
     FirstShow = false;
     if (!TitleTimer) startTitleTimer(NoTitleShowMs);
     Canvas->update();
@@ -175,12 +190,11 @@ void TVeldraWind::EndTitle(QObject*) {
         delete TitleTimer;
         TitleTimer = nullptr;
     }
-    delete OrigImage;
-    OrigImage = nullptr;
+    TitleImage.reset();
     SetFramed(true);
     Canvas->update();
     if (ShowStart) ShowQuickStart(this);
-    if (!PictureToOpen.empty()) OpenPictureFile(std::exchange(PictureToOpen, {}), false);
+    if (!PictureToOpen.empty()) RunState->Open(std::exchange(PictureToOpen, {}), false);
 }
 
 void TVeldraWind::OpenAfterTitle(const std::string& fileName) {
@@ -201,7 +215,7 @@ void TVeldraWind::dropEvent(QDropEvent* event) {
     // Not during the title, nor while a picture is being opened.
     if (path.empty() || TitleTimer || Holding) return;
     event->acceptProposedAction();
-    OpenPictureFile(path, UseTrans);
+    RunState->Open(path, RunState->UseTrans());
 }
 
 std::string TVeldraWind::DroppedPicture(const QMimeData& data) {
@@ -229,12 +243,9 @@ void TVeldraWind::closeEvent(QCloseEvent* event) {
 }
 
 void TVeldraWind::VeldraTidy() {
-    if (!ImgUtils) return;
+    if (!RunState) return;
     // Closing waits for the saves still being written: their files are whole when it ends.
-    FinishSaves();
-    Saves.reset();
-    SpareSaveCopy.reset();
-    PreparedSaveCopy = {};
+    RunState->FinishSaves();
     SaveSettings();
     VD_Timer->stop();
     if (TitleTimer) {
@@ -242,18 +253,83 @@ void TVeldraWind::VeldraTidy() {
         delete TitleTimer;
         TitleTimer = nullptr;
     }
-    for (TImageDef** slot :
-         {&OrigImage, &WorkImage, &ShownImage, &UndoImage, &TransImage, &ChopImage}) {
-        delete *slot;
-        *slot = nullptr;
-    }
-    CurStrategy.reset();
-    CurTransition.reset();
-    SavedList.reset();
-    Sources.reset();
-    StencilList.reset();
-    StencilCache.reset();
-    delete ImgUtils;
-    ImgUtils = nullptr;
+    TitleImage.reset();
+    RunState.reset();
     setWindowState(windowState() | Qt::WindowMinimized);
+}
+
+int TVeldraWind::ClientWidth() const {
+    return Canvas->DeviceWidth();
+}
+
+int TVeldraWind::ClientHeight() const {
+    return Canvas->DeviceHeight();
+}
+
+void TVeldraWind::SetTicking(bool on) {
+    if (on)
+        VD_Timer->start();
+    else
+        VD_Timer->stop();
+}
+
+bool TVeldraWind::Ticking() const {
+    return VD_Timer->isActive();
+}
+
+void TVeldraWind::ShowCaption(const std::string& path) {
+    setWindowTitle(QString::fromUtf8(VeldraCaption) + QStringLiteral(" - ") +
+                   QString::fromStdString(ExtractFileName(path)));
+}
+
+void TVeldraWind::SetFullScreen(bool fullScreen) {
+    SetFramed(!fullScreen);
+}
+
+void TVeldraWind::Minimise() {
+    setWindowState(windowState() | Qt::WindowMinimized);
+}
+
+void TVeldraWind::Close() {
+    VeldraExit(this);
+}
+
+void TVeldraWind::SwitchesChanged() {
+    SetMenuChecks("VD_ViewTrans", "VDPU_ViewTrans", RunState->UseTrans());
+    SetMenuChecks("VD_ViewLines", "VDPU_ViewLines", RunState->ShowOutlines());
+    SetMenuChecks("VD_FileUseSave", "VDPU_FileUseSave", RunState->UseSaveDir());
+}
+
+std::optional<std::string> TVeldraWind::AskOpenFile(const std::string& folder,
+                                                    const std::string& fileName) {
+    TOpenImgDlg dialog(this, &RunState->Utils());
+    dialog.SetInitialDir(folder);
+    dialog.SetFileName(fileName);
+    if (!dialog.Execute()) return std::nullopt;
+    return dialog.FileName();
+}
+
+std::optional<std::string> TVeldraWind::AskSaveFile(const std::string& folder,
+                                                    const std::string& fileName,
+                                                    const std::string& defaultExt) {
+    TSaveImgDlg dialog(this, &RunState->Utils());
+    dialog.SetFileName(fileName);
+    dialog.SetDefaultExt(defaultExt);
+    if (!folder.empty()) dialog.SetInitialDir(folder);
+    if (!dialog.Execute()) return std::nullopt;
+    return dialog.FileName();
+}
+
+std::unique_ptr<TImageDef> TVeldraWind::LoadSeal() {
+    return ReadResourcePicture(RunState->Utils(), SealResource, "ChopImg");
+}
+
+void TVeldraWind::Post(std::function<void()> job) {
+    // The session may be gone by the time the job's turn comes.
+    QMetaObject::invokeMethod(
+        this,
+        [this, job = std::move(job)] {
+            if (RunState) job();
+        },
+        Qt::QueuedConnection);
 }

@@ -145,9 +145,8 @@ TEST_F(WindowCommands, ACloseDuringTheNoticeWaitsUntilThePictureIsOpen) {
 
 TEST_F(WindowCommands, AResizeToTheLaidOutSizeLeavesTheFadeRunning) {
     auto w = WindowWithPicture(60, 40);
-    UseTrans(*w) = true;
-    StrategyNo(*w) = 1;
-    RunStrategy(*w, false);
+    SetUseTrans(*w, true);
+    Run(*w).RunStrategy(1);
     ASSERT_TRUE(TransRunning(*w));
     QResizeEvent same(w->size(), w->size());
     QApplication::sendEvent(w.get(), &same);
@@ -167,8 +166,8 @@ TEST_F(WindowCommands, HeldKeysLeaveTheirAnimationRunning) {
     SendKey(*w, Qt::Key_Left, Qt::NoModifier, true);
     EXPECT_EQ(ScrollDir(*w), 'L') << "another key turns it";
 
-    UseTrans(*w) = true;
-    StrategyNo(*w) = 1;
+    Run(*w).RunStrategy(1);
+    SetUseTrans(*w, true);
     SendKey(*w, Qt::Key_R);
     const VDTransition* fade = Transition(*w);
     ASSERT_TRUE(TransRunning(*w));
@@ -226,7 +225,7 @@ TEST_F(WindowCommands, F10StartsTheRandomSlideshowInBothStatesOnceSomethingIsSav
         ASSERT_EQ(FullScreen(*w), fullScreen);
         EXPECT_TRUE(SendKey(*w, Qt::Key_F10));
         EXPECT_TRUE(SlideShowOn(*w)) << "full screen " << fullScreen;
-        w->StopAll();
+        Run(*w).StopAll();
     }
 }
 
@@ -236,8 +235,8 @@ TEST_F(WindowCommands, APictureFromTheCommandLineOpensAfterTheTitle) {
     const std::string path = WritePicture(*w, "named.png", 60, 40);
     w->OpenAfterTitle(path);
     w->show();
-    ASSERT_NE(Orig(*w), nullptr);
-    EXPECT_EQ(Orig(*w)->Width, 1024) << "the title picture, not yet the named one";
+    ASSERT_NE(Title(*w), nullptr);
+    EXPECT_EQ(Title(*w)->Width, 1024) << "the title picture, not yet the named one";
     w->EndTitle(nullptr);
     ASSERT_NE(Orig(*w), nullptr);
     EXPECT_EQ(Orig(*w)->Width, 60);
@@ -257,7 +256,7 @@ TEST_F(WindowCommands, APictureFromTheCommandLineOpensAfterTheTitle) {
 TEST_F(WindowCommands, ADroppedPictureOpensFadingInWhenTransitionsAreOn) {
     auto w = WindowWithPicture(60, 40);
     const std::string path = WritePicture(*w, "dropped.png", 30, 20);
-    UseTrans(*w) = true;
+    SetUseTrans(*w, true);
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
     QDragEnterEvent enterWithFile(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton,
@@ -283,8 +282,7 @@ TEST_F(WindowCommands, UndoAndRevertStepBackOneLevel) {
     opened.Assign(Work(*w));
     const TRect openedRect = WorkRect(*w);
 
-    StrategyNo(*w) = 1;
-    RunStrategy(*w, false);
+    Run(*w).RunStrategy(1);
     EXPECT_FALSE(SameBytes(*Work(*w), opened));
     EXPECT_EQ(WorkRect(*w), (TRect{0, 0, w->ClientWidth(), w->ClientHeight()}));
     w->UndoAction(nullptr);
@@ -294,8 +292,7 @@ TEST_F(WindowCommands, UndoAndRevertStepBackOneLevel) {
     w->UndoAction(nullptr); // nothing left to undo
     EXPECT_TRUE(SameBytes(*Work(*w), opened));
 
-    StrategyNo(*w) = 2;
-    RunStrategy(*w, false);
+    Run(*w).RunStrategy(2);
     TImageDef changed;
     changed.Assign(Work(*w));
     w->RevertImage(nullptr);
@@ -309,8 +306,7 @@ TEST_F(WindowCommands, StrategyNumbersOutsideTheTableChangeNothing) {
     TImageDef before;
     before.Assign(Work(*w));
     for (int number : {0, 15, 99}) {
-        StrategyNo(*w) = number;
-        RunStrategy(*w, false);
+        Run(*w).RunStrategy(number);
         EXPECT_TRUE(SameBytes(*Work(*w), before)) << number;
         EXPECT_EQ(Undo(*w), nullptr) << number;
     }
@@ -321,7 +317,7 @@ TEST_F(WindowCommands, EveryStrategyRunsFromTheMenusAndCanBeUndone) {
     fs::create_directories(env.ProgramDir() + "Stencils");
     for (int number = 1; number <= 14; ++number) {
         SCOPED_TRACE(number);
-        w->StopAll();
+        Run(*w).StopAll();
         TImageDef before;
         before.Assign(Work(*w));
         QAction item;
@@ -336,9 +332,8 @@ TEST_F(WindowCommands, EveryStrategyRunsFromTheMenusAndCanBeUndone) {
 
 TEST_F(WindowCommands, WithTransitionsOnAStrategyFadesToItsExactResult) {
     auto w = WindowWithPicture(60, 40);
-    UseTrans(*w) = true;
-    StrategyNo(*w) = 3;
-    RunStrategy(*w, false);
+    SetUseTrans(*w, true);
+    Run(*w).RunStrategy(3);
     ASSERT_TRUE(TransRunning(*w));
     TImageDef result;
     result.Assign(Trans(*w));
@@ -349,8 +344,7 @@ TEST_F(WindowCommands, WithTransitionsOnAStrategyFadesToItsExactResult) {
 TEST_F(WindowCommands, AnimatedStrategiesRunOnTheTimerAndCommitTheirLastFrame) {
     auto w = WindowWithPicture(60, 40);
     for (auto [number, id] : {std::pair{4, 8000}, std::pair{13, 8008}}) {
-        StrategyNo(*w) = number;
-        RunStrategy(*w, true); // the short random form
+        Run(*w).RunStrategy(number, true); // the short random form
         ASSERT_NE(Transition(*w), nullptr);
         EXPECT_EQ(Transition(*w)->Id, id);
         EXPECT_TRUE(TimerOn(*w));
@@ -377,7 +371,7 @@ TEST_F(WindowCommands, SavingStampsTheSealIntoTheFileOnly) {
     EXPECT_EQ(Saved(*w), TStringList{path});
     EXPECT_EQ(LastSaveDir(*w), env.Folder().Path());
 
-    ChopOn(*w) = false;
+    Run(*w).SwitchSeal();
     ASSERT_TRUE(WriteImage(*w, path));
     TImageDef* plain = nullptr;
     ASSERT_TRUE(Utils(*w).LoadImageFile(path, plain, scale, 0, 0));
@@ -396,7 +390,7 @@ TEST_F(WindowCommands, QuickSaveAsksOnceThenWritesTimeStampedNames) {
         return folder + "/first.png";
     });
     w->ImageSave(nullptr);
-    w->FinishSaves();
+    Run(*w).FinishSaves();
     EXPECT_NE(proposed.find("VD20261215093000.png"), std::string::npos) << proposed;
     EXPECT_EQ(SaveExt(*w), ".png");
     SetFileDialogAnswerer([](QFileDialog&) -> std::optional<std::string> {
@@ -407,7 +401,7 @@ TEST_F(WindowCommands, QuickSaveAsksOnceThenWritesTimeStampedNames) {
     w->ImageSave(nullptr);
     w->ImageSave(nullptr);
     w->ImageSave(nullptr);
-    w->FinishSaves();
+    Run(*w).FinishSaves();
     const std::string quick = folder + "/VD20261215093000";
     const TStringList expected{folder + "/first.png", quick + ".png", quick + "-2.png",
                                quick + "-3.png"};
@@ -432,7 +426,7 @@ TEST_F(WindowCommands, SaveAsProposesTheWholeExtensionOfTheOpenedPicture) {
             return env.Folder().File(c.typedName) + "." + dialog.defaultSuffix().toStdString();
         });
         w->ImageSaveAs(nullptr);
-        w->FinishSaves();
+        Run(*w).FinishSaves();
         const std::string written = env.Folder().File(c.written);
         EXPECT_TRUE(fs::exists(written));
         EXPECT_EQ(Saved(*w), TStringList{written});
@@ -447,7 +441,7 @@ TEST_F(WindowCommands, AFailedSaveAsKeepsWhatTheNextQuickSaveUses) {
     fs::create_directories(folder);
     Answer(folder + "/first.bmp");
     w->ImageSaveAs(nullptr);
-    w->FinishSaves();
+    Run(*w).FinishSaves();
     ASSERT_EQ(SaveExt(*w), ".bmp");
 
     // A name no writer knows, then a folder that does not exist: each gives one message and
@@ -458,7 +452,7 @@ TEST_F(WindowCommands, AFailedSaveAsKeepsWhatTheNextQuickSaveUses) {
         messages.Clear();
         Answer(chosen);
         w->ImageSaveAs(nullptr);
-        w->FinishSaves();
+        Run(*w).FinishSaves();
         EXPECT_EQ(messages.shown.size(), 1u);
         EXPECT_EQ(messages.shown.at(0).rfind("The picture could not be saved as " + chosen, 0), 0u)
             << messages.shown.at(0);
@@ -467,7 +461,7 @@ TEST_F(WindowCommands, AFailedSaveAsKeepsWhatTheNextQuickSaveUses) {
     }
     SetFileDialogAnswerer({});
     w->ImageSave(nullptr);
-    w->FinishSaves();
+    Run(*w).FinishSaves();
     EXPECT_TRUE(fs::exists(folder + "/VD20261215093000.bmp"));
 }
 
@@ -479,14 +473,14 @@ TEST_F(WindowCommands, AFailedWriteGivesOneMessage) {
     fs::create_symlink("/dev/full", png);
     Answer(jpeg);
     w->ImageSaveAs(nullptr);
-    w->FinishSaves();
+    Run(*w).FinishSaves();
     EXPECT_EQ(messages.errors.size(), 1u) << "the JPEG library's own box";
     EXPECT_TRUE(messages.shown.empty());
 
     messages.Clear();
     Answer(png);
     w->ImageSaveAs(nullptr);
-    w->FinishSaves();
+    Run(*w).FinishSaves();
     EXPECT_TRUE(messages.errors.empty());
     EXPECT_EQ(messages.shown, std::vector<std::string>{"The picture could not be saved as " + png});
     EXPECT_TRUE(Saved(*w).empty());
@@ -511,7 +505,7 @@ TEST_F(WindowCommands, SavesAreWrittenBesideTheWindowInOrderAndListedOnceWhole) 
 
     std::ifstream reader(held, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(reader), {}};
-    w->FinishSaves();
+    Run(*w).FinishSaves();
     const std::string quick = folder + "/VD20261215093000";
     EXPECT_EQ(Saved(*w), (TStringList{held, quick + ".bmp", quick + "-2.bmp"}));
     EXPECT_EQ(bytes.substr(0, 2), "BM");
@@ -552,12 +546,12 @@ TEST_F(WindowCommands, AFailedSaveSaysSoAndChangesNoListAndNoFolder) {
     fs::create_directories(folder);
     Answer(folder + "/first.png");
     w->ImageSave(nullptr);
-    w->FinishSaves();
+    Run(*w).FinishSaves();
     ASSERT_EQ(Saved(*w), TStringList{folder + "/first.png"});
     fs::remove_all(folder);
     messages.Clear();
     w->ImageSave(nullptr);
-    w->FinishSaves();
+    Run(*w).FinishSaves();
     EXPECT_EQ(messages.shown, std::vector<std::string>{"The picture could not be saved as " +
                                                        folder + "/VD20261215093000.png"});
     EXPECT_EQ(Saved(*w), TStringList{folder + "/first.png"});
@@ -569,7 +563,7 @@ TEST_F(WindowCommands, WithSaveFolderOnTheFirstSaveBecomesTheSourceFolder) {
     auto w = WindowWithPicture(60, 40);
     const std::string folder = env.Folder().File("saves");
     fs::create_directories(folder);
-    UseSaveDir(*w) = true;
+    w->UseSaveToggle(nullptr);
     ASSERT_TRUE(WriteImage(*w, folder + "/a.png"));
     EXPECT_EQ(Sources(*w).Folder(), folder);
     EXPECT_EQ(Sources(*w).Pictures(), TStringList{folder + "/a.png"});
@@ -632,8 +626,7 @@ TEST_F(WindowCommands, KeysReachTheirCommands) {
 
 TEST_F(WindowCommands, ASpaceTapHoldsTheTickForTwoSeconds) {
     auto w = WindowWithPicture(60, 40);
-    StrategyNo(*w) = 4;
-    RunStrategy(*w, false);
+    Run(*w).RunStrategy(4);
     TImageDef frame;
     SendKey(*w, Qt::Key_Space);
     frame.Assign(Work(*w));
@@ -692,10 +685,10 @@ TEST_F(WindowCommands, AutomaticModeComposesWithTransitionsAndPutsTheSwitchBack)
 
 TEST_F(WindowCommands, QuickModeRepeatsTheStrategyEveryTwoSeconds) {
     auto w = WindowWithPicture(60, 40);
-    w->QuickModeToggle();
+    Run(*w).SwitchQuickMode();
     EXPECT_FALSE(QuickMode(*w)) << "no strategy chosen yet";
-    StrategyNo(*w) = 1;
-    w->QuickModeToggle();
+    Run(*w).RunStrategy(1);
+    Run(*w).SwitchQuickMode();
     EXPECT_TRUE(QuickMode(*w));
     TImageDef first;
     first.Assign(Work(*w));
@@ -707,9 +700,9 @@ TEST_F(WindowCommands, QuickModeRepeatsTheStrategyEveryTwoSeconds) {
 
 TEST_F(WindowCommands, QuickModeCountsItsTwoSecondsOnlyOnceTheFadeHasEnded) {
     auto w = WindowWithPicture(60, 40);
-    UseTrans(*w) = true;
-    StrategyNo(*w) = 1;
-    w->QuickModeToggle();
+    Run(*w).RunStrategy(1);
+    SetUseTrans(*w, true);
+    Run(*w).SwitchQuickMode();
     ASSERT_TRUE(TransRunning(*w)) << "the first repeat fades in at once";
     EXPECT_EQ(TickUntilIdle(*w), 20);
     // The tick that ended the fade already counted; 39 more make the two seconds.
@@ -760,8 +753,7 @@ TEST_F(WindowCommands, AStoppedScrollLeavesItsLastFrameOrWhatTheCommandShows) {
     };
     for (const auto& [command, stop] : cases) {
         auto w = WindowWithPicture(60, 40);
-        StrategyNo(*w) = 1;
-        RunStrategy(*w, false); // something to undo
+        Run(*w).RunStrategy(1); // something to undo
         SendKey(*w, Qt::Key_Right);
         for (int i = 0; i < 3; ++i)
             w->TimerAction(nullptr);
@@ -769,7 +761,6 @@ TEST_F(WindowCommands, AStoppedScrollLeavesItsLastFrameOrWhatTheCommandShows) {
         const auto wanted = stop(*w, *frame);
         SetFileDialogAnswerer({});
         EXPECT_EQ(ScrollDir(*w), ' ') << command;
-        ShowNow(*w);
         ASSERT_NE(Shown(*w), nullptr) << command;
         EXPECT_EQ(FirstDifference(*Shown(*w), *wanted), "") << command;
     }

@@ -2,8 +2,8 @@
 #pragma once
 // The main window in-process, on Qt's offscreen platform, with the fake clock, recorded message
 // boxes, a temporary settings file and a temporary program folder. The fixture is the window's
-// friend: it reads and sets the run's state for the tests, through the window's small objects
-// (SourceFolder, Countdown) and its components' names where it can.
+// driven through its commands and the session below it, and read through the session's state
+// and its components' names.
 
 #include "ImgDlgs.h"
 #include "Imgdef.h"
@@ -69,51 +69,62 @@ protected:
 
     // The window's timers, found by their names as any component is.
     static QTimer* TitleTimer(TVeldraWind& w) { return w.findChild<QTimer*>("TitleTimer"); }
-    static TImageDef* Orig(TVeldraWind& w) { return w.OrigImage; }
-    static TImageDef*& Shown(TVeldraWind& w) {
-        w.SettleShownImage();
-        return w.ShownImage;
+    static const TImageDef* Title(TVeldraWind& w) { return w.TitlePicture(); }
+    // The run below the window, which the tests drive and read through its commands.
+    static Session& Run(TVeldraWind& w) { return *w.RunSession(); }
+    static const TImageDef* Orig(TVeldraWind& w) {
+        return w.RunSession() ? w.RunSession()->Opened() : nullptr;
     }
-    static TImageDef* Work(TVeldraWind& w) { return w.WorkImage; }
-    static const TRect& WorkRect(TVeldraWind& w) { return w.WorkRect; }
-    static void ShowNow(TVeldraWind& w) { w.ShowNow(); }
-    static bool FullScreen(TVeldraWind& w) { return w.FullScreen; }
-    static const std::string& OpenDir(TVeldraWind& w) { return w.OpenDir; }
-    static const TStringList* StencilList(TVeldraWind& w) { return w.StencilList.get(); }
-    static bool& UseTrans(TVeldraWind& w) { return w.UseTrans; }
-    static bool& ShowOutlines(TVeldraWind& w) { return w.ShowOutlines; }
-    static bool& ShowStart(TVeldraWind& w) { return w.ShowStart; }
-
-    static TImageDef* Undo(TVeldraWind& w) { return w.UndoImage; }
-    static TImageDef* Trans(TVeldraWind& w) { return w.TransImage; }
-    static VDTransition* Transition(TVeldraWind& w) { return w.CurTransition.get(); }
-    static bool TransRunning(TVeldraWind& w) { return w.TransRunning; }
-    static char ScrollDir(TVeldraWind& w) { return w.ScrollDir; }
-    static int& StrategyNo(TVeldraWind& w) { return w.StrategyNo; }
-    static const TStringList& Saved(TVeldraWind& w) { return *w.SavedList; }
-    static const std::string& LastSaveDir(TVeldraWind& w) { return w.LastSaveDir; }
-    static const std::string& SaveExt(TVeldraWind& w) { return w.SaveExt; }
-    static const SourceFolder& Sources(TVeldraWind& w) { return *w.Sources; }
-    static bool& ChopOn(TVeldraWind& w) { return w.ChopOn; }
-    static bool& UseSaveDir(TVeldraWind& w) { return w.UseSaveDir; }
-    static bool AutoMode(TVeldraWind& w) { return w.AutoMode.Running(); }
-    static bool QuickMode(TVeldraWind& w) { return w.QuickMode.Running(); }
-    static bool SlideShowOn(TVeldraWind& w) { return w.SlideShow.Running(); }
-    static bool Paused(TVeldraWind& w) { return w.Paused; }
+    static const TImageDef* Shown(TVeldraWind& w) {
+        return w.RunSession() ? w.RunSession()->Shown() : nullptr;
+    }
+    static const TImageDef* Work(TVeldraWind& w) {
+        return w.RunSession() ? w.RunSession()->Screen() : nullptr;
+    }
+    static TImageDef* WorkToChange(TVeldraWind& w) { return const_cast<TImageDef*>(Work(w)); }
+    static const TRect& WorkRect(TVeldraWind& w) { return Run(w).ScreenRect(); }
+    static bool FullScreen(TVeldraWind& w) { return Run(w).FullScreen(); }
+    static const std::string& OpenDir(TVeldraWind& w) { return Run(w).OpenDir(); }
+    static const TStringList* StencilList(TVeldraWind& w) {
+        return w.RunSession() ? &w.RunSession()->Stencils() : nullptr;
+    }
+    static bool UseTrans(TVeldraWind& w) { return Run(w).UseTrans(); }
+    static void SetUseTrans(TVeldraWind& w, bool on) {
+        if (Run(w).UseTrans() != on) Run(w).SwitchTransitions();
+    }
+    static bool ShowOutlines(TVeldraWind& w) { return Run(w).ShowOutlines(); }
+    static bool ChopOn(TVeldraWind& w) { return Run(w).ChopOn(); }
+    static const TImageDef* Undo(TVeldraWind& w) { return Run(w).UndoPicture(); }
+    static const TImageDef* Trans(TVeldraWind& w) { return Run(w).FadeTarget(); }
+    static const VDTransition* Transition(TVeldraWind& w) { return Run(w).Animation(); }
+    static bool TransRunning(TVeldraWind& w) { return Run(w).AnimationRunning(); }
+    static char ScrollDir(TVeldraWind& w) { return Run(w).ScrollDirection(); }
+    static int StrategyNo(TVeldraWind& w) { return Run(w).StrategyNo(); }
+    static const TStringList& Saved(TVeldraWind& w) { return Run(w).Saves().Saved(); }
+    static const std::string& LastSaveDir(TVeldraWind& w) { return Run(w).Saves().LastSaveDir(); }
+    static const std::string& SaveExt(TVeldraWind& w) { return Run(w).Saves().SaveExt(); }
+    static const SourceFolder& Sources(TVeldraWind& w) { return Run(w).Sources(); }
+    static bool UseSaveDir(TVeldraWind& w) { return Run(w).UseSaveDir(); }
+    static bool AutoMode(TVeldraWind& w) { return Run(w).AutoMode(); }
+    static bool QuickMode(TVeldraWind& w) { return Run(w).QuickMode(); }
+    static bool SlideShowOn(TVeldraWind& w) { return Run(w).SlideShow(); }
+    static bool Paused(TVeldraWind& w) { return Run(w).Paused(); }
     static bool TimerOn(TVeldraWind& w) { return w.findChild<QTimer*>("VD_Timer")->isActive(); }
-    static TImageUtils& Utils(TVeldraWind& w) { return *w.ImgUtils; }
-    static void RunStrategy(TVeldraWind& w, bool automatic) { w.RunStrategy(automatic); }
-    // Saves as the window does and waits for the file; true when it joined the saved list.
+    static TImageUtils& Utils(TVeldraWind& w) { return Run(w).Utils(); }
+    // Saves as the window does and waits for the file; true when it joined the saved list. A
+    // name whose format is written becomes the quick saves' folder and format, as Save As does.
     static bool WriteImage(TVeldraWind& w, const std::string& name) {
-        const std::size_t before = w.SavedList->size();
-        w.WriteImage(name);
-        w.FinishSaves();
-        return w.SavedList->size() > before;
+        const std::size_t before = Saved(w).size();
+        Answer(name);
+        w.ImageSaveAs(nullptr);
+        SetFileDialogAnswerer({});
+        Run(w).FinishSaves();
+        return Saved(w).size() > before;
     }
     // Ticks until the running animation has ended (at most limit ticks); returns the count.
     static int TickUntilIdle(TVeldraWind& w, int limit = 10000) {
         int n = 0;
-        while (w.TransRunning && n < limit) {
+        while (TransRunning(w) && n < limit) {
             w.TimerAction(nullptr);
             ++n;
         }

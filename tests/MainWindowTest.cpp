@@ -42,9 +42,9 @@ TEST_F(VeldraWindowTest, TitlePictureShowsForFourSecondsAndItsFileIsDeleted) {
     w->show();
     ASSERT_NE(TitleTimer(*w), nullptr);
     EXPECT_EQ(TitleTimer(*w)->interval(), 4000);
-    ASSERT_NE(Orig(*w), nullptr);
-    EXPECT_EQ(Orig(*w)->Width, 1024);
-    EXPECT_EQ(Orig(*w)->Height, 768);
+    ASSERT_NE(Title(*w), nullptr);
+    EXPECT_EQ(Title(*w)->Width, 1024);
+    EXPECT_EQ(Title(*w)->Height, 768);
     EXPECT_TRUE(fs::is_empty(env.TemporaryDir())) << "the title's file is deleted";
     EXPECT_EQ(fs::status(env.TemporaryDir()).permissions(), fs::perms::owner_all)
         << "the temporary folder the run made is its user's alone";
@@ -55,6 +55,7 @@ TEST_F(VeldraWindowTest, TitlePictureShowsForFourSecondsAndItsFileIsDeleted) {
     // The timer's tick ends the title display.
     w->EndTitle(TitleTimer(*w));
     EXPECT_EQ(TitleTimer(*w), nullptr);
+    EXPECT_EQ(Title(*w), nullptr);
     EXPECT_EQ(Orig(*w), nullptr) << "no picture is open afterwards";
     EXPECT_TRUE(w->menuBar()->isVisible());
     // Showing the window again never brings the title back.
@@ -72,7 +73,7 @@ TEST_F(VeldraWindowTest, WithoutATemporaryFolderTheTitleIsBlackForTwoHundredMill
     w->show();
     ASSERT_NE(TitleTimer(*w), nullptr);
     EXPECT_EQ(TitleTimer(*w)->interval(), 200);
-    EXPECT_EQ(Orig(*w), nullptr);
+    EXPECT_EQ(Title(*w), nullptr);
 }
 
 TEST_F(VeldraWindowTest, ALeftOverTitleFileIsReplacedByTheBuiltInPictureAndDeleted) {
@@ -81,8 +82,8 @@ TEST_F(VeldraWindowTest, ALeftOverTitleFileIsReplacedByTheBuiltInPictureAndDelet
     std::ofstream(TitleFile(env)) << "not a picture";
     auto w = MakeWindow();
     w->show();
-    ASSERT_NE(Orig(*w), nullptr);
-    EXPECT_EQ(Orig(*w)->Width, 1024);
+    ASSERT_NE(Title(*w), nullptr);
+    EXPECT_EQ(Title(*w)->Width, 1024);
     EXPECT_EQ(TitleTimer(*w)->interval(), 4000);
     EXPECT_FALSE(fs::exists(TitleFile(env)));
 }
@@ -126,8 +127,11 @@ TEST_F(VeldraWindowTest, StencilsAreTheInstalledOnesThenTheUsersOwn) {
 
 TEST_F(VeldraWindowTest, ClosingReleasesEveryPictureAndStoresTheSettings) {
     auto w = ReadyWindow();
-    Shown(*w) = MakePicture(50, 40, [](int, int) { return Bgr{1, 2, 3}; }).release();
-    ShowNow(*w);
+    // A picture from the folder the open dialog starts in, which the settings then keep.
+    const std::string path = Home() + "/picture.png";
+    auto picture = MakePicture(50, 40, [](int, int) { return Bgr{1, 2, 3}; });
+    ASSERT_TRUE(Utils(*w).SaveImageFile(path, picture.get()));
+    Run(*w).Open(path, false);
     ASSERT_NE(Work(*w), nullptr);
     w->VeldraTidy();
     EXPECT_EQ(Work(*w), nullptr);
@@ -173,8 +177,10 @@ TEST_F(VeldraWindowTest, PaintFitsTheShownPictureOnBlackAndRebuildsOnlyWhenAsked
     ASSERT_NE(Work(*w), nullptr);
     EXPECT_EQ(WorkRect(*w), (TRect{0, 0, cw, ch})) << "no picture: the whole client area";
 
-    Shown(*w) = MakePicture(20, 10, [](int, int) { return Bgr{200, 100, 50}; }).release();
-    ShowNow(*w);
+    const std::string path = env.Folder().File("plain.bmp");
+    auto plain = MakePicture(20, 10, [](int, int) { return Bgr{200, 100, 50}; });
+    ASSERT_TRUE(Utils(*w).SaveImageFile(path, plain.get()));
+    Run(*w).Open(path, false);
     const TRect r = WorkRect(*w);
     EXPECT_EQ(r.Width(), 20);
     EXPECT_EQ(r.Height(), 10);
@@ -182,7 +188,7 @@ TEST_F(VeldraWindowTest, PaintFitsTheShownPictureOnBlackAndRebuildsOnlyWhenAsked
     EXPECT_EQ(PixelAt(*Work(*w), 0, 0), (Bgr{0, 0, 0}));
 
     // Without NeedRepaint the composed picture is left alone.
-    SetPixel(*Work(*w), 0, 0, {9, 9, 9});
+    SetPixel(*WorkToChange(*w), 0, 0, {9, 9, 9});
     w->FormPaint(nullptr);
     EXPECT_EQ(PixelAt(*Work(*w), 0, 0), (Bgr{9, 9, 9}));
 }
@@ -190,7 +196,7 @@ TEST_F(VeldraWindowTest, PaintFitsTheShownPictureOnBlackAndRebuildsOnlyWhenAsked
 TEST_F(VeldraWindowTest, FirstRunUsesDefaultsAndAnUnchangedRunWritesNothing) {
     {
         auto w = MakeWindow();
-        ShowStart(*w) = false; // keep the quick start away; this counts as a change
+        w->SetShowsQuickStart(false); // keep the quick start away; this counts as a change
         EXPECT_FALSE(UseTrans(*w));
         EXPECT_TRUE(ShowOutlines(*w));
         EXPECT_EQ(OpenDir(*w), Home()) << "the program folder is no place for pictures";
@@ -203,7 +209,7 @@ TEST_F(VeldraWindowTest, FirstRunUsesDefaultsAndAnUnchangedRunWritesNothing) {
     std::getline(std::ifstream(env.SettingsFile()), before, '\0');
     {
         auto w = MakeWindow();
-        EXPECT_FALSE(ShowStart(*w));
+        EXPECT_FALSE(w->ShowsQuickStart());
         w->VeldraTidy();
     }
     std::string after;
@@ -231,7 +237,7 @@ TEST_F(VeldraWindowTest, AWrongTypeStopsReadingAndShowsTheMessage) {
     ASSERT_FALSE(messages.shown.empty());
     EXPECT_EQ(messages.shown.back(), "Invalid data type for 'UseTrans'");
     EXPECT_TRUE(ShowOutlines(*w)) << "values after the bad one keep their defaults";
-    ShowStart(*w) = false;
+    w->SetShowsQuickStart(false);
 }
 
 TEST_F(VeldraWindowTest, MenusHoldTheSameItemsAndEnableByState) {
@@ -285,7 +291,7 @@ TEST_F(VeldraWindowTest, ADamagedSettingsFileGivesTheDefaults) {
     std::ofstream(env.SettingsFile(), std::ios::binary) << garbage;
     {
         auto w = MakeWindow();
-        ShowStart(*w) = false;
+        w->SetShowsQuickStart(false);
         EXPECT_FALSE(UseTrans(*w));
         EXPECT_TRUE(ShowOutlines(*w));
         EXPECT_EQ(OpenDir(*w), Home());
