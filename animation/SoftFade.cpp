@@ -6,15 +6,11 @@
 
 #include <algorithm>
 
-namespace {
-constexpr int ShortenedAtStepNo = 10;
-} // namespace
-
 void SoftFade::Start(const TImageDef* fromImage, const TImageDef* toImage, TRect rect,
                      int autoStepNo) {
     VDTransition::Start(fromImage, toImage, rect, autoStepNo);
     FrameCount = FromCopy && ToCopy ? FadeFrames : 0;
-    if (RandomForm && autoStepNo == ShortenedAtStepNo) {
+    if (RandomForm && autoStepNo == FadeShortenedAtStepNo) {
         Randomize();
         StopAt = RandomBelow(15) + 6;
     } else {

@@ -8,6 +8,9 @@
 
 #include "VDTransition.h"
 
+// The automatic step at which the random form stops part-way.
+inline constexpr int FadeShortenedAtStepNo = 10;
+
 class SoftFade : public VDTransition {
 public:
     using VDTransition::VDTransition;

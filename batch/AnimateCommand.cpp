@@ -3,29 +3,24 @@
 // animated WebP file or every frame to its own file.
 
 #include "BatchCommands.h"
+#include "BatchFrames.h"
 #include "BatchHelp.h"
 #include "BatchPictures.h"
 #include "BatchRandom.h"
 #include "BatchStreams.h"
 #include "BatchWork.h"
 
-#include "SafeWrite.h"
 #include "ScrollFactory.h"
 #include "SoftFade.h"
 #include "StrategyTable.h"
-#include "WebpFile.h"
 
 #include <cctype>
-#include <cstdio>
 
 namespace {
 
 constexpr int MaxDefaultFrames = 100;
-// The window's timer steps an animation every 50 ms; an animated file shows each frame as long.
-constexpr int FrameMs = 50;
 const std::string FadePrefix = "fade:";
 const std::string ScrollPrefix = "scroll:";
-const std::string FrameField = "%04d";
 
 // "animate runs 4 (Transmutation), 13 (Fragment), fade:<picture> or scroll:L|R|U|D"
 std::string EffectChoices() {
@@ -69,58 +64,6 @@ std::unique_ptr<VDTransition> MakeAnimation(const Effect& effect, bool randomize
     if (!effect.fadeTo.empty()) return std::make_unique<SoftFade>(SoftFadeId, randomize);
     return MakeScroll(effect.scrollId, randomize);
 }
-
-// True for numbered frames, false for one animated WebP file.
-bool NumberedFrames(const TImageUtils& utils, const std::string& pattern) {
-    const std::size_t at = pattern.find(FrameField);
-    if (at == std::string::npos && utils.FormatOf(pattern) == TImageUtils::WebP) return false;
-    if (at == std::string::npos || pattern.find(FrameField, at + 1) != std::string::npos)
-        throw UsageProblem("the output needs " + FrameField +
-                           " once, where the frame number goes, or to be one .webp file");
-    return true;
-}
-
-// The pattern with the frame number, at least four digits, in place of %04d.
-std::string FrameFileName(const std::string& pattern, int frame) {
-    char digits[16];
-    std::snprintf(digits, sizeof digits, "%04d", frame);
-    std::string name = pattern;
-    name.replace(name.find(FrameField), FrameField.size(), digits);
-    return name;
-}
-
-// Where the frames go: numbered files, or the frames of one animation written at the end.
-class FrameOutput {
-public:
-    FrameOutput(TImageUtils& utils, const std::string& out, bool numbered, ScreenSize size)
-        : utils_(utils), out_(out), numbered_(numbered) {
-        if (!numbered)
-            animation_ = std::make_unique<WebpAnimation>(
-                size.width, size.height, FrameMs,
-                WebpCoding{utils.WebpLossless, utils.Options.JpegQuality});
-    }
-
-    void Add(int frame, TImageDef& screen) {
-        if (numbered_)
-            SavePicture(utils_, FrameFileName(out_, frame), screen);
-        else if (!animation_->AddFrame(screen))
-            throw WorkFailed("cannot code frame " + std::to_string(frame) + " of " + out_);
-    }
-
-    void Finish() {
-        if (numbered_) return;
-        WebpAnimation& animation = *animation_;
-        if (!WriteSafely(out_,
-                         [&animation](const std::string& name) { return animation.Write(name); }))
-            CannotWrite(out_);
-    }
-
-private:
-    TImageUtils& utils_;
-    std::string out_;
-    bool numbered_;
-    std::unique_ptr<WebpAnimation> animation_;
-};
 
 } // namespace
 

@@ -13,3 +13,5 @@ extern const BatchCommand ConvertCommand;
 extern const BatchCommand ApplyCommand;
 // animate ANIMATION IN OUT
 extern const BatchCommand AnimateCommand;
+// auto IN OUT --steps N
+extern const BatchCommand AutoCommand;

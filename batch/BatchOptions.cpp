@@ -5,7 +5,7 @@
 
 namespace {
 
-const BatchCommand* const Commands[] = {&ConvertCommand, &ApplyCommand, &AnimateCommand};
+const BatchCommand* const Commands[] = {&ConvertCommand, &ApplyCommand, &AnimateCommand, &AutoCommand};
 
 constexpr BatchOption ToolOptionRows[] = {HelpOption, VersionOption};
 

@@ -41,6 +41,10 @@ void Session::SetSwitches(const Switches& switches) {
     host_.SwitchesChanged();
 }
 
+void Session::FollowSourceFolder(const std::string& folder) {
+    sources_->Follow(folder);
+}
+
 Session::Switches Session::CurrentSwitches() const {
     return {useTrans_, showOutlines_, useSaveDir_, chopOn_};
 }

@@ -50,6 +50,8 @@ public:
     Switches CurrentSwitches() const;
     // The folder the open dialog starts in.
     void SetOpenDir(const std::string& folder) { openDir_ = folder; }
+    // Second pictures come from folder from now on, as they do from the opened picture's.
+    void FollowSourceFolder(const std::string& folder);
 
     // Opening, reverting, undo.
     void AskAndOpen(bool withTransition);

@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "BatchFrames.h"
+
+#include "BatchPictures.h"
+
+#include "SafeWrite.h"
+
+#include <cstdio>
+
+namespace {
+const std::string FrameField = "%04d";
+}
+
+bool NumberedFrames(const TImageUtils& utils, const std::string& pattern) {
+    const std::size_t at = pattern.find(FrameField);
+    if (at == std::string::npos && utils.FormatOf(pattern) == TImageUtils::WebP) return false;
+    if (at == std::string::npos || pattern.find(FrameField, at + 1) != std::string::npos)
+        throw UsageProblem("the output needs " + FrameField +
+                           " once, where the frame number goes, or to be one .webp file");
+    return true;
+}
+
+std::string FrameFileName(const std::string& pattern, int frame) {
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%04d", frame);
+    std::string name = pattern;
+    name.replace(name.find(FrameField), FrameField.size(), digits);
+    return name;
+}
+
+FrameOutput::FrameOutput(TImageUtils& utils, const std::string& out, bool numbered,
+                         ScreenSize size)
+    : utils_(utils), out_(out), numbered_(numbered) {
+    if (!numbered)
+        animation_ = std::make_unique<WebpAnimation>(
+            size.width, size.height, FrameMs,
+            WebpCoding{utils.WebpLossless, utils.Options.JpegQuality});
+}
+
+void FrameOutput::Add(int frame, TImageDef& screen) {
+    if (numbered_)
+        SavePicture(utils_, FrameFileName(out_, frame), screen);
+    else if (!animation_->AddFrame(screen))
+        throw WorkFailed("cannot code frame " + std::to_string(frame) + " of " + out_);
+}
+
+void FrameOutput::Finish() {
+    if (numbered_) return;
+    WebpAnimation& animation = *animation_;
+    if (!WriteSafely(out_, [&animation](const std::string& name) { return animation.Write(name); }))
+        CannotWrite(out_);
+}
