@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs every fuzz target (or the ones named) for the given number of seconds each, two at a
 # time, on a working copy of fuzz/corpus. Builds them first in $VELDRA_FUZZ_BUILD_DIR
-# (default build-fuzz) with clang.
+# (default build-fuzz) with clang, set up from the fuzz preset.
 #   fuzz/run.sh SECONDS [TARGET...]      e.g. fuzz/run.sh 180 Jpeg Png
 # Prints one line per target (seconds, executions, findings) and exits 1 when any target found
 # a crash, a leak, a timeout or an out-of-memory that its input brings about again; the inputs
@@ -18,8 +18,7 @@ targets=("$@")
 ((${#targets[@]})) || targets=(Jpeg Png Tiff Bmp Tga Pnm SunRaster Jp2 CodeStream Detect Exif Webp Heif)
 
 if [[ ! -f $build/CMakeCache.txt ]]; then
-    cmake -S "$here" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DVELDRA_FUZZ=ON \
-        -DVELDRA_BENCH=OFF >/dev/null
+    cmake -S "$here" --preset fuzz -B "$build" >/dev/null
 fi
 cmake --build "$build" --target fuzzers -j2
 

@@ -8,7 +8,9 @@
 #             $VELDRA_THREAD_BUILD_DIR (build-threads) and runs them; a data race fails
 #   fuzz      builds the fuzz targets with clang and runs each a few seconds on its seeds
 #             ($VELDRA_FUZZ_SECONDS, default 5)
-# Installs missing Debian packages when run as root; otherwise prints the apt-get line.
+# Each folder is set up from the configure preset of the same kind in CMakePresets.json (normal,
+# sanitize, threads). Installs missing Debian packages when run as root; otherwise prints the
+# apt-get line.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -34,9 +36,12 @@ if ((${#missing[@]})); then
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
 fi
 
+# cmake --preset takes another folder with -B, but cmake --build --preset and ctest --preset
+# (cmake 3.25) only use the preset's own. So that VELDRA_*_BUILD_DIR can move a folder, builds
+# and test runs name it and repeat what the build and test presets of its kind say.
 build_normal() {
     if [[ ! -f $build/CMakeCache.txt ]]; then
-        cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+        cmake -S "$here" --preset normal -B "$build"
     fi
     cmake --build "$build"
 }
@@ -44,8 +49,7 @@ build_normal() {
 sanitize() {
     local dir=${VELDRA_SANITIZE_BUILD_DIR:-$here/build-sanitize}
     if [[ ! -f $dir/CMakeCache.txt ]]; then
-        cmake -S "$here" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-            -DVELDRA_SANITIZE=ON -DVELDRA_BENCH=OFF
+        cmake -S "$here" --preset sanitize -B "$dir"
     fi
     cmake --build "$dir"
     # Leaks fail the test that made them; the suppressions name only third-party libraries.
@@ -58,8 +62,7 @@ sanitize() {
 threads() {
     local dir=${VELDRA_THREAD_BUILD_DIR:-$here/build-threads}
     if [[ ! -f $dir/CMakeCache.txt ]]; then
-        cmake -S "$here" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-            -DVELDRA_THREAD_SANITIZE=ON -DVELDRA_BENCH=OFF
+        cmake -S "$here" --preset threads -B "$dir"
     fi
     local suites=(core_tests imagelib_tests animation_tests batch_tests)
     cmake --build "$dir" --target "${suites[@]}" veldra-batch
