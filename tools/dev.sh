@@ -2,15 +2,15 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Sets up, builds and then starts the program (run) or runs every test (test).
 #   sanitize  builds the whole test suite with AddressSanitizer and UndefinedBehaviorSanitizer
-#             (leaks fail too) in $VELDRA_SANITIZE_BUILD_DIR (build-sanitize) and runs it
+#             (leaks fail too) in build-sanitize and runs it
 #   threads   builds the suites that run work on several threads (the row pool, loading while
-#             placing, the batch tool's workers) with ThreadSanitizer in
-#             $VELDRA_THREAD_BUILD_DIR (build-threads) and runs them; a data race fails
+#             placing, the batch tool's workers) with ThreadSanitizer in build-threads and runs
+#             them; a data race fails
 #   fuzz      builds the fuzz targets with clang and runs each a few seconds on its seeds
 #             ($VELDRA_FUZZ_SECONDS, default 5)
 # Each folder is set up from the configure preset of the same kind in CMakePresets.json (normal,
-# sanitize, threads). Installs missing Debian packages when run as root; otherwise prints the
-# apt-get line.
+# sanitize, threads); the sanitizers' test settings are its sanitize test preset. Installs
+# missing Debian packages when run as root; otherwise prints the apt-get line.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -36,9 +36,8 @@ if ((${#missing[@]})); then
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
 fi
 
-# cmake --preset takes another folder with -B, but cmake --build --preset and ctest --preset
-# (cmake 3.25) only use the preset's own. So that VELDRA_*_BUILD_DIR can move a folder, builds
-# and test runs name it and repeat what the build and test presets of its kind say.
+# The normal build may lie elsewhere (VELDRA_BUILD_DIR): cmake --build --preset and ctest --preset
+# of cmake 3.25 only know the preset's own folder, so that one build and test run names it.
 build_normal() {
     if [[ ! -f $build/CMakeCache.txt ]]; then
         cmake -S "$here" --preset normal -B "$build"
@@ -47,23 +46,15 @@ build_normal() {
 }
 
 sanitize() {
-    local dir=${VELDRA_SANITIZE_BUILD_DIR:-$here/build-sanitize}
-    if [[ ! -f $dir/CMakeCache.txt ]]; then
-        cmake -S "$here" --preset sanitize -B "$dir"
-    fi
-    cmake --build "$dir"
-    # Leaks fail the test that made them; the suppressions name only third-party libraries.
-    ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
-    LSAN_OPTIONS=suppressions=$here/tests/lsan.supp:print_suppressions=0 \
-    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-        ctest --test-dir "$dir" --output-on-failure -j2 --timeout 600
+    cd "$here"
+    [[ -f build-sanitize/CMakeCache.txt ]] || cmake --preset sanitize
+    cmake --build --preset sanitize
+    ctest --preset sanitize
 }
 
 threads() {
-    local dir=${VELDRA_THREAD_BUILD_DIR:-$here/build-threads}
-    if [[ ! -f $dir/CMakeCache.txt ]]; then
-        cmake -S "$here" --preset threads -B "$dir"
-    fi
+    local dir=$here/build-threads
+    [[ -f $dir/CMakeCache.txt ]] || (cd "$here" && cmake --preset threads)
     local suites=(core_tests imagelib_tests animation_tests batch_tests)
     cmake --build "$dir" --target "${suites[@]}" veldra-batch
     # The batch tests run the sanitized veldra-batch too: a race there ends it with status 66.
