@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One animation step on a full-screen buffer, and one whole tick of the window (the step, the
-// copy into ShownImage and the conversion into the screen buffer), each reported as a ratio
+// copy into the shown picture and the conversion into the screen buffer), each reported as a ratio
 // against a memcpy of the same frame bytes timed in the same run. A tick must fit well inside
 // its 50 ms.
 
@@ -105,9 +105,9 @@ void BM_VertScrollStep(benchmark::State& state) {
     BM_ScrollStep<VertScroll>(state, ScrollUpId);
 }
 
-// One tick of the window as TimerAction and the paint run it: the step into WorkImage and the
-// conversion of WorkImage into the window's 32-bit buffer (ShownImage takes its copy of the
-// frame only when something reads it).
+// One tick of the window as the session's tick and the paint run it: the step into the screen
+// picture and its conversion into the window's 32-bit buffer (the shown picture takes its copy
+// of the frame only when something reads it).
 // tick_ms is the whole tick, to judge against the 50 ms timer.
 template <class Transition> void BM_Tick(benchmark::State& state, int id, bool withEnd) {
     const int width = int(state.range(0)), height = int(state.range(1));

@@ -2,11 +2,26 @@
 #include "AutoTable.h"
 
 #include "Random.h"
+#include "StrategyTable.h"
 #include "VDTransition.h"
+
+#include <vector>
+
+std::span<const int> AutoTable() {
+    static const std::vector<int> table = [] {
+        std::vector<int> entries;
+        for (const StrategyRow& row : StrategyRows())
+            entries.insert(entries.end(), std::size_t(row.autoWeight), row.number);
+        entries.insert(entries.end(), std::size_t(AutoScrollWeight), AutoScrollEntry);
+        return entries;
+    }();
+    return table;
+}
 
 AutoStepPlan PlanAutoStep(int autoStepNo) {
     AutoStepPlan plan{autoStepNo > MaxAutoStepNo ? 0 : autoStepNo, 0, 0, 0};
-    plan.Entry = AutoTable[RandomBelow(AutoTableSize)];
+    const std::span<const int> table = AutoTable();
+    plan.Entry = table[std::size_t(RandomBelow(int(table.size())))];
     if (plan.Entry == AutoScrollEntry) {
         static constexpr int ScrollIds[] = {ScrollDownId, ScrollUpId, ScrollRightId, ScrollLeftId};
         plan.ScrollId = ScrollIds[RandomBelow(4)];

@@ -1,44 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Automatic mode's choices: a weighted table of 76 entries, each a strategy number or
-// AutoScrollEntry (a short mirror scroll), and the decisions of one automatic step.
+// AutoScrollEntry (a short mirror scroll), and the decisions of one automatic step. The weights
+// stand in the strategy table's rows.
 
-#include <array>
+#include <span>
 
 inline constexpr int AutoScrollEntry = 202;
-inline constexpr int AutoTableSize = 76;
+// How many entries are a short mirror scroll; each strategy's number stands in the table as many
+// times as its row's weight says.
+inline constexpr int AutoScrollWeight = 8;
 inline constexpr int MaxAutoStepNo = 10;
 
-// An entry and how many times it stands in the table, in table order.
-struct AutoTableRow {
-    int Entry;
-    int Repeats;
-};
-
-inline constexpr AutoTableRow AutoTableRows[] = {
-    {1, 8},  {2, 4},  {3, 6},  {4, 1},  {5, 6},
-    {6, 6},  {7, 8},  {8, 8},  {9, 2},  {10, 6},
-    {11, 8}, {12, 1}, {13, 2}, {14, 2}, {AutoScrollEntry, 8},
-};
-
-static_assert(
-    [] {
-        int total = 0;
-        for (const AutoTableRow& row : AutoTableRows)
-            total += row.Repeats;
-        return total;
-    }() == AutoTableSize,
-    "the repeats fill the table exactly");
-
-// The table itself: each row's entry repeated, rows in order.
-inline constexpr std::array<int, AutoTableSize> AutoTable = [] {
-    std::array<int, AutoTableSize> table{};
-    int i = 0;
-    for (const AutoTableRow& row : AutoTableRows)
-        for (int n = 0; n < row.Repeats; ++n)
-            table[i++] = row.Entry;
-    return table;
-}();
+// The table: the strategies' numbers in ascending order, each repeated by its weight, then the
+// scroll's entries.
+std::span<const int> AutoTable();
 
 // What one automatic step does.
 struct AutoStepPlan {
@@ -48,9 +24,9 @@ struct AutoStepPlan {
     int ScrollId;   // for a scroll: ScrollLeftId, ScrollRightId, ScrollUpId or ScrollDownId
 };
 
-// Decides a step from the window's AutoStepNo, drawing RandomBelow(76) for the entry and then
+// Decides a step from the session's AutoStepNo, drawing RandomBelow(76) for the entry and then
 // RandomBelow(4): for a scroll its direction, for a strategy whether the step number is forced
-// to 10 (on a 2). A number above 10 starts again at 0. The window sets AutoStepNo to the
+// to 10 (on a 2). A number above 10 starts again at 0. The session sets AutoStepNo to the
 // plan's, carries the step out (a strategy through RunStrategy with Automatic true, a scroll
 // with the random form) and afterwards adds 1 to AutoStepNo.
 AutoStepPlan PlanAutoStep(int autoStepNo);

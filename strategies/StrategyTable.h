@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The numbered strategies, one row each: the one place that says which numbers exist, what they
-// are called, what builds them and what they need before they draw. The strategy runner, the
-// menus, the batch tool and the help page all read it.
+// are called, what builds them, what they need before they draw and how often automatic mode
+// picks them. The strategy runner, the menus, automatic mode, the batch tool and the help page all
+// read it.
 
 #include "CTStrategy.h"
 #include "VDTransition.h"
@@ -31,6 +32,7 @@ struct StrategyRow {
     const char* popupItem; // object name of its item in the pop-up menu
     bool hiddenInMenus;    // reachable by its number only
     const char* does;      // one sentence on what it does, for the help page and the batch tool
+    int autoWeight;        // how many of automatic mode's table entries are this strategy
 };
 
 // Every row, in ascending number order.

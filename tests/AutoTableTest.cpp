@@ -10,23 +10,26 @@
 
 namespace {
 
+// The weights stand in the strategy table's rows; together with the scroll's they make the 76
+// entries of the table, each with its own share.
 TEST(AutoTable, HoldsSeventySixEntriesInOrderWithTheirWeights) {
+    const std::span<const int> table = AutoTable();
     const std::map<int, int> repeats{{1, 8},  {2, 4},  {3, 6},  {4, 1},  {5, 6},
                                      {6, 6},  {7, 8},  {8, 8},  {9, 2},  {10, 6},
                                      {11, 8}, {12, 1}, {13, 2}, {14, 2}, {202, 8}};
     std::map<int, int> counted;
-    for (int entry : AutoTable)
+    for (int entry : table)
         ++counted[entry];
     EXPECT_EQ(counted, repeats);
-    EXPECT_EQ(AutoTable.size(), 76u);
+    EXPECT_EQ(table.size(), 76u);
     // Entries stand in runs: the strategies in ascending order, then the scrolls.
-    for (std::size_t i = 1; i < AutoTable.size(); ++i)
-        EXPECT_LE(AutoTable[i - 1], AutoTable[i]);
-    EXPECT_EQ(AutoTable[0], 1);
-    EXPECT_EQ(AutoTable[8], 2);
-    EXPECT_EQ(AutoTable[18], 4);
-    EXPECT_EQ(AutoTable[67], 14);
-    EXPECT_EQ(AutoTable[68], AutoScrollEntry);
+    for (std::size_t i = 1; i < table.size(); ++i)
+        EXPECT_LE(table[i - 1], table[i]);
+    EXPECT_EQ(table[0], 1);
+    EXPECT_EQ(table[8], 2);
+    EXPECT_EQ(table[18], 4);
+    EXPECT_EQ(table[67], 14);
+    EXPECT_EQ(table[68], AutoScrollEntry);
 }
 
 // Draws: the entry first, then RandomBelow(4) for the scroll's direction or, for a strategy,
@@ -37,7 +40,7 @@ TEST(AutoTable, PlanDrawsTheEntryThenItsDirectionOrTheForcedStepNumber) {
     int forced = 0;
     for (std::uint32_t seed = 0; seed < 300; ++seed) {
         SetRandomSeed(seed);
-        const int entry = AutoTable[RandomBelow(76)];
+        const int entry = AutoTable()[std::size_t(RandomBelow(76))];
         const int second = RandomBelow(4);
         SetRandomSeed(seed);
         const AutoStepPlan plan = PlanAutoStep(3);

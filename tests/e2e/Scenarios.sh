@@ -517,13 +517,16 @@ scenario_uri_and_several_pictures_on_the_command_line() {
 scenario_notice_centred_on_the_screen() {
     start_program
     open_with_key o "$pictures/four3.png"
-    local box=""
+    local box="" seen=""
     for step in $(seq 30); do
         # The notice's text is its only yellow: the box around it, below the pointer's corner.
         box=$(convert "$(shot "notice-$step")" -crop 1280x960+0+64 +repage \
             -fuzz 12% -fill white -opaque 'rgb(249,207,120)' \
             -fill black +opaque white -trim -format '%w %h %X %Y' info: 2>/dev/null || true)
-        [[ $box =~ ^[0-9]+\ [0-9]+\ \+[0-9]+\ \+[0-9]+$ && ${box%% *} -gt 100 ]] && break
+        [[ $box =~ ^[0-9]+\ [0-9]+\ \+[0-9]+\ \+[0-9]+$ && ${box%% *} -gt 100 ]] || box=""
+        # Where it stands once the compositor's full-screen size has arrived: two shots agree.
+        [[ -n $box && $box == "$seen" ]] && break
+        seen=$box
         box=""
         sleep 0.1
     done
