@@ -27,6 +27,8 @@ for anim in 4 13 fade:"$second" scroll:L scroll:R scroll:U scroll:D; do
   run animate "$anim" "$title" "$work/animate-$name.webp" --seed 5 --frames 24 "${size[@]}"
   run animate "$anim" "$title" "$work/random-$name-%04d.ppm" --seed 9 --frames 12 --random "${size[@]}"
 done
+"$batch" auto "$title" "$work/auto.webp" --steps 6 --seed 3 --width 160 --height 120 \
+    --stencils "$stencils" --source "$stencils" --log -q > "$work/auto.log"
 for ext in jpg tif bmp png ppm tga j2k jp2 jpc ras webp; do
   run convert "$title" "$work/convert.$ext"
 done
