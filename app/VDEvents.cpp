@@ -6,7 +6,6 @@
 
 #include "KeyTable.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -48,6 +47,8 @@ std::uint32_t SymbolOfQtKey(int key) {
         return 0xffc2;
     case Qt::Key_F9:
         return 0xffc6;
+    case Qt::Key_F10:
+        return 0xffc7;
     default:
         return 0;
     }
@@ -80,10 +81,7 @@ bool TVeldraWind::AppEventsMessage(QObject* receiver, QEvent* event) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (!RunState || !KeysAreForTheWindow(receiver)) return false;
         if (TitleTimer) EndTitle(this);
-        if (key->key() == Qt::Key_F10)
-            SlideshowRandomShortcut();
-        else
-            RunState->CarryOutKey(KeyCommandFor(ToKeyEvent(*key)), key->isAutoRepeat());
+        CarryOut(CommandForKey(ToKeyEvent(*key)), key->isAutoRepeat());
         return true;
     }
     case QEvent::MouseButtonPress:
@@ -123,11 +121,4 @@ bool TVeldraWind::KeysAreForTheWindow(QObject* receiver) const {
         (receiver && receiver == windowHandle()) || (widget && widget->window() == this);
     return delivered && !QApplication::activePopupWidget() && !QApplication::activeModalWidget() &&
            !VD_Menu->hasFocus();
-}
-
-void TVeldraWind::SlideshowRandomShortcut() {
-    // F10 is the short cut of "Slideshow Random" alone, enabled as the menu would show it now.
-    ViewMenuSets(nullptr);
-    auto* item = findChild<QAction*>(QStringLiteral("VD_ViewSldRnd"));
-    if (item && item->isEnabled()) item->trigger();
 }

@@ -17,7 +17,7 @@
 
 namespace {
 
-using Handler = void (TVeldraWind::*)(QObject*);
+using Opener = void (TVeldraWind::*)();
 
 using Glyph = MenuGlyph;
 
@@ -29,73 +29,110 @@ enum Flags : unsigned {
 };
 
 // One row per item; a row without a caption is a separator (or the strategy items), a row with
-// level 0 opens a menu.
+// level 0 opens a menu (and sets its items' states as it opens). An item carries out its command;
+// its short cut is the command's key in the key table.
 struct MenuRow {
     int level;
     const char* mainName;
     const char* popupName;
     const char* caption;
-    int tag;
-    QKeySequence shortcut;
+    Command command;
+    int number; // a strategy item's number
     unsigned flags;
     Glyph glyph;
-    Handler handler;
+    Opener opener;
 };
 
 const MenuRow* MenuTable(std::size_t& count) {
     using W = TVeldraWind;
     // clang-format off
     static const MenuRow rows[] = {
-        {0, "VD_FileMenu", "VDPU_FileMenu", "File", 0, {}, 0, Glyph::None, &W::FileMenuSets},
-        {1, "VD_FileOpen", "VDPU_FileOpen", "Open...", 1, QKeySequence(Qt::Key_O), 0, Glyph::Open, &W::OpenImage},
-        {1, "VD_FileOpenTrans", "VDPU_FileOpenTrans", "Open With Transition...", 2, QKeySequence(Qt::CTRL | Qt::Key_O), 0, Glyph::OpenTrans, &W::OpenImage},
-        {1, "VD_FileRevert", "VDPU_FileRevert", "Revert", 0, QKeySequence(Qt::Key_F5), Disabled, Glyph::Revert, &W::RevertImage},
-        {1, nullptr, nullptr, nullptr, 0, {}, 0, Glyph::None, nullptr},
-        {1, "VD_FileSave", "VDPU_FileSave", "Save", 0, QKeySequence(Qt::Key_S), Disabled, Glyph::Save, &W::ImageSave},
-        {1, "VD_FileSaveAs", "VDPU_FileSaveAs", "Save As...", 0, {}, Disabled, Glyph::SaveAs, &W::ImageSaveAs},
-        {1, "VD_FileUseSave", "VDPU_FileUseSave", "Use Save Directory for Source Images", 0, {}, Checkable, Glyph::None, &W::UseSaveToggle},
-        {1, nullptr, nullptr, nullptr, 0, {}, 0, Glyph::None, nullptr},
-        {1, "VD_FileExit", "VDPU_FileExit", "Exit", 0, QKeySequence(Qt::Key_F4), 0, Glyph::Exit, &W::VeldraExit},
-        {0, "VD_ViewMenu", "VDPU_ViewMenu", "View", 0, {}, 0, Glyph::None, &W::ViewMenuSets},
-        {1, "VD_ViewUndo", "VDPU_ViewUndo", "Undo", 0, QKeySequence(Qt::Key_U), Disabled, Glyph::Undo, &W::UndoAction},
-        {1, nullptr, nullptr, nullptr, 0, {}, 0, Glyph::None, nullptr},
-        {1, "VD_ViewFull", "VDPU_ViewFull", "Toggle Full Screen Mode", 0, QKeySequence(Qt::Key_Escape), 0, Glyph::Full, &W::FullScrMode},
-        {1, nullptr, nullptr, nullptr, 0, {}, 0, Glyph::None, nullptr},
-        {1, "VD_ViewTrans", "VDPU_ViewTrans", "Use Transitions", 0, QKeySequence(Qt::Key_T), Checkable, Glyph::None, &W::UseTransToggle},
-        {1, "VD_ViewLines", "VDPU_ViewLines", "Show Outlines", 0, QKeySequence(Qt::Key_L), Checkable, Glyph::None, &W::OutlinesToggle},
-        {1, nullptr, nullptr, nullptr, 0, {}, 0, Glyph::None, nullptr},
-        {1, "VD_ViewSldSeq", "VDPU_ViewSldSeq", "Slideshow Sequential", 1, QKeySequence(Qt::Key_F9), Disabled, Glyph::None, &W::SlidesSaved},
-        {1, "VD_ViewSldRnd", "VDPU_ViewSldRnd", "Slideshow Random", 2, QKeySequence(Qt::Key_F10), Disabled, Glyph::None, &W::SlidesSaved},
-        {1, nullptr, nullptr, nullptr, 0, {}, 0, Glyph::None, nullptr},
-        {1, "VD_ViewAuto", "VDPU_ViewAuto", "Automatic CT Strategies", 0, QKeySequence(Qt::Key_A), 0, Glyph::None, &W::AutoModeToggle},
-        {0, "VD_StratMenu", "VDPU_StratMenu", "Creative Tessival Strategies", 0, {}, 0, Glyph::None, nullptr},
-        {1, nullptr, nullptr, nullptr, 0, {}, StrategyItems, Glyph::None, nullptr},
-        {0, "VD_HelpMenu", "VDPU_HelpMenu", "Help", 0, {}, 0, Glyph::None, nullptr},
-        {1, "QuickStartInfo1", "VDPU_StartInfo", "Quick Start Info...", 0, {}, 0, Glyph::None, &W::ShowQuickStart},
-        {1, "VD_HelpHTML", "VDPU_HelpHTML", "Help...", 0, {}, 0, Glyph::None, &W::HelpHTML},
-        {1, nullptr, nullptr, nullptr, 0, {}, 0, Glyph::None, nullptr},
-        {1, "VD_HelpAbout", "VDPU_HelpAbout", "About...", 0, {}, 0, Glyph::None, &W::AboutVD},
+        {0, "VD_FileMenu", "VDPU_FileMenu", "File", Command::None, 0, 0, Glyph::None, &W::FileMenuSets},
+        {1, "VD_FileOpen", "VDPU_FileOpen", "Open...", Command::OpenImage, 0, 0, Glyph::Open, nullptr},
+        {1, "VD_FileOpenTrans", "VDPU_FileOpenTrans", "Open With Transition...", Command::OpenImageTrans, 0, 0, Glyph::OpenTrans, nullptr},
+        {1, "VD_FileRevert", "VDPU_FileRevert", "Revert", Command::RevertImage, 0, Disabled, Glyph::Revert, nullptr},
+        {1, nullptr, nullptr, nullptr, Command::None, 0, 0, Glyph::None, nullptr},
+        {1, "VD_FileSave", "VDPU_FileSave", "Save", Command::ImageSave, 0, Disabled, Glyph::Save, nullptr},
+        {1, "VD_FileSaveAs", "VDPU_FileSaveAs", "Save As...", Command::ImageSaveAs, 0, Disabled, Glyph::SaveAs, nullptr},
+        {1, "VD_FileUseSave", "VDPU_FileUseSave", "Use Save Directory for Source Images", Command::UseSaveToggle, 0, Checkable, Glyph::None, nullptr},
+        {1, nullptr, nullptr, nullptr, Command::None, 0, 0, Glyph::None, nullptr},
+        {1, "VD_FileExit", "VDPU_FileExit", "Exit", Command::Close, 0, 0, Glyph::Exit, nullptr},
+        {0, "VD_ViewMenu", "VDPU_ViewMenu", "View", Command::None, 0, 0, Glyph::None, &W::ViewMenuSets},
+        {1, "VD_ViewUndo", "VDPU_ViewUndo", "Undo", Command::UndoAction, 0, Disabled, Glyph::Undo, nullptr},
+        {1, nullptr, nullptr, nullptr, Command::None, 0, 0, Glyph::None, nullptr},
+        {1, "VD_ViewFull", "VDPU_ViewFull", "Toggle Full Screen Mode", Command::FullScrMode, 0, 0, Glyph::Full, nullptr},
+        {1, nullptr, nullptr, nullptr, Command::None, 0, 0, Glyph::None, nullptr},
+        {1, "VD_ViewTrans", "VDPU_ViewTrans", "Use Transitions", Command::UseTransToggle, 0, Checkable, Glyph::None, nullptr},
+        {1, "VD_ViewLines", "VDPU_ViewLines", "Show Outlines", Command::OutlinesToggle, 0, Checkable, Glyph::None, nullptr},
+        {1, nullptr, nullptr, nullptr, Command::None, 0, 0, Glyph::None, nullptr},
+        {1, "VD_ViewSldSeq", "VDPU_ViewSldSeq", "Slideshow Sequential", Command::SlidesSaved, 0, Disabled, Glyph::None, nullptr},
+        {1, "VD_ViewSldRnd", "VDPU_ViewSldRnd", "Slideshow Random", Command::SlidesRandom, 0, Disabled, Glyph::None, nullptr},
+        {1, nullptr, nullptr, nullptr, Command::None, 0, 0, Glyph::None, nullptr},
+        {1, "VD_ViewAuto", "VDPU_ViewAuto", "Automatic CT Strategies", Command::AutoModeToggle, 0, 0, Glyph::None, nullptr},
+        {0, "VD_StratMenu", "VDPU_StratMenu", "Creative Tessival Strategies", Command::None, 0, 0, Glyph::None, nullptr},
+        {1, nullptr, nullptr, nullptr, Command::None, 0, StrategyItems, Glyph::None, nullptr},
+        {0, "VD_HelpMenu", "VDPU_HelpMenu", "Help", Command::None, 0, 0, Glyph::None, nullptr},
+        {1, "QuickStartInfo1", "VDPU_StartInfo", "Quick Start Info...", Command::QuickStartInfo, 0, 0, Glyph::None, nullptr},
+        {1, "VD_HelpHTML", "VDPU_HelpHTML", "Help...", Command::HelpPage, 0, 0, Glyph::None, nullptr},
+        {1, nullptr, nullptr, nullptr, Command::None, 0, 0, Glyph::None, nullptr},
+        {1, "VD_HelpAbout", "VDPU_HelpAbout", "About...", Command::AboutBox, 0, 0, Glyph::None, nullptr},
     };
     // clang-format on
     count = std::size(rows);
     return rows;
 }
 
-// The item of a strategy: its caption and menu names, its number as Tag, run by DoCTStrat.
+// The item of a strategy: its caption and menu names; it runs the strategy of its number.
 MenuRow StrategyItem(const StrategyRow& strategy) {
     return {.level = 1,
             .mainName = strategy.menuItem,
             .popupName = strategy.popupItem,
             .caption = strategy.caption,
-            .tag = strategy.number,
-            .shortcut = {},
+            .command = Command::NumberedStrategy,
+            .number = strategy.number,
             .flags = strategy.hiddenInMenus ? Hidden : 0u,
             .glyph = Glyph::None,
-            .handler = &TVeldraWind::DoCTStrat};
+            .opener = nullptr};
 }
 
-int TagOf(QObject* sender) {
-    return sender ? sender->property("Tag").toInt() : 0;
+// The Qt key of a key of the key table; letters and digits are their own.
+Qt::Key QtKeyOf(KeyCode code) {
+    switch (code) {
+    case KeyCode::Pause:
+        return Qt::Key_Pause;
+    case KeyCode::Escape:
+        return Qt::Key_Escape;
+    case KeyCode::Space:
+        return Qt::Key_Space;
+    case KeyCode::Left:
+        return Qt::Key_Left;
+    case KeyCode::Up:
+        return Qt::Key_Up;
+    case KeyCode::Right:
+        return Qt::Key_Right;
+    case KeyCode::Down:
+        return Qt::Key_Down;
+    case KeyCode::F4:
+        return Qt::Key_F4;
+    case KeyCode::F5:
+        return Qt::Key_F5;
+    case KeyCode::F9:
+        return Qt::Key_F9;
+    case KeyCode::F10:
+        return Qt::Key_F10;
+    case KeyCode::Minus:
+        return Qt::Key_Minus;
+    default:
+        return Qt::Key(int(code));
+    }
+}
+
+// The short cut a menu item shows: its command's key in the key table.
+QKeySequence ShortcutOf(Command command) {
+    const KeyBinding* key = KeyFor(command);
+    if (!key) return {};
+    return key->NeedsCtrl ? QKeySequence(Qt::CTRL | QtKeyOf(key->Code))
+                          : QKeySequence(QtKeyOf(key->Code));
 }
 
 } // namespace
@@ -106,15 +143,15 @@ void TVeldraWind::BuildMenus() {
     auto addItem = [this](QMenu* menu, const MenuRow& row, bool popup) {
         auto* action = new QAction(QString::fromUtf8(row.caption), menu);
         action->setObjectName(QString::fromLatin1(popup ? row.popupName : row.mainName));
-        action->setProperty("Tag", row.tag);
-        action->setShortcut(row.shortcut);
+        action->setProperty("Tag", row.number);
+        action->setShortcut(ShortcutOf(row.command));
         action->setShortcutVisibleInContextMenu(true);
         action->setEnabled(!(row.flags & Disabled));
         action->setCheckable(row.flags & Checkable);
         action->setVisible(!(row.flags & Hidden));
         if (!popup) action->setIcon(MakeMenuGlyph(row.glyph));
         connect(action, &QAction::triggered, this,
-                [this, action, h = row.handler] { (this->*h)(action); });
+                [this, command = KeyAction{row.command, ' ', row.number}] { CarryOut(command); });
         menu->addAction(action);
     };
     auto add = [&](QWidget* top, bool popup) {
@@ -130,9 +167,7 @@ void TVeldraWind::BuildMenus() {
                     bar->addMenu(menu);
                 else
                     static_cast<QMenu*>(top)->addMenu(menu);
-                if (row.handler)
-                    connect(menu, &QMenu::aboutToShow, this,
-                            [this, menu, h = row.handler] { (this->*h)(menu); });
+                if (row.opener) connect(menu, &QMenu::aboutToShow, this, row.opener);
                 continue;
             }
             if (row.flags & StrategyItems) {
@@ -151,9 +186,9 @@ void TVeldraWind::BuildMenus() {
 
     auto* minimize = new QAction(QStringLiteral("Minimize"), VD_PopUpMenu);
     minimize->setObjectName(QStringLiteral("VDPU_Minimize"));
-    minimize->setShortcut(QKeySequence(Qt::Key_Minus));
+    minimize->setShortcut(ShortcutOf(Command::MinimApp));
     minimize->setShortcutVisibleInContextMenu(true);
-    connect(minimize, &QAction::triggered, this, [this, minimize] { MinimApp(minimize); });
+    connect(minimize, &QAction::triggered, this, [this] { CarryOut(Runs(Command::MinimApp)); });
     VD_PopUpMenu->addAction(minimize);
     VD_PopUpMenu->addSeparator();
     add(VD_PopUpMenu, true);
@@ -177,86 +212,40 @@ void TVeldraWind::SetMenuChecks(const char* mainItem, const char* popupItem, boo
             action->setChecked(checked);
 }
 
-void TVeldraWind::FileMenuSets(QObject*) {
+void TVeldraWind::FileMenuSets() {
     const bool open = RunState && RunState->Opened();
     SetMenuEnabled("VD_FileRevert", "VDPU_FileRevert", open);
     SetMenuEnabled("VD_FileSave", "VDPU_FileSave", open);
     SetMenuEnabled("VD_FileSaveAs", "VDPU_FileSaveAs", open);
 }
 
-void TVeldraWind::ViewMenuSets(QObject*) {
+void TVeldraWind::ViewMenuSets() {
     SetMenuEnabled("VD_ViewUndo", "VDPU_ViewUndo", RunState && RunState->UndoPicture());
     const bool slides = RunState && !RunState->Saves().Saved().empty();
     SetMenuEnabled("VD_ViewSldSeq", "VDPU_ViewSldSeq", slides);
     SetMenuEnabled("VD_ViewSldRnd", "VDPU_ViewSldRnd", slides);
 }
 
-void TVeldraWind::OpenImage(QObject* sender) {
-    RunState->AskAndOpen(TagOf(sender) == 2);
+void TVeldraWind::CarryOut(const KeyAction& action, bool autoRepeat) {
+    switch (action.Command) {
+    case Command::QuickStartInfo:
+        ShowQuickStart();
+        break;
+    case Command::HelpPage:
+        OpenHelpFile();
+        break;
+    case Command::AboutBox: {
+        TAboutVeldra about(this);
+        about.exec();
+        break;
+    }
+    default:
+        if (RunState) RunState->CarryOut(action, autoRepeat);
+        break;
+    }
 }
 
-void TVeldraWind::RevertImage(QObject*) {
-    RunState->Revert();
-}
-
-void TVeldraWind::UndoAction(QObject*) {
-    RunState->Undo();
-}
-
-void TVeldraWind::UseTransToggle(QObject*) {
-    RunState->SwitchTransitions();
-}
-
-void TVeldraWind::OutlinesToggle(QObject*) {
-    RunState->SwitchOutlines();
-}
-
-void TVeldraWind::UseSaveToggle(QObject*) {
-    RunState->SwitchSaveFolder();
-}
-
-void TVeldraWind::ImageSave(QObject*) {
-    RunState->Save();
-}
-
-void TVeldraWind::ImageSaveAs(QObject*) {
-    RunState->SaveAs();
-}
-
-void TVeldraWind::FullScrMode(QObject*) {
-    RunState->SwitchFullScreen();
-}
-
-void TVeldraWind::MinimApp(QObject*) {
-    RunState->Minimise();
-}
-
-void TVeldraWind::DoCTStrat(QObject* sender) {
-    RunState->RunStrategy(TagOf(sender));
-}
-
-void TVeldraWind::SlidesSaved(QObject* sender) {
-    const int tag = TagOf(sender);
-    if (tag == 1 || tag == 2)
-        RunState->StartSlideshow(tag == 2);
-    else
-        RunState->StopSlideshow();
-}
-
-void TVeldraWind::AutoModeToggle(QObject*) {
-    RunState->SwitchAutoMode();
-}
-
-void TVeldraWind::ShowQuickStart(QObject*) {
+void TVeldraWind::ShowQuickStart() {
     TVDStartInfo info(this, ShowStart);
     info.exec();
-}
-
-void TVeldraWind::HelpHTML(QObject*) {
-    OpenHelpFile();
-}
-
-void TVeldraWind::AboutVD(QObject*) {
-    TAboutVeldra about(this);
-    about.exec();
 }

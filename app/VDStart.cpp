@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "VDStart.h"
 
+#include "KeyTable.h"
 #include "LinkLabel.h"
 
 #include <QCheckBox>
@@ -14,17 +15,26 @@
 
 namespace {
 
-const QStringList QuickKeys = {
-    QStringLiteral("Open an image and press ESC"),
-    QStringLiteral("to toggle Full Screen mode"),
-    QStringLiteral("Type a number between 01 - 14"),
-    QString(),
-    QStringLiteral("A = AutoMode"),
-    QStringLiteral("Single tap Space Bar = Pause"),
-    QStringLiteral("Double tap Space Bar = Stop"),
-    QStringLiteral("All Arrow Keys = Mirrors"),
-    QStringLiteral("Right mouse click = Options"),
-};
+// The key that runs a command, named as the help names it.
+QString KeyOf(Command command) {
+    const KeyBinding* key = KeyFor(command);
+    return key ? QString::fromStdString(KeyName(*key)) : QString();
+}
+
+// The lines of the quick-start text, its keys from the key table.
+QStringList QuickKeys() {
+    return {
+        QStringLiteral("Open an image and press ") + KeyOf(Command::FullScrMode).toUpper(),
+        QStringLiteral("to toggle Full Screen mode"),
+        QStringLiteral("Type a number between 01 - 14"),
+        QString(),
+        KeyOf(Command::AutoModeToggle) + QStringLiteral(" = AutoMode"),
+        QStringLiteral("Single tap ") + KeyOf(Command::SpaceTap) + QStringLiteral(" Bar = Pause"),
+        QStringLiteral("Double tap ") + KeyOf(Command::SpaceTap) + QStringLiteral(" Bar = Stop"),
+        QStringLiteral("All Arrow Keys = Mirrors"),
+        QStringLiteral("Right mouse click = Options"),
+    };
+}
 
 QTextEdit* MakeInfoText(QWidget* parent) {
     auto* info = new QTextEdit(parent);
@@ -41,7 +51,7 @@ QTextEdit* MakeInfoText(QWidget* parent) {
     palette.setColor(QPalette::Base, Qt::black);
     palette.setColor(QPalette::Text, InfoGold);
     info->setPalette(palette);
-    info->setPlainText(QuickKeys.join(QLatin1Char('\n')));
+    info->setPlainText(QuickKeys().join(QLatin1Char('\n')));
     QTextCursor all(info->document());
     all.select(QTextCursor::Document);
     QTextBlockFormat centred;

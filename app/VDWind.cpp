@@ -193,7 +193,7 @@ void TVeldraWind::EndTitle(QObject*) {
     TitleImage.reset();
     SetFramed(true);
     Canvas->update();
-    if (ShowStart) ShowQuickStart(this);
+    if (ShowStart) ShowQuickStart();
     if (!PictureToOpen.empty()) RunState->Open(std::exchange(PictureToOpen, {}), false);
 }
 

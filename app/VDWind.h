@@ -116,31 +116,19 @@ private:
     static std::string FirstOpenFolder();
     void SaveSettings();
 
-    // VDMenus.cpp: the menu bar and the pop-up from one table; their commands go to the session.
+    // VDMenus.cpp: the menu bar and the pop-up from one table, and the one way to carry out a
+    // command: the window's own (its information windows) here, every other by the session.
 public:
-    void FileMenuSets(QObject* sender);
-    void ViewMenuSets(QObject* sender);
-    void OpenImage(QObject* sender);
-    void RevertImage(QObject* sender);
-    void UndoAction(QObject* sender);
-    void UseTransToggle(QObject* sender);
-    void OutlinesToggle(QObject* sender);
-    void UseSaveToggle(QObject* sender);
-    void ImageSave(QObject* sender);
-    void ImageSaveAs(QObject* sender);
-    void FullScrMode(QObject* sender);
-    void MinimApp(QObject* sender);
-    void DoCTStrat(QObject* sender);
-    void SlidesSaved(QObject* sender);
-    void AutoModeToggle(QObject* sender);
-    void ShowQuickStart(QObject* sender);
-    void HelpHTML(QObject* sender);
-    void AboutVD(QObject* sender);
+    void CarryOut(const KeyAction& action, bool autoRepeat = false);
+    // Set the items' states as their menus open.
+    void FileMenuSets();
+    void ViewMenuSets();
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    void ShowQuickStart();
     void BuildMenus();
     void SetMenuChecks(const char* mainItem, const char* popupItem, bool checked);
     void SetMenuEnabled(const char* mainItem, const char* popupItem, bool enabled);
@@ -158,7 +146,6 @@ private:
     // Notes a window of the program that has just been shown, to ask the window system for the
     // keyboard for it once it is on screen.
     void AwaitKeyboardFor(QObject* shown);
-    void SlideshowRandomShortcut();
 
     std::unique_ptr<Session> RunState;
     // The title picture, shown while the title display lasts.

@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The single-key commands of the main window: which key does what. The window turns each key
-// press into a KeyEvent and carries out the action KeyCommandFor gives; keys without a command
-// give KeyCommand::None and are consumed silently.
+// press into a KeyEvent and carries out the action CommandForKey gives; keys without a command
+// give Command::None and are consumed silently.
 //
 // A letter answers to its key whether Shift is held or not; Ctrl matters only for O (open with
 // transition) and for the 8 of the main keyboard (seal switch). F10 is not in the table: it
 // acts only as the short cut of "Slideshow Random".
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 // The keys of the table. Digits of the keypad are the digit keys with Keypad set.
 enum class KeyCode : std::uint8_t {
@@ -42,6 +44,7 @@ enum class KeyCode : std::uint8_t {
     F4 = 0x73,
     F5 = 0x74,
     F9 = 0x78,
+    F10 = 0x79,
     Minus = 0xBD, // the key that types '-' on the main keyboard
 };
 
@@ -52,34 +55,42 @@ struct KeyEvent {
     bool Keypad = false; // the key lies on the numeric keypad
 };
 
-// Named after the window operation each one calls.
-enum class KeyCommand {
+// Every command of the program, named after the operation it runs; keys, menu items and the
+// help page's table of keys all name these.
+enum class Command {
     None,
     SpaceTap,       // pause for 2000 ms, or stop everything on a second tap (SpaceTap)
     PauseSwitch,    // freeze or resume the animation timer
     Close,          // close the main window
     RevertImage,    // back to the opened picture
-    SlidesSaved,    // sequential slideshow (sender VD_ViewSldSeq)
+    SlidesSaved,    // the slideshow of the run's saved pictures, in order
+    SlidesRandom,   // the same at random; nothing while none is saved
     FullScrMode,    // switch full-screen mode
     StartScroll,    // mirror scroll in direction ScrollDir
     MinimApp,       // minimise
     AutoModeToggle, // automatic mode on or off
     OutlinesToggle, // "Show Outlines" on or off
-    OpenImage,      // "Open..." (sender VD_FileOpen)
-    OpenImageTrans, // "Open With Transition..." (sender VD_FileOpenTrans)
+    OpenImage,      // "Open..."
+    OpenImageTrans, // "Open With Transition..."
     QuickModeToggle,
     RunStrategy, // the current strategy again, only when StrategyNo is not 0
     ImageSave,
+    ImageSaveAs,
+    UseSaveToggle, // "Use Save Directory for Source Images" on or off
     UseTransToggle,
     UndoAction,
-    SealSwitch,    // invert ChopOn and say "VELDRA logo on" / "VELDRA logo off"
-    StrategyDigit, // one digit Digit of a two-digit strategy number (DigitEntry)
+    SealSwitch,       // invert ChopOn and say "VELDRA logo on" / "VELDRA logo off"
+    StrategyDigit,    // one digit Number of a two-digit strategy number (DigitEntry)
+    NumberedStrategy, // strategy Number, from its menu item
+    QuickStartInfo,   // the window's own: the quick-start window
+    HelpPage,         // the window's own: the help page
+    AboutBox,         // the window's own: the About window
 };
 
 struct KeyAction {
-    KeyCommand Command = KeyCommand::None;
+    ::Command Command = ::Command::None;
     char ScrollDir = ' '; // StartScroll: 'L', 'U', 'R' or 'D'
-    int Digit = 0;        // StrategyDigit: 0 to 9
+    int Number = 0;       // StrategyDigit: 0 to 9; NumberedStrategy: the strategy's number
     bool operator==(const KeyAction&) const = default;
 };
 
@@ -91,40 +102,41 @@ struct KeyBinding {
     KeyAction Action;
 };
 
-constexpr KeyAction Runs(KeyCommand command) {
+constexpr KeyAction Runs(Command command) {
     return {command, ' ', 0};
 }
 constexpr KeyAction ScrollsTo(char dir) {
-    return {KeyCommand::StartScroll, dir, 0};
+    return {Command::StartScroll, dir, 0};
 }
 constexpr KeyAction EntersDigit(int d) {
-    return {KeyCommand::StrategyDigit, ' ', d};
+    return {Command::StrategyDigit, ' ', d};
 }
 
 // The key table. Rows that need Ctrl stand before the plain row of the same key.
 inline constexpr KeyBinding KeyBindings[] = {
-    {KeyCode::Space, false, false, Runs(KeyCommand::SpaceTap)},
-    {KeyCode::Pause, false, false, Runs(KeyCommand::PauseSwitch)},
-    {KeyCode::P, false, false, Runs(KeyCommand::PauseSwitch)},
-    {KeyCode::F4, false, false, Runs(KeyCommand::Close)},
-    {KeyCode::F5, false, false, Runs(KeyCommand::RevertImage)},
-    {KeyCode::F9, false, false, Runs(KeyCommand::SlidesSaved)},
-    {KeyCode::Escape, false, false, Runs(KeyCommand::FullScrMode)},
+    {KeyCode::Space, false, false, Runs(Command::SpaceTap)},
+    {KeyCode::Pause, false, false, Runs(Command::PauseSwitch)},
+    {KeyCode::P, false, false, Runs(Command::PauseSwitch)},
+    {KeyCode::F4, false, false, Runs(Command::Close)},
+    {KeyCode::F5, false, false, Runs(Command::RevertImage)},
+    {KeyCode::F9, false, false, Runs(Command::SlidesSaved)},
+    {KeyCode::F10, false, false, Runs(Command::SlidesRandom)},
+    {KeyCode::Escape, false, false, Runs(Command::FullScrMode)},
     {KeyCode::Left, false, false, ScrollsTo('L')},
     {KeyCode::Up, false, false, ScrollsTo('U')},
     {KeyCode::Right, false, false, ScrollsTo('R')},
     {KeyCode::Down, false, false, ScrollsTo('D')},
-    {KeyCode::Minus, false, true, Runs(KeyCommand::MinimApp)},
-    {KeyCode::A, false, false, Runs(KeyCommand::AutoModeToggle)},
-    {KeyCode::L, false, false, Runs(KeyCommand::OutlinesToggle)},
-    {KeyCode::O, true, false, Runs(KeyCommand::OpenImageTrans)},
-    {KeyCode::O, false, false, Runs(KeyCommand::OpenImage)},
-    {KeyCode::Q, false, false, Runs(KeyCommand::QuickModeToggle)},
-    {KeyCode::R, false, false, Runs(KeyCommand::RunStrategy)},
-    {KeyCode::S, false, false, Runs(KeyCommand::ImageSave)},
-    {KeyCode::T, false, false, Runs(KeyCommand::UseTransToggle)},
-    {KeyCode::U, false, false, Runs(KeyCommand::UndoAction)},
-    {KeyCode::Digit8, true, true, Runs(KeyCommand::SealSwitch)},
+    {KeyCode::Minus, false, true, Runs(Command::MinimApp)},
+    {KeyCode::A, false, false, Runs(Command::AutoModeToggle)},
+    {KeyCode::L, false, false, Runs(Command::OutlinesToggle)},
+    {KeyCode::O, true, false, Runs(Command::OpenImageTrans)},
+    {KeyCode::O, false, false, Runs(Command::OpenImage)},
+    {KeyCode::Q, false, false, Runs(Command::QuickModeToggle)},
+    {KeyCode::R, false, false, Runs(Command::RunStrategy)},
+    {KeyCode::S, false, false, Runs(Command::ImageSave)},
+    {KeyCode::T, false, false, Runs(Command::UseTransToggle)},
+    {KeyCode::U, false, false, Runs(Command::UndoAction)},
+    {KeyCode::Digit8, true, true, Runs(Command::SealSwitch)},
     {KeyCode::Digit0, false, false, EntersDigit(0)},
     {KeyCode::Digit1, false, false, EntersDigit(1)},
     {KeyCode::Digit2, false, false, EntersDigit(2)},
@@ -137,7 +149,23 @@ inline constexpr KeyBinding KeyBindings[] = {
     {KeyCode::Digit9, false, false, EntersDigit(9)},
 };
 
-KeyAction KeyCommandFor(const KeyEvent& event);
+KeyAction CommandForKey(const KeyEvent& event);
+
+// The first row of the table that runs the command; null when no key runs it. The menus show it as their items' short cuts.
+const KeyBinding* KeyFor(Command command);
+
+// How the help names a key: "O", "Ctrl+O", "Esc", "F9", "Space", "←".
+std::string KeyName(const KeyBinding& binding);
+
+// A row of the help page's table of keys: the names of every key that runs the command, and
+// what it does. Range is true when the keys run from the first to the last (the digits).
+struct KeyHelpRow {
+    std::vector<std::string> keys;
+    bool range;
+    const char* does;
+};
+// The help page's rows, in the order it lists them, each command's keys from the key table.
+std::vector<KeyHelpRow> KeyHelp();
 
 // A key press as the window system reports it.
 struct PressedKey {

@@ -569,68 +569,85 @@ void Session::NextSlide() {
 
 // ---- keys
 
-void Session::CarryOutKey(const KeyAction& action, bool autoRepeat) {
+void Session::CarryOut(const KeyAction& action, bool autoRepeat) {
     if (autoRepeat && RepeatRestartsRunningAnimation(action, scrollDir_, transRunning_)) return;
     switch (action.Command) {
-    case KeyCommand::None:
+    case Command::None:
         break;
-    case KeyCommand::SpaceTap:
+    case Command::SpaceTap:
         TapSpace();
         break;
-    case KeyCommand::PauseSwitch:
+    case Command::PauseSwitch:
         SwitchPause();
         break;
-    case KeyCommand::Close:
+    case Command::Close:
         host_.Close();
         break;
-    case KeyCommand::RevertImage:
+    case Command::RevertImage:
         Revert();
         break;
-    case KeyCommand::SlidesSaved:
+    case Command::SlidesSaved:
         StartSlideshow(false);
         break;
-    case KeyCommand::FullScrMode:
+    case Command::SlidesRandom:
+        // Only as its menu item would: enabled once something is saved.
+        if (!saves_.Saved().empty()) StartSlideshow(true);
+        break;
+    case Command::FullScrMode:
         SwitchFullScreen();
         break;
-    case KeyCommand::StartScroll:
+    case Command::StartScroll:
         StartScroll(action.ScrollDir);
         break;
-    case KeyCommand::MinimApp:
+    case Command::MinimApp:
         Minimise();
         break;
-    case KeyCommand::AutoModeToggle:
+    case Command::AutoModeToggle:
         SwitchAutoMode();
         break;
-    case KeyCommand::OutlinesToggle:
+    case Command::OutlinesToggle:
         SwitchOutlines();
         break;
-    case KeyCommand::OpenImage:
+    case Command::OpenImage:
         AskAndOpen(false);
         break;
-    case KeyCommand::OpenImageTrans:
+    case Command::OpenImageTrans:
         AskAndOpen(true);
         break;
-    case KeyCommand::QuickModeToggle:
+    case Command::QuickModeToggle:
         SwitchQuickMode();
         break;
-    case KeyCommand::RunStrategy:
+    case Command::RunStrategy:
         RepeatStrategy();
         break;
-    case KeyCommand::ImageSave:
+    case Command::ImageSave:
         Save();
         break;
-    case KeyCommand::UseTransToggle:
+    case Command::ImageSaveAs:
+        SaveAs();
+        break;
+    case Command::UseSaveToggle:
+        SwitchSaveFolder();
+        break;
+    case Command::UseTransToggle:
         SwitchTransitions();
         break;
-    case KeyCommand::UndoAction:
+    case Command::UndoAction:
         Undo();
         break;
-    case KeyCommand::SealSwitch:
+    case Command::SealSwitch:
         SwitchSeal();
         break;
-    case KeyCommand::StrategyDigit:
-        if (const auto number = digits_.Enter(action.Digit, GetTickCount())) RunStrategy(*number);
+    case Command::StrategyDigit:
+        if (const auto number = digits_.Enter(action.Number, GetTickCount())) RunStrategy(*number);
         break;
+    case Command::NumberedStrategy:
+        RunStrategy(action.Number);
+        break;
+    case Command::QuickStartInfo:
+    case Command::HelpPage:
+    case Command::AboutBox:
+        break; // the window's own
     }
 }
 

@@ -99,8 +99,9 @@ public:
     // changed; the host's paint calls it.
     void RebuildScreen();
 
-    // A key of the key table; autoRepeat when the window system repeats a held key.
-    void CarryOutKey(const KeyAction& action, bool autoRepeat);
+    // A command, from a key or a menu item; autoRepeat when the window system repeats a held
+    // key. The window's own commands (its information windows) are left to it.
+    void CarryOut(const KeyAction& action, bool autoRepeat = false);
 
     // What the automatic mode did at a step, for whoever records it.
     using AutoStepListener = std::function<void(const AutoStepPlan& plan)>;

@@ -5,14 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 KeyEvent Press(KeyCode code, bool ctrl = false, bool shift = false, bool keypad = false) {
     return {code, ctrl, shift, keypad};
-}
-
-KeyAction Command(KeyCommand command) {
-    return {command, ' ', 0};
 }
 
 TEST(KeyTable, MapsEachKeyToItsCommand) {
@@ -23,49 +21,50 @@ TEST(KeyTable, MapsEachKeyToItsCommand) {
     };
     // clang-format off
     const Case cases[] = {
-        {"Space", Press(KeyCode::Space), Command(KeyCommand::SpaceTap)},
-        {"Pause", Press(KeyCode::Pause), Command(KeyCommand::PauseSwitch)},
-        {"P", Press(KeyCode::P), Command(KeyCommand::PauseSwitch)},
-        {"F4", Press(KeyCode::F4), Command(KeyCommand::Close)},
-        {"F5", Press(KeyCode::F5), Command(KeyCommand::RevertImage)},
-        {"F9", Press(KeyCode::F9), Command(KeyCommand::SlidesSaved)},
-        {"Esc", Press(KeyCode::Escape), Command(KeyCommand::FullScrMode)},
-        {"Left", Press(KeyCode::Left), {KeyCommand::StartScroll, 'L', 0}},
-        {"Up", Press(KeyCode::Up), {KeyCommand::StartScroll, 'U', 0}},
-        {"Right", Press(KeyCode::Right), {KeyCommand::StartScroll, 'R', 0}},
-        {"Down", Press(KeyCode::Down), {KeyCommand::StartScroll, 'D', 0}},
-        {"keypad arrow", Press(KeyCode::Left, false, false, true), {KeyCommand::StartScroll, 'L'}},
-        {"minus", Press(KeyCode::Minus), Command(KeyCommand::MinimApp)},
-        {"minus with Ctrl", Press(KeyCode::Minus, true, true), Command(KeyCommand::MinimApp)},
-        {"keypad minus", Press(KeyCode::Minus, false, false, true), Command(KeyCommand::None)},
-        {"A", Press(KeyCode::A), Command(KeyCommand::AutoModeToggle)},
-        {"Ctrl+A", Press(KeyCode::A, true), Command(KeyCommand::AutoModeToggle)},
-        {"L", Press(KeyCode::L), Command(KeyCommand::OutlinesToggle)},
-        {"O", Press(KeyCode::O), Command(KeyCommand::OpenImage)},
-        {"Shift+O", Press(KeyCode::O, false, true), Command(KeyCommand::OpenImage)},
-        {"Ctrl+O", Press(KeyCode::O, true), Command(KeyCommand::OpenImageTrans)},
-        {"Ctrl+Shift+O", Press(KeyCode::O, true, true), Command(KeyCommand::OpenImageTrans)},
-        {"Q", Press(KeyCode::Q), Command(KeyCommand::QuickModeToggle)},
-        {"R", Press(KeyCode::R), Command(KeyCommand::RunStrategy)},
-        {"Shift+R", Press(KeyCode::R, false, true), Command(KeyCommand::RunStrategy)},
-        {"S", Press(KeyCode::S), Command(KeyCommand::ImageSave)},
-        {"T", Press(KeyCode::T), Command(KeyCommand::UseTransToggle)},
-        {"U", Press(KeyCode::U), Command(KeyCommand::UndoAction)},
-        {"Ctrl+8", Press(KeyCode::Digit8, true), Command(KeyCommand::SealSwitch)},
-        {"8", Press(KeyCode::Digit8), {KeyCommand::StrategyDigit, ' ', 8}},
-        {"Shift+8", Press(KeyCode::Digit8, false, true), {KeyCommand::StrategyDigit, ' ', 8}},
-        {"Ctrl+keypad 8", Press(KeyCode::Digit8, true, false, true), {KeyCommand::StrategyDigit, ' ', 8}},
-        {"Ctrl+7", Press(KeyCode::Digit7, true), {KeyCommand::StrategyDigit, ' ', 7}},
-        {"0", Press(KeyCode::Digit0), {KeyCommand::StrategyDigit, ' ', 0}},
-        {"keypad 1", Press(KeyCode::Digit1, false, false, true), {KeyCommand::StrategyDigit, ' ', 1}},
-        {"9", Press(KeyCode::Digit9), {KeyCommand::StrategyDigit, ' ', 9}},
-        {"other key", Press(KeyCode::Other, true), Command(KeyCommand::None)},
+        {"Space", Press(KeyCode::Space), Runs(Command::SpaceTap)},
+        {"Pause", Press(KeyCode::Pause), Runs(Command::PauseSwitch)},
+        {"P", Press(KeyCode::P), Runs(Command::PauseSwitch)},
+        {"F4", Press(KeyCode::F4), Runs(Command::Close)},
+        {"F5", Press(KeyCode::F5), Runs(Command::RevertImage)},
+        {"F9", Press(KeyCode::F9), Runs(Command::SlidesSaved)},
+        {"F10", Press(KeyCode::F10), Runs(Command::SlidesRandom)},
+        {"Esc", Press(KeyCode::Escape), Runs(Command::FullScrMode)},
+        {"Left", Press(KeyCode::Left), {Command::StartScroll, 'L', 0}},
+        {"Up", Press(KeyCode::Up), {Command::StartScroll, 'U', 0}},
+        {"Right", Press(KeyCode::Right), {Command::StartScroll, 'R', 0}},
+        {"Down", Press(KeyCode::Down), {Command::StartScroll, 'D', 0}},
+        {"keypad arrow", Press(KeyCode::Left, false, false, true), {Command::StartScroll, 'L'}},
+        {"minus", Press(KeyCode::Minus), Runs(Command::MinimApp)},
+        {"minus with Ctrl", Press(KeyCode::Minus, true, true), Runs(Command::MinimApp)},
+        {"keypad minus", Press(KeyCode::Minus, false, false, true), Runs(Command::None)},
+        {"A", Press(KeyCode::A), Runs(Command::AutoModeToggle)},
+        {"Ctrl+A", Press(KeyCode::A, true), Runs(Command::AutoModeToggle)},
+        {"L", Press(KeyCode::L), Runs(Command::OutlinesToggle)},
+        {"O", Press(KeyCode::O), Runs(Command::OpenImage)},
+        {"Shift+O", Press(KeyCode::O, false, true), Runs(Command::OpenImage)},
+        {"Ctrl+O", Press(KeyCode::O, true), Runs(Command::OpenImageTrans)},
+        {"Ctrl+Shift+O", Press(KeyCode::O, true, true), Runs(Command::OpenImageTrans)},
+        {"Q", Press(KeyCode::Q), Runs(Command::QuickModeToggle)},
+        {"R", Press(KeyCode::R), Runs(Command::RunStrategy)},
+        {"Shift+R", Press(KeyCode::R, false, true), Runs(Command::RunStrategy)},
+        {"S", Press(KeyCode::S), Runs(Command::ImageSave)},
+        {"T", Press(KeyCode::T), Runs(Command::UseTransToggle)},
+        {"U", Press(KeyCode::U), Runs(Command::UndoAction)},
+        {"Ctrl+8", Press(KeyCode::Digit8, true), Runs(Command::SealSwitch)},
+        {"8", Press(KeyCode::Digit8), {Command::StrategyDigit, ' ', 8}},
+        {"Shift+8", Press(KeyCode::Digit8, false, true), {Command::StrategyDigit, ' ', 8}},
+        {"Ctrl+keypad 8", Press(KeyCode::Digit8, true, false, true), {Command::StrategyDigit, ' ', 8}},
+        {"Ctrl+7", Press(KeyCode::Digit7, true), {Command::StrategyDigit, ' ', 7}},
+        {"0", Press(KeyCode::Digit0), {Command::StrategyDigit, ' ', 0}},
+        {"keypad 1", Press(KeyCode::Digit1, false, false, true), {Command::StrategyDigit, ' ', 1}},
+        {"9", Press(KeyCode::Digit9), {Command::StrategyDigit, ' ', 9}},
+        {"other key", Press(KeyCode::Other, true), Runs(Command::None)},
     };
     // clang-format on
     for (const Case& c : cases) {
-        const KeyAction action = KeyCommandFor(c.event);
+        const KeyAction action = CommandForKey(c.event);
         EXPECT_EQ(action, c.expected) << c.name << ": command " << int(action.Command) << " dir '"
-                                      << action.ScrollDir << "' digit " << action.Digit;
+                                      << action.ScrollDir << "' digit " << action.Number;
     }
 }
 
@@ -110,6 +109,7 @@ TEST(KeyTable, KeysAreKnownByWhatTheyTypeOnEveryLayout) {
         {"Pause", {0xff13, 127}, KeyCode::Pause, false},
         {"F4", {0xffc1, 70}, KeyCode::F4, false},
         {"F9", {0xffc6, 75}, KeyCode::F9, false},
+        {"F10", {0xffc7, 76}, KeyCode::F10, false},
         {"Up", {0xff52, 111}, KeyCode::Up, false},
         {"Left", {0xff51, 113}, KeyCode::Left, false},
         {"keypad 1, Num Lock on", {0xffb1, 87, false, false, true}, KeyCode::Digit1, true},
@@ -137,13 +137,13 @@ TEST(KeyTable, ARepeatLeavesTheAnimationItsKeyStartedRunning) {
         bool fadeRunning;
         bool leftOut;
     } cases[] = {
-        {"same scroll", {KeyCommand::StartScroll, 'R', 0}, 'R', false, true},
-        {"other scroll", {KeyCommand::StartScroll, 'L', 0}, 'R', false, false},
-        {"scroll, nothing running", {KeyCommand::StartScroll, 'L', 0}, ' ', false, false},
-        {"strategy during its fade", Command(KeyCommand::RunStrategy), ' ', true, true},
-        {"strategy after its fade", Command(KeyCommand::RunStrategy), ' ', false, false},
-        {"space counts every repeat", Command(KeyCommand::SpaceTap), 'R', true, false},
-        {"digits count every repeat", {KeyCommand::StrategyDigit, ' ', 1}, ' ', true, false},
+        {"same scroll", {Command::StartScroll, 'R', 0}, 'R', false, true},
+        {"other scroll", {Command::StartScroll, 'L', 0}, 'R', false, false},
+        {"scroll, nothing running", {Command::StartScroll, 'L', 0}, ' ', false, false},
+        {"strategy during its fade", Runs(Command::RunStrategy), ' ', true, true},
+        {"strategy after its fade", Runs(Command::RunStrategy), ' ', false, false},
+        {"space counts every repeat", Runs(Command::SpaceTap), 'R', true, false},
+        {"digits count every repeat", {Command::StrategyDigit, ' ', 1}, ' ', true, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(RepeatRestartsRunningAnimation(c.action, c.scrollDir, c.fadeRunning), c.leftOut)
@@ -214,6 +214,35 @@ TEST(SpaceTap, ASecondTapStopsEverythingOnlyWithinOneSecond) {
         EXPECT_FALSE(space.SpaceOnce);
         EXPECT_FALSE(space.Holds(c.second + 1));
     }
+}
+
+// The help page's table of keys and the menus' short cuts come from the key table: every key is
+// on the page, named as the menus show it.
+TEST(KeyTable, EveryKeyIsOnTheHelpPageByItsName) {
+    const std::vector<KeyHelpRow> help = KeyHelp();
+    for (const KeyBinding& binding : KeyBindings) {
+        const std::string name = KeyName(binding);
+        const bool listed = std::any_of(help.begin(), help.end(), [&](const KeyHelpRow& row) {
+            return std::find(row.keys.begin(), row.keys.end(), name) != row.keys.end();
+        });
+        EXPECT_TRUE(listed) << name;
+    }
+    struct Case {
+        Command command;
+        const char* name;
+    };
+    const Case cases[] = {
+        {Command::OpenImage, "O"},     {Command::OpenImageTrans, "Ctrl+O"},
+        {Command::FullScrMode, "Esc"}, {Command::SlidesRandom, "F10"},
+        {Command::MinimApp, "-"},      {Command::SealSwitch, "Ctrl+8"},
+        {Command::PauseSwitch, "Pause"}, {Command::StartScroll, "\u2190"},
+    };
+    for (const Case& c : cases) {
+        const KeyBinding* key = KeyFor(c.command);
+        ASSERT_NE(key, nullptr) << c.name;
+        EXPECT_EQ(KeyName(*key), c.name);
+    }
+    EXPECT_EQ(KeyFor(Command::ImageSaveAs), nullptr) << "Save As has no key";
 }
 
 } // namespace

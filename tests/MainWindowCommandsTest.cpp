@@ -63,7 +63,7 @@ TEST_F(WindowCommands, ADamagedFileLeavesNoTraceOfItself) {
     const std::string damaged = other + "/damaged.tif";
     std::ofstream(damaged) << "II*\0not really";
     Answer(damaged);
-    w->OpenImage(nullptr);
+    w->CarryOut(Runs(Command::OpenImage));
     EXPECT_EQ(messages.shown,
               std::vector<std::string>{"The picture could not be opened: " + damaged});
     EXPECT_EQ(w->windowTitle(), "VELDRA Tessival Duvuzizov - picture.png");
@@ -72,7 +72,7 @@ TEST_F(WindowCommands, ADamagedFileLeavesNoTraceOfItself) {
     EXPECT_EQ(OpenDir(*w), env.Folder().Path());
 
     // Revert and Save As still speak of the picture that did open.
-    w->RevertImage(nullptr);
+    w->CarryOut(Runs(Command::RevertImage));
     EXPECT_EQ(w->windowTitle(), "VELDRA Tessival Duvuzizov - picture.png");
     std::string proposedName, proposedFolder;
     SetFileDialogAnswerer([&](QFileDialog& dialog) -> std::optional<std::string> {
@@ -80,7 +80,7 @@ TEST_F(WindowCommands, ADamagedFileLeavesNoTraceOfItself) {
         proposedFolder = dialog.directory().absolutePath().toStdString();
         return std::nullopt;
     });
-    w->ImageSaveAs(nullptr);
+    w->CarryOut(Runs(Command::ImageSaveAs));
     EXPECT_EQ(ExtractFileExt(proposedName), ".png");
     EXPECT_EQ(proposedFolder, env.Folder().Path());
     // And the open dialog offers the opened picture again.
@@ -88,16 +88,16 @@ TEST_F(WindowCommands, ADamagedFileLeavesNoTraceOfItself) {
         proposedName = dialog.selectedFiles().value(0).toStdString();
         return std::nullopt;
     });
-    w->OpenImage(nullptr);
+    w->CarryOut(Runs(Command::OpenImage));
     EXPECT_EQ(proposedName, opened);
 }
 
 TEST_F(WindowCommands, CancellingTheOpenDialogStillStopsEverything) {
     auto w = WindowWithPicture(60, 40);
-    w->AutoModeToggle(nullptr);
+    w->CarryOut(Runs(Command::AutoModeToggle));
     ASSERT_TRUE(AutoMode(*w));
     Answer("");
-    w->OpenImage(nullptr);
+    w->CarryOut(Runs(Command::OpenImage));
     EXPECT_FALSE(AutoMode(*w));
     EXPECT_FALSE(TimerOn(*w));
     EXPECT_EQ(Transition(*w), nullptr);
@@ -107,8 +107,7 @@ TEST_F(WindowCommands, OpenWithTransitionFadesInAndCommitsAClientSizedPicture) {
     auto w = ReadyWindow();
     QApplication::setActiveWindow(w.get());
     Answer(WritePicture(*w, "fade.png", 50, 30));
-    auto* item = w->findChild<QAction*>("VD_FileOpenTrans");
-    w->OpenImage(item);
+    w->findChild<QAction*>("VD_FileOpenTrans")->trigger();
     ASSERT_NE(Transition(*w), nullptr);
     EXPECT_EQ(Transition(*w)->Id, 1000);
     EXPECT_TRUE(TransRunning(*w));
@@ -125,7 +124,7 @@ TEST_F(WindowCommands, AFourByThreePictureSwitchesToFullScreenWithTheNotice) {
     EXPECT_EQ(clock.slept, 3500u);
     // Opening it again in full screen shows no notice.
     Answer(env.Folder().File("picture.png"));
-    w->OpenImage(nullptr);
+    w->CarryOut(Runs(Command::OpenImage));
     EXPECT_EQ(clock.slept, 3500u);
 }
 
@@ -135,7 +134,7 @@ TEST_F(WindowCommands, ACloseDuringTheNoticeWaitsUntilThePictureIsOpen) {
     Answer(WritePicture(*w, "wide.png", 80, 60));
     // The request arrives while the notice holds the window.
     QCoreApplication::postEvent(w.get(), new QCloseEvent);
-    w->OpenImage(nullptr);
+    w->CarryOut(Runs(Command::OpenImage));
     ASSERT_NE(Orig(*w), nullptr) << "the open finished with its pictures";
     EXPECT_EQ(w->windowTitle(), "VELDRA Tessival Duvuzizov - wide.png");
     QApplication::processEvents();
@@ -221,7 +220,7 @@ TEST_F(WindowCommands, F10StartsTheRandomSlideshowInBothStatesOnceSomethingIsSav
     EXPECT_FALSE(SlideShowOn(*w)) << "nothing saved yet";
     ASSERT_TRUE(WriteImage(*w, env.Folder().File("saved.png")));
     for (const bool fullScreen : {false, true}) {
-        if (fullScreen) w->FullScrMode(nullptr);
+        if (fullScreen) w->CarryOut(Runs(Command::FullScrMode));
         ASSERT_EQ(FullScreen(*w), fullScreen);
         EXPECT_TRUE(SendKey(*w, Qt::Key_F10));
         EXPECT_TRUE(SlideShowOn(*w)) << "full screen " << fullScreen;
@@ -285,19 +284,19 @@ TEST_F(WindowCommands, UndoAndRevertStepBackOneLevel) {
     Run(*w).RunStrategy(1);
     EXPECT_FALSE(SameBytes(*Work(*w), opened));
     EXPECT_EQ(WorkRect(*w), (TRect{0, 0, w->ClientWidth(), w->ClientHeight()}));
-    w->UndoAction(nullptr);
+    w->CarryOut(Runs(Command::UndoAction));
     EXPECT_TRUE(SameBytes(*Work(*w), opened));
     EXPECT_EQ(WorkRect(*w), openedRect);
     EXPECT_EQ(Undo(*w), nullptr);
-    w->UndoAction(nullptr); // nothing left to undo
+    w->CarryOut(Runs(Command::UndoAction)); // nothing left to undo
     EXPECT_TRUE(SameBytes(*Work(*w), opened));
 
     Run(*w).RunStrategy(2);
     TImageDef changed;
     changed.Assign(Work(*w));
-    w->RevertImage(nullptr);
+    w->CarryOut(Runs(Command::RevertImage));
     EXPECT_TRUE(SameBytes(*Work(*w), opened));
-    w->UndoAction(nullptr);
+    w->CarryOut(Runs(Command::UndoAction));
     EXPECT_TRUE(SameBytes(*Work(*w), changed)) << "undo after revert brings the strategy back";
 }
 
@@ -320,12 +319,10 @@ TEST_F(WindowCommands, EveryStrategyRunsFromTheMenusAndCanBeUndone) {
         Run(*w).StopAll();
         TImageDef before;
         before.Assign(Work(*w));
-        QAction item;
-        item.setProperty("Tag", number);
-        w->DoCTStrat(&item);
+        w->CarryOut({Command::NumberedStrategy, ' ', number});
         EXPECT_EQ(StrategyNo(*w), number);
         TickUntilIdle(*w, 50); // the animated ones are cut short after a few frames
-        w->UndoAction(nullptr);
+        w->CarryOut(Runs(Command::UndoAction));
         EXPECT_TRUE(SameBytes(*Work(*w), before));
     }
 }
@@ -389,7 +386,7 @@ TEST_F(WindowCommands, QuickSaveAsksOnceThenWritesTimeStampedNames) {
         proposed = dialog.selectedFiles().value(0).toStdString();
         return folder + "/first.png";
     });
-    w->ImageSave(nullptr);
+    w->CarryOut(Runs(Command::ImageSave));
     Run(*w).FinishSaves();
     EXPECT_NE(proposed.find("VD20261215093000.png"), std::string::npos) << proposed;
     EXPECT_EQ(SaveExt(*w), ".png");
@@ -398,9 +395,9 @@ TEST_F(WindowCommands, QuickSaveAsksOnceThenWritesTimeStampedNames) {
         return std::nullopt;
     });
     // Saves within one second share their time stamp; none replaces another.
-    w->ImageSave(nullptr);
-    w->ImageSave(nullptr);
-    w->ImageSave(nullptr);
+    w->CarryOut(Runs(Command::ImageSave));
+    w->CarryOut(Runs(Command::ImageSave));
+    w->CarryOut(Runs(Command::ImageSave));
     Run(*w).FinishSaves();
     const std::string quick = folder + "/VD20261215093000";
     const TStringList expected{folder + "/first.png", quick + ".png", quick + "-2.png",
@@ -425,7 +422,7 @@ TEST_F(WindowCommands, SaveAsProposesTheWholeExtensionOfTheOpenedPicture) {
         SetFileDialogAnswerer([&](QFileDialog& dialog) -> std::optional<std::string> {
             return env.Folder().File(c.typedName) + "." + dialog.defaultSuffix().toStdString();
         });
-        w->ImageSaveAs(nullptr);
+        w->CarryOut(Runs(Command::ImageSaveAs));
         Run(*w).FinishSaves();
         const std::string written = env.Folder().File(c.written);
         EXPECT_TRUE(fs::exists(written));
@@ -440,7 +437,7 @@ TEST_F(WindowCommands, AFailedSaveAsKeepsWhatTheNextQuickSaveUses) {
     const std::string folder = env.Folder().File("saves");
     fs::create_directories(folder);
     Answer(folder + "/first.bmp");
-    w->ImageSaveAs(nullptr);
+    w->CarryOut(Runs(Command::ImageSaveAs));
     Run(*w).FinishSaves();
     ASSERT_EQ(SaveExt(*w), ".bmp");
 
@@ -451,7 +448,7 @@ TEST_F(WindowCommands, AFailedSaveAsKeepsWhatTheNextQuickSaveUses) {
         SCOPED_TRACE(chosen);
         messages.Clear();
         Answer(chosen);
-        w->ImageSaveAs(nullptr);
+        w->CarryOut(Runs(Command::ImageSaveAs));
         Run(*w).FinishSaves();
         EXPECT_EQ(messages.shown.size(), 1u);
         EXPECT_EQ(messages.shown.at(0).rfind("The picture could not be saved as " + chosen, 0), 0u)
@@ -460,7 +457,7 @@ TEST_F(WindowCommands, AFailedSaveAsKeepsWhatTheNextQuickSaveUses) {
         EXPECT_EQ(LastSaveDir(*w), folder);
     }
     SetFileDialogAnswerer({});
-    w->ImageSave(nullptr);
+    w->CarryOut(Runs(Command::ImageSave));
     Run(*w).FinishSaves();
     EXPECT_TRUE(fs::exists(folder + "/VD20261215093000.bmp"));
 }
@@ -472,14 +469,14 @@ TEST_F(WindowCommands, AFailedWriteGivesOneMessage) {
     fs::create_symlink("/dev/full", jpeg);
     fs::create_symlink("/dev/full", png);
     Answer(jpeg);
-    w->ImageSaveAs(nullptr);
+    w->CarryOut(Runs(Command::ImageSaveAs));
     Run(*w).FinishSaves();
     EXPECT_EQ(messages.errors.size(), 1u) << "the JPEG library's own box";
     EXPECT_TRUE(messages.shown.empty());
 
     messages.Clear();
     Answer(png);
-    w->ImageSaveAs(nullptr);
+    w->CarryOut(Runs(Command::ImageSaveAs));
     Run(*w).FinishSaves();
     EXPECT_TRUE(messages.errors.empty());
     EXPECT_EQ(messages.shown, std::vector<std::string>{"The picture could not be saved as " + png});
@@ -494,11 +491,11 @@ TEST_F(WindowCommands, SavesAreWrittenBesideTheWindowInOrderAndListedOnceWhole) 
     const std::string held = folder + "/held.bmp";
     ASSERT_EQ(::mkfifo(held.c_str(), 0600), 0);
     Answer(held);
-    w->ImageSaveAs(nullptr);
+    w->CarryOut(Runs(Command::ImageSaveAs));
     SetFileDialogAnswerer({});
     // Quick saves asked for meanwhile go to the same folder and wait their turn.
-    w->ImageSave(nullptr);
-    w->ImageSave(nullptr);
+    w->CarryOut(Runs(Command::ImageSave));
+    w->CarryOut(Runs(Command::ImageSave));
     QApplication::processEvents();
     EXPECT_TRUE(Saved(*w).empty()) << "a file joins the list only once it is whole";
     EXPECT_FALSE(fs::exists(folder + "/VD20261215093000.bmp"));
@@ -518,9 +515,9 @@ TEST_F(WindowCommands, ClosingWaitsForTheSavesBeingWritten) {
     const std::string folder = env.Folder().File("saves");
     fs::create_directories(folder);
     Answer(folder + "/first.png");
-    w->ImageSaveAs(nullptr);
+    w->CarryOut(Runs(Command::ImageSaveAs));
     SetFileDialogAnswerer({});
-    w->ImageSave(nullptr);
+    w->CarryOut(Runs(Command::ImageSave));
     const int width = Work(*w)->Width, height = Work(*w)->Height;
     w->VeldraTidy();
     for (const std::string name : {"first.png", "VD20261215093000.png"}) {
@@ -545,12 +542,12 @@ TEST_F(WindowCommands, AFailedSaveSaysSoAndChangesNoListAndNoFolder) {
     const std::string folder = env.Folder().File("gone");
     fs::create_directories(folder);
     Answer(folder + "/first.png");
-    w->ImageSave(nullptr);
+    w->CarryOut(Runs(Command::ImageSave));
     Run(*w).FinishSaves();
     ASSERT_EQ(Saved(*w), TStringList{folder + "/first.png"});
     fs::remove_all(folder);
     messages.Clear();
-    w->ImageSave(nullptr);
+    w->CarryOut(Runs(Command::ImageSave));
     Run(*w).FinishSaves();
     EXPECT_EQ(messages.shown, std::vector<std::string>{"The picture could not be saved as " +
                                                        folder + "/VD20261215093000.png"});
@@ -563,7 +560,7 @@ TEST_F(WindowCommands, WithSaveFolderOnTheFirstSaveBecomesTheSourceFolder) {
     auto w = WindowWithPicture(60, 40);
     const std::string folder = env.Folder().File("saves");
     fs::create_directories(folder);
-    w->UseSaveToggle(nullptr);
+    w->CarryOut(Runs(Command::UseSaveToggle));
     ASSERT_TRUE(WriteImage(*w, folder + "/a.png"));
     EXPECT_EQ(Sources(*w).Folder(), folder);
     EXPECT_EQ(Sources(*w).Pictures(), TStringList{folder + "/a.png"});
@@ -575,10 +572,10 @@ TEST_F(WindowCommands, WithSaveFolderOnTheFirstSaveBecomesTheSourceFolder) {
     const std::string elsewhere = env.Folder().File("elsewhere");
     fs::create_directories(elsewhere);
     Answer(WritePicture(*w, "elsewhere/c.png", 60, 40));
-    w->OpenImage(nullptr);
+    w->CarryOut(Runs(Command::OpenImage));
     EXPECT_EQ(OpenDir(*w), elsewhere);
     EXPECT_EQ(Sources(*w).Folder(), folder);
-    w->UseSaveToggle(nullptr);
+    w->CarryOut(Runs(Command::UseSaveToggle));
     EXPECT_EQ(Sources(*w).Folder(), elsewhere);
     EXPECT_EQ(Sources(*w).Pictures(), TStringList{elsewhere + "/c.png"});
 }
@@ -640,15 +637,14 @@ TEST_F(WindowCommands, ASpaceTapHoldsTheTickForTwoSeconds) {
 
 TEST_F(WindowCommands, SlideshowShowsSavedPicturesInOrderAndSkipsMissingOnes) {
     auto w = WindowWithPicture(60, 40);
-    auto* sequential = w->findChild<QAction*>("VD_ViewSldSeq");
-    w->SlidesSaved(sequential);
+    w->CarryOut(Runs(Command::SlidesSaved));
     EXPECT_EQ(messages.shown.back(), "No images have been saved for the Slideshow!");
     EXPECT_FALSE(SlideShowOn(*w));
 
     for (const char* name : {"s0.png", "s1.png", "s2.png"})
         ASSERT_TRUE(WriteImage(*w, env.Folder().File(name)));
     fs::remove(env.Folder().File("s1.png"));
-    w->SlidesSaved(sequential);
+    w->CarryOut(Runs(Command::SlidesSaved));
     EXPECT_TRUE(SlideShowOn(*w));
     EXPECT_EQ(w->windowTitle(), "VELDRA Tessival Duvuzizov - s0.png");
     std::vector<std::string> captions;
@@ -665,20 +661,20 @@ TEST_F(WindowCommands, SlideshowShowsSavedPicturesInOrderAndSkipsMissingOnes) {
 TEST_F(WindowCommands, AutomaticModeComposesWithTransitionsAndPutsTheSwitchBack) {
     {
         auto empty = ReadyWindow();
-        empty->AutoModeToggle(nullptr);
+        empty->CarryOut(Runs(Command::AutoModeToggle));
         EXPECT_FALSE(AutoMode(*empty)) << "refused without a picture";
     }
     auto w = WindowWithPicture(60, 40);
     fs::create_directories(env.ProgramDir() + "Stencils");
     ASSERT_FALSE(UseTrans(*w));
-    w->AutoModeToggle(nullptr);
+    w->CarryOut(Runs(Command::AutoModeToggle));
     EXPECT_TRUE(AutoMode(*w));
     EXPECT_TRUE(UseTrans(*w));
     // Several steps: each animation, then 3000 ms of rest.
     for (int i = 0; i < 3000; ++i)
         w->TimerAction(nullptr);
     EXPECT_TRUE(TimerOn(*w));
-    w->AutoModeToggle(nullptr);
+    w->CarryOut(Runs(Command::AutoModeToggle));
     EXPECT_FALSE(AutoMode(*w));
     EXPECT_FALSE(UseTrans(*w));
 }
@@ -735,19 +731,19 @@ TEST_F(WindowCommands, AStoppedScrollLeavesItsLastFrameOrWhatTheCommandShows) {
         {"an open that fails",
          [&](TVeldraWind& w, const TImageDef& frame) {
              Answer(env.Folder().File("missing.png"));
-             w.OpenImage(nullptr);
+             w.CarryOut(Runs(Command::OpenImage));
              return copy(frame);
          }},
         {"an open",
          [&](TVeldraWind& w, const TImageDef&) {
              Answer(WritePicture(w, "other.png", 30, 20));
-             w.OpenImage(nullptr);
+             w.CarryOut(Runs(Command::OpenImage));
              return copy(*Orig(w));
          }},
         {"undo",
          [&](TVeldraWind& w, const TImageDef&) {
              auto undone = copy(*Undo(w));
-             w.UndoAction(nullptr);
+             w.CarryOut(Runs(Command::UndoAction));
              return undone;
          }},
     };

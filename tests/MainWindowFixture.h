@@ -116,7 +116,7 @@ protected:
     static bool WriteImage(TVeldraWind& w, const std::string& name) {
         const std::size_t before = Saved(w).size();
         Answer(name);
-        w.ImageSaveAs(nullptr);
+        w.CarryOut(Runs(Command::ImageSaveAs));
         SetFileDialogAnswerer({});
         Run(w).FinishSaves();
         return Saved(w).size() > before;
@@ -138,7 +138,7 @@ protected:
         QApplication::setActiveWindow(w.get());
         const std::string path = WritePicture(*w, name, width, height);
         Answer(path);
-        w->OpenImage(nullptr);
+        w->CarryOut(Runs(Command::OpenImage));
         SetFileDialogAnswerer({});
         return w;
     }

@@ -257,7 +257,7 @@ TEST_F(VeldraWindowTest, MenusHoldTheSameItemsAndEnableByState) {
     EXPECT_FALSE(Item(*w, "VD_FileOpen")->icon().isNull()) << "menu bar items carry glyphs";
     EXPECT_TRUE(Item(*w, "VDPU_FileOpen")->icon().isNull()) << "the pop-up's carry none";
 
-    w->FileMenuSets(nullptr);
+    w->FileMenuSets();
     EXPECT_FALSE(Item(*w, "VD_FileSave")->isEnabled());
 }
 

@@ -83,34 +83,34 @@ protected:
 };
 
 TEST_F(SessionTest, KeysRunCommandsAndAskTheHostOnlyForWhatAWindowDoes) {
-    const auto key = [&](KeyCommand command, int digit = 0) {
-        session->CarryOutKey({command, ' ', digit}, false);
+    const auto key = [&](Command command, int digit = 0) {
+        session->CarryOut({command, ' ', digit});
     };
     host.openAnswer = picture;
-    key(KeyCommand::OpenImage);
+    key(Command::OpenImage);
     EXPECT_EQ(host.openAsked, 1);
     ASSERT_NE(session->Opened(), nullptr);
     EXPECT_EQ(host.caption, picture);
     TImageDef opened;
     opened.Assign(session->Screen());
 
-    key(KeyCommand::StrategyDigit, 0);
+    key(Command::StrategyDigit, 0);
     EXPECT_EQ(session->StrategyNo(), 0) << "one digit waits for the second";
-    key(KeyCommand::StrategyDigit, 5);
+    key(Command::StrategyDigit, 5);
     EXPECT_EQ(session->StrategyNo(), 5);
     EXPECT_NE(FirstDifference(*session->Screen(), opened), "");
-    key(KeyCommand::UndoAction);
+    key(Command::UndoAction);
     EXPECT_EQ(FirstDifference(*session->Screen(), opened), "");
 
-    key(KeyCommand::FullScrMode);
+    key(Command::FullScrMode);
     EXPECT_TRUE(host.fullScreen);
-    key(KeyCommand::MinimApp);
+    key(Command::MinimApp);
     EXPECT_EQ(host.minimised, 1);
-    key(KeyCommand::StartScroll);
-    key(KeyCommand::UseTransToggle);
+    key(Command::StartScroll);
+    key(Command::UseTransToggle);
     EXPECT_TRUE(session->UseTrans());
     EXPECT_EQ(host.switchChanges, 1) << "the menus show the switch";
-    key(KeyCommand::Close);
+    key(Command::Close);
     EXPECT_EQ(host.closed, 1);
 }
 

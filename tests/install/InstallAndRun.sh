@@ -100,7 +100,7 @@ done
 # Each page tells what its program's help tells.
 grep -q -- '--version  print the version and exit' "$work/veldra.txt" ||
     fail "veldra(1) lacks the program's --help"
-for command in convert apply animate; do
+for command in convert apply animate auto; do
     grep -q "^   $command\$" "$work/veldra-batch.txt" || fail "veldra-batch(1) lacks $command"
 done
 
@@ -119,7 +119,7 @@ bashOffers() {
 mkdir -p "$work/completing/pictures"
 touch "$work/completing/picture.png"
 cd "$work/completing"
-[[ $(bashOffers veldra-batch "") == "--help --version -V -h animate apply convert " ]] ||
+[[ $(bashOffers veldra-batch "") == "--help --version -V -h animate apply auto convert " ]] ||
     fail "bash offers '$(bashOffers veldra-batch "")' for a command"
 [[ $(bashOffers veldra-batch apply --s) == "--seed --source --stencils --strict " ]] ||
     fail "bash offers '$(bashOffers veldra-batch apply --s)' for apply --s"
@@ -132,7 +132,7 @@ zsh -n "$zsh_completion" || fail "_veldra-batch is no zsh script"
 fishOffers() {
     fish --no-config -c "source '$fish_completion'; complete -C '$1'" | cut -f1 | sort | tr '\n' ' '
 }
-[[ $(fishOffers 'veldra-batch ') == "animate apply convert " ]] ||
+[[ $(fishOffers 'veldra-batch ') == "animate apply auto convert " ]] ||
     fail "fish offers '$(fishOffers 'veldra-batch ')' for a command"
 [[ $(fishOffers 'veldra-batch animate --f') == "--format --frames " ]] ||
     fail "fish offers '$(fishOffers 'veldra-batch animate --f')' for animate --f"

@@ -8,8 +8,10 @@
 // picture of it on the title picture, an animated one for the animations. The picture list has
 // one line per picture:
 //   <file, relative to the page> <frames: 0 for a still strategy> <veldra-batch command> <effect>
-// resources/MakeGalleryPictures.cmake makes the pictures from it with veldra-batch.
+// resources/MakeGalleryPictures.cmake makes the pictures from it with veldra-batch. The line
+// "<!-- key table -->" becomes the table of keys, each command's keys from the key table.
 
+#include "KeyTable.h"
 #include "StrategyTable.h"
 
 #include <cstdio>
@@ -20,6 +22,7 @@
 namespace {
 
 const std::string Marker = "<!-- strategy gallery -->";
+const std::string KeysMarker = "<!-- key table -->";
 const std::string Folder = "gallery/";
 // Shown at half the size the pictures are made at, so they stay sharp on dense screens.
 const char* const ImageSize = R"(width="256" height="192")";
@@ -80,6 +83,30 @@ std::string StrategyFile(const StrategyRow& row) {
     return name;
 }
 
+// A key as the page shows it: "Ctrl+O" as <kbd>Ctrl</kbd>+<kbd>O</kbd>.
+std::string Kbd(const std::string& name) {
+    const std::size_t plus = name.find('+');
+    if (plus != std::string::npos && plus > 0 && plus + 1 < name.size())
+        return Kbd(name.substr(0, plus)) + "+" + Kbd(name.substr(plus + 1));
+    return "<kbd>" + name + "</kbd>";
+}
+
+// The table of keys, one row per command from the key table.
+std::string KeyTable() {
+    std::string table = "<table>\n";
+    for (const KeyHelpRow& row : KeyHelp()) {
+        std::string keys;
+        if (row.range && row.keys.size() > 1) {
+            keys = Kbd(row.keys.front()) + "–" + Kbd(row.keys.back());
+        } else {
+            for (const std::string& key : row.keys)
+                keys += (keys.empty() ? "" : " / ") + Kbd(key);
+        }
+        table += " <tr><td>" + keys + "</td><td>" + row.does + "</td></tr>\n";
+    }
+    return table + "</table>";
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -119,6 +146,13 @@ int main(int argc, char** argv) {
     }
     gallery += "</div>";
     text.replace(at, Marker.size(), gallery);
+    const std::size_t keysAt = text.find(KeysMarker);
+    if (keysAt == std::string::npos) {
+        std::fprintf(stderr, "make-help-gallery: %s has no line %s\n", argv[1],
+                     KeysMarker.c_str());
+        return 1;
+    }
+    text.replace(keysAt, KeysMarker.size(), KeyTable());
 
     std::ofstream pageOut(argv[2], std::ios::binary);
     pageOut << text;
