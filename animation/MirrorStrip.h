@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One axis of a mirror scroll: an endless strip of the picture and its mirror image joined at
-// seams, seen through the target. HorzScroll uses it for columns, VertScroll for rows.
+// seams, seen through the target. MirrorScroll uses it for columns or for rows.
 
 #include <array>
 #include <cstdint>

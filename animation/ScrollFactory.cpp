@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ScrollFactory.h"
 
-#include "HorzScroll.h"
-#include "VertScroll.h"
+#include "MirrorScroll.h"
 
 int ScrollIdFor(char dir) {
     switch (dir) {
@@ -23,10 +22,9 @@ std::unique_ptr<VDTransition> MakeScroll(int id, bool randomize) {
     switch (id) {
     case ScrollLeftId:
     case ScrollRightId:
-        return std::make_unique<HorzScroll>(id, randomize);
     case ScrollUpId:
     case ScrollDownId:
-        return std::make_unique<VertScroll>(id, randomize);
+        return std::make_unique<MirrorScroll>(id, randomize);
     default:
         return nullptr;
     }

@@ -9,5 +9,5 @@
 // ScrollLeftId, ScrollRightId, ScrollUpId or ScrollDownId for 'L', 'R', 'U', 'D'; 0 otherwise.
 int ScrollIdFor(char dir);
 
-// A HorzScroll or VertScroll built with id and randomize; null for an id that is no scroll's.
+// The MirrorScroll of id, built with randomize; null for an id that is no scroll's.
 std::unique_ptr<VDTransition> MakeScroll(int id, bool randomize);

@@ -4,10 +4,9 @@
 // against a memcpy of the same frame bytes timed in the same run. A tick must fit well inside
 // its 50 ms.
 
-#include "HorzScroll.h"
+#include "MirrorScroll.h"
 #include "ScreenPixels.h"
 #include "SoftFade.h"
-#include "VertScroll.h"
 
 #include <benchmark/benchmark.h>
 
@@ -99,10 +98,10 @@ template <class Scroll> void BM_ScrollStep(benchmark::State& state, int id) {
 }
 
 void BM_HorzScrollStep(benchmark::State& state) {
-    BM_ScrollStep<HorzScroll>(state, ScrollLeftId);
+    BM_ScrollStep<MirrorScroll>(state, ScrollLeftId);
 }
 void BM_VertScrollStep(benchmark::State& state) {
-    BM_ScrollStep<VertScroll>(state, ScrollUpId);
+    BM_ScrollStep<MirrorScroll>(state, ScrollUpId);
 }
 
 // One tick of the window as the session's tick and the paint run it: the step into the screen
@@ -133,7 +132,7 @@ void BM_FadeTick(benchmark::State& state) {
     BM_Tick<SoftFade>(state, SoftFadeId, true);
 }
 void BM_HorzScrollTick(benchmark::State& state) {
-    BM_Tick<HorzScroll>(state, ScrollLeftId, false);
+    BM_Tick<MirrorScroll>(state, ScrollLeftId, false);
 }
 
 // Full HD and 4K screens.

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "HorzScroll.h"
+#include "MirrorScroll.h"
 #include "PictureTools.h"
 #include "Random.h"
 #include "ScrollFactory.h"
-#include "VertScroll.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +32,7 @@ int StripSource(int seamPos, bool mirrored, int sourceLength, int p) {
 
 // Checks every pixel of the frame against the strip's rule applied to the previous frame.
 void ExpectHorzFrame(const TImageDef& frame, const TImageDef& previous, const TImageDef& from,
-                     const HorzScroll& scroll) {
+                     const MirrorScroll& scroll) {
     for (int y = 0; y < frame.Height; ++y)
         for (int x = 0; x < frame.Width; ++x) {
             const int s = StripSource(scroll.SeamPos, scroll.Mirrored, from.Width, x);
@@ -44,7 +43,7 @@ void ExpectHorzFrame(const TImageDef& frame, const TImageDef& previous, const TI
 }
 
 void ExpectVertFrame(const TImageDef& frame, const TImageDef& previous, const TImageDef& from,
-                     const VertScroll& scroll) {
+                     const MirrorScroll& scroll) {
     for (int y = 0; y < frame.Height; ++y)
         for (int x = 0; x < frame.Width; ++x) {
             const int s = StripSource(scroll.SeamPos, scroll.Mirrored, from.Height, y);
@@ -57,7 +56,7 @@ void ExpectVertFrame(const TImageDef& frame, const TImageDef& previous, const TI
 TEST(HorzScroll, LeftwardsMovesFourPixelsPerTickAndWrapsBelowZero) {
     auto from = MakePicture(1000, 1, Coded);
     auto screen = Screen(1000, 1);
-    HorzScroll scroll(ScrollLeftId, false);
+    MirrorScroll scroll(ScrollLeftId, false);
     scroll.Start(from.get(), nullptr, TRect{0, 0, 1000, 1}, 0);
     EXPECT_EQ(scroll.FrameCount, 250);
     EXPECT_EQ(scroll.MaxSteps, 0);
@@ -78,7 +77,7 @@ TEST(HorzScroll, LeftwardsMovesFourPixelsPerTickAndWrapsBelowZero) {
 TEST(HorzScroll, RightwardsWrapsASeamThatReachesTheWidthToZero) {
     auto from = MakePicture(250, 1, Coded);
     auto screen = Screen(250, 1);
-    HorzScroll scroll(ScrollRightId, false);
+    MirrorScroll scroll(ScrollRightId, false);
     scroll.Start(from.get(), nullptr, TRect{0, 0, 250, 1}, 0);
     EXPECT_EQ(scroll.SeamPos, 0);
     EXPECT_EQ(scroll.Dir, -1);
@@ -94,7 +93,7 @@ TEST(HorzScroll, RightwardsWrapsASeamThatReachesTheWidthToZero) {
 TEST(HorzScroll, ThePictureSlidesWithItsMirrorImageBehindIt) {
     auto from = MakePicture(250, 2, Coded);
     auto screen = Screen(250, 2);
-    HorzScroll left(ScrollLeftId, false);
+    MirrorScroll left(ScrollLeftId, false);
     left.Start(from.get(), nullptr, TRect{0, 0, 250, 2}, 0);
     left.Step(screen.get(), TRect{});
     EXPECT_EQ(FirstDifference(*screen, *from), "") << "the first frame shows the picture";
@@ -103,7 +102,7 @@ TEST(HorzScroll, ThePictureSlidesWithItsMirrorImageBehindIt) {
     EXPECT_EQ(PixelAt(*screen, 248, 0), Coded(249, 0));
     EXPECT_EQ(PixelAt(*screen, 249, 0), Coded(248, 0)) << "mirror image at the right edge";
 
-    HorzScroll right(ScrollRightId, false);
+    MirrorScroll right(ScrollRightId, false);
     right.Start(from.get(), nullptr, TRect{0, 0, 250, 2}, 0);
     right.Step(screen.get(), TRect{});
     EXPECT_EQ(PixelAt(*screen, 0, 0), Coded(1, 0)) << "mirror image at the left edge";
@@ -121,7 +120,7 @@ TEST(HorzScroll, EveryFrameFollowsTheStripRule) {
             auto from = MakePicture(fromWidth, 2, Coded);
             auto screen = Screen(250, 3);
             auto previous = Screen(250, 3);
-            HorzScroll scroll(id, false);
+            MirrorScroll scroll(id, false);
             scroll.Start(from.get(), nullptr, TRect{0, 0, 250, 3}, 0);
             for (int k = 0; k < 520; ++k) {
                 previous->Assign(screen.get());
@@ -138,7 +137,7 @@ TEST(VertScroll, UpwardsAndDownwardsFollowTheStripRule) {
             auto from = MakePicture(2, fromHeight, Coded);
             auto screen = Screen(3, 200);
             auto previous = Screen(3, 200);
-            VertScroll scroll(id, false);
+            MirrorScroll scroll(id, false);
             scroll.Start(from.get(), nullptr, TRect{0, 0, 3, 200}, 0);
             EXPECT_EQ(scroll.FrameCount, 200);
             EXPECT_EQ(scroll.Mirrored, id == ScrollUpId);
@@ -154,7 +153,7 @@ TEST(VertScroll, UpwardsAndDownwardsFollowTheStripRule) {
 TEST(VertScroll, UpwardsShowsTheMirrorImageAtTheBottom) {
     auto from = MakePicture(2, 400, Coded);
     auto screen = Screen(2, 400);
-    VertScroll up(ScrollUpId, false);
+    MirrorScroll up(ScrollUpId, false);
     up.Start(from.get(), nullptr, TRect{0, 0, 2, 400}, 0);
     up.Step(screen.get(), TRect{}); // moves two rows per tick
     EXPECT_EQ(PixelAt(*screen, 1, 0), Coded(1, 1));
@@ -194,9 +193,7 @@ TEST(Scrolls, RandomFormTravelsARandomDistanceAndEnds) {
             auto scroll = MakeScroll(c.id, true);
             scroll->Start(from.get(), nullptr, TRect{0, 0, c.width, c.height}, 0);
             EXPECT_EQ(RandomBelow(1000), following) << "exactly one draw";
-            const int maxSteps = c.id == ScrollLeftId || c.id == ScrollRightId
-                                     ? static_cast<HorzScroll&>(*scroll).MaxSteps
-                                     : static_cast<VertScroll&>(*scroll).MaxSteps;
+            const int maxSteps = static_cast<MirrorScroll&>(*scroll).MaxSteps;
             ASSERT_EQ(maxSteps, expected);
             for (int k = 1; k < expected; ++k)
                 ASSERT_TRUE(scroll->Step(screen.get(), TRect{}));
@@ -208,7 +205,7 @@ TEST(Scrolls, AutomaticScrollInAWideWindowLastsTwentyFiveTo127Steps) {
     int shortest = 1000, longest = 0;
     for (std::uint32_t seed = 0; seed < 400; ++seed) {
         SetRandomSeed(seed);
-        HorzScroll scroll(ScrollLeftId, true);
+        MirrorScroll scroll(ScrollLeftId, true);
         scroll.Start(nullptr, nullptr, TRect{0, 0, 1024, 768}, 0);
         shortest = std::min(shortest, scroll.MaxSteps);
         longest = std::max(longest, scroll.MaxSteps);
@@ -240,8 +237,9 @@ TEST(Scrolls, FactoryBuildsTheScrollOfEachDirection) {
         ASSERT_TRUE(scroll);
         EXPECT_EQ(scroll->Id, c.id);
         EXPECT_TRUE(scroll->RandomForm);
-        EXPECT_EQ(dynamic_cast<HorzScroll*>(scroll.get()) != nullptr, c.horizontal);
-        EXPECT_EQ(dynamic_cast<VertScroll*>(scroll.get()) != nullptr, !c.horizontal);
+        auto* mirror = dynamic_cast<MirrorScroll*>(scroll.get());
+        ASSERT_NE(mirror, nullptr);
+        EXPECT_EQ(mirror->Horizontal(), c.horizontal);
     }
     EXPECT_EQ(ScrollIdFor(' '), 0);
     EXPECT_EQ(ScrollIdFor('l'), 0);
