@@ -73,7 +73,7 @@ std::unique_ptr<VDTransition> MakeAnimation(const Effect& effect, bool randomize
 // True for numbered frames, false for one animated WebP file.
 bool NumberedFrames(const TImageUtils& utils, const std::string& pattern) {
     const std::size_t at = pattern.find(FrameField);
-    if (at == std::string::npos && utils.FormatOf(pattern) == TImageUtils::WebP) return false;
+    if (at == std::string::npos && utils.FormatOf(pattern) == PictureFormatNamed("WebP")) return false;
     if (at == std::string::npos || pattern.find(FrameField, at + 1) != std::string::npos)
         throw UsageProblem("the output needs " + FrameField +
                            " once, where the frame number goes, or to be one .webp file");

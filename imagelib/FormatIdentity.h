@@ -25,6 +25,11 @@ struct FormatIdentity {
 // The first bytes of a file that any format's content test looks at.
 constexpr std::size_t FormatHeadBytes = 16;
 
+// False for a format known by its name alone.
+inline bool HasSignature(const FormatIdentity& format) {
+    return format.contentTest || !format.magic.empty();
+}
+
 // True when head, a file's first bytes, shows the format: by its content test, or by starting
 // with its magic bytes. A format with neither is never shown.
 inline bool ShowsFormat(const FormatIdentity& format, std::span<const std::uint8_t> head) {
