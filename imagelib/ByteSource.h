@@ -16,8 +16,8 @@
 
 class ByteSource {
 public:
-    // The whole file, read with read(2), so pipes and other files without a size work too.
-    // Readable() is false when it cannot be opened or read; the source is then empty.
+    // The whole file, read with read(2), so pipes work too. Readable() is false, and the source
+    // empty, when it cannot be opened or read, is a device, or is larger than any picture file.
     static ByteSource FromFile(const std::string& fileName);
     // Bytes the caller keeps alive for as long as the source is read.
     static ByteSource FromBuffer(std::span<const std::uint8_t> bytes);
