@@ -41,10 +41,13 @@ bool WriteCodeStream(const std::string& fileName, TImageDef* image, Write reques
                              JasPerOptionText(request.options));
 }
 
+// Code, name, identity, reader, writer, written by every host, reads by content.
 // clang-format off
 const PictureFormat Formats[] = {
     {2, "JPEG", JpegIdentity, ReadJpeg,
-     [](const std::string& f, TImageDef* i, Write r) { return WriteJpegFile(f, i, r.options.JpegQuality); },
+     [](const std::string& f, TImageDef* i, Write r) {
+         return WriteJpegFile(f, i, r.options.JpegQuality);
+     },
      true, false},
     {3, "TIFF", TiffIdentity,
      [](Source s, TImageDef* i, Read) { return ReadTiffFile(s, i); },
@@ -66,7 +69,9 @@ const PictureFormat Formats[] = {
      [](const std::string& f, TImageDef* i, Write) { return WriteTgaFile(f, i); },
      true, false},
     {7, "JPEG 2000", Jp2FileIdentity,
-     [](Source s, TImageDef* i, Read) { return ReadJpeg2000File(s, i, Jpeg2000Container::Jp2File); },
+     [](Source s, TImageDef* i, Read) {
+         return ReadJpeg2000File(s, i, Jpeg2000Container::Jp2File);
+     },
      WriteJp2, true, false},
     {8, "JPEG 2000 code stream", CodeStreamIdentity, ReadByContent, WriteCodeStream, true, true},
     {9, "Sun raster", SunRasterIdentity, ReadByContent,

@@ -12,8 +12,10 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <set>
+#include <string>
 
 namespace {
 
