@@ -3,6 +3,7 @@
 
 #include "BatchPictures.h"
 
+#include "PictureFormats.h"
 #include "SafeWrite.h"
 
 #include <cstdio>
@@ -13,7 +14,8 @@ const std::string FrameField = "%04d";
 
 bool NumberedFrames(const TImageUtils& utils, const std::string& pattern) {
     const std::size_t at = pattern.find(FrameField);
-    if (at == std::string::npos && utils.FormatOf(pattern) == TImageUtils::WebP) return false;
+    if (at == std::string::npos && utils.FormatOf(pattern) == PictureFormatNamed("WebP"))
+        return false;
     if (at == std::string::npos || pattern.find(FrameField, at + 1) != std::string::npos)
         throw UsageProblem("the output needs " + FrameField +
                            " once, where the frame number goes, or to be one .webp file");

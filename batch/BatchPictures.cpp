@@ -27,7 +27,7 @@ std::string ExtensionList(const TImageUtils& utils, bool written) {
 } // namespace
 
 BatchLibrary::BatchLibrary() : TImageUtils("VELDRA", Settings::Ignore) {
-    WrittenFormats.insert(WebP);
+    WrittenFormats.insert(PictureFormatNamed("WebP"));
     ReadByContent = true;
 }
 

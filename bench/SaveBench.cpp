@@ -102,7 +102,7 @@ void CompareWriters(benchmark::State& state, const std::string& extension, bool 
                     const std::vector<Writer>& others) {
     const SaveFolder& folder = Folder();
     TImageUtils library("VELDRA", TImageUtils::Settings::Ignore);
-    library.WrittenFormats.insert(TImageUtils::WebP);
+    library.WrittenFormats.insert(PictureFormatNamed("WebP"));
     library.WebpLossless = webpLossless;
     const std::string ours = folder.File("ours" + extension);
     std::vector<double> seconds(others.size() + 1, 0.0);

@@ -4,8 +4,8 @@
 #include "Jpeg2000File.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string name = WriteScratchFile(data, size, ".jpc");
     TImageDef image;
-    if (ReadJpeg2000File(name, &image, Jpeg2000Container::CodeStream)) CheckPicture(image);
+    if (ReadJpeg2000File(InputBytes(data, size), &image, Jpeg2000Container::CodeStream))
+        CheckPicture(image);
     return 0;
 }

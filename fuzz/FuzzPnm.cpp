@@ -4,8 +4,7 @@
 #include "PnmFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string name = WriteScratchFile(data, size, ".ppm");
     TImageDef image;
-    if (ReadPnmFile(name, &image)) CheckPicture(image);
+    if (ReadPnmFile(InputBytes(data, size), &image)) CheckPicture(image);
     return 0;
 }

@@ -4,8 +4,7 @@
 #include "SunRasterFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string name = WriteScratchFile(data, size, ".ras");
     TImageDef image;
-    if (ReadSunRasterFile(name, &image)) CheckPicture(image);
+    if (ReadSunRasterFile(InputBytes(data, size), &image)) CheckPicture(image);
     return 0;
 }

@@ -7,10 +7,10 @@
 #include "Messages.h"
 #include "PictureLimits.h"
 
-#include <QFile>
+#include <QBuffer>
+#include <QByteArray>
 #include <QImage>
 #include <QImageReader>
-#include <QString>
 
 #include <algorithm>
 #include <bit>
@@ -57,7 +57,7 @@ constexpr std::size_t MasksSize = 12;
 // padded to 4 bytes): the general reader would hand such a file out as complete, missing rows
 // and all. Run-length data that ends early loads as far as it goes, whatever image size the
 // header states.
-bool PixelDataCutShort(QFile& file) {
+bool PixelDataCutShort(QIODevice& file) {
     const QByteArray head = file.peek(qint64(FileHeaderSize + InfoHeaderSize));
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(head.constData());
     const std::uint8_t* info = bytes + FileHeaderSize;
@@ -104,7 +104,7 @@ void FillWidening(std::uint8_t (&table)[256], std::uint32_t mask) {
     }
 }
 
-ColourWidening WideningFor(QFile& file) {
+ColourWidening WideningFor(QIODevice& file) {
     ColourWidening widening;
     const QByteArray head = file.peek(qint64(FileHeaderSize + InfoHeaderSize + MasksSize));
     const auto* info = reinterpret_cast<const std::uint8_t*>(head.constData()) + FileHeaderSize;
@@ -131,9 +131,14 @@ ColourWidening WideningFor(QFile& file) {
 // Room for the largest picture the library makes, as the 32-bit image Qt decodes into first.
 constexpr int QtAllocationLimitMB = int(MaxPictureBytes / 3 * 4 / (1 << 20)) + 1;
 
-PlatformResult ReadWithGeneralReader(const std::string& fileName, TImageDef* image) {
-    // Opened here so that a missing file goes quietly to the fallback's own check.
-    QFile file(QString::fromStdString(fileName));
+PlatformResult ReadWithGeneralReader(const ByteSource& source, TImageDef* image) {
+    // An unreadable file goes quietly to the fallback's own check.
+    if (!source.Readable()) return PlatformResult::NotRead;
+    // Qt reads the bytes where they lie.
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(source.Data()),
+                                                     qsizetype(source.Size()));
+    QBuffer file;
+    file.setData(bytes);
     if (!file.open(QIODevice::ReadOnly)) return PlatformResult::NotRead;
     if (PixelDataCutShort(file)) return PlatformResult::NotRead;
     const ColourWidening widening = WideningFor(file);
@@ -171,8 +176,8 @@ PlatformResult ReadWithGeneralReader(const std::string& fileName, TImageDef* ima
 }
 
 // Uncompressed 24-bit files only; the compression field is not examined.
-bool ReadWithOwnReader(const std::string& fileName, TImageDef* image) {
-    ByteReader in(fileName);
+bool ReadWithOwnReader(const ByteSource& source, TImageDef* image) {
+    ByteReader in(source);
     if (!in.IsOpen()) return false;
     std::uint8_t fileHeader[FileHeaderSize];
     if (!in.ReadExact(fileHeader, FileHeaderSize) || !ShowsFormat(BmpIdentity, fileHeader)) {
@@ -217,8 +222,8 @@ bool ReadWithOwnReader(const std::string& fileName, TImageDef* image) {
 
 } // namespace
 
-bool ReadBmpFile(const std::string& fileName, TImageDef* image) {
-    switch (ReadWithGeneralReader(fileName, image)) {
+bool ReadBmpFile(const ByteSource& source, TImageDef* image) {
+    switch (ReadWithGeneralReader(source, image)) {
     case PlatformResult::Loaded:
         return true;
     case PlatformResult::Refused:
@@ -226,7 +231,7 @@ bool ReadBmpFile(const std::string& fileName, TImageDef* image) {
     case PlatformResult::NotRead:
         break;
     }
-    return ReadWithOwnReader(fileName, image);
+    return ReadWithOwnReader(source, image);
 }
 
 bool WriteBmpFile(const std::string& fileName, TImageDef* image) {

@@ -2,6 +2,7 @@
 #pragma once
 // Windows bitmap reading and writing.
 
+#include "ByteSource.h"
 #include "FormatIdentity.h"
 #include "Imgdef.h"
 
@@ -16,7 +17,7 @@ extern const FormatIdentity BmpIdentity;
 // data that ends early loads as far as it goes. When it cannot, the program's own reader takes
 // uncompressed 24-bit files, showing "Not a Bitmap File!" or "Unsupported Bitmap File!" for
 // what it refuses.
-bool ReadBmpFile(const std::string& fileName, TImageDef* image);
+bool ReadBmpFile(const ByteSource& source, TImageDef* image);
 
 // Writes the file header, the picture's BmpInfo header and its rows as they are in memory.
 bool WriteBmpFile(const std::string& fileName, TImageDef* image);

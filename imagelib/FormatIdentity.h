@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How a picture format is known: the file-name extensions it goes by and the bytes its files
-// start with. Each format file states its own beside its reader and writer; the library front
-// builds its extension table from them, and the reader that picks a format by content asks them.
+// start with. Each format file states its own beside its reader and writer; its row of the
+// format table (PictureFormats.h) names it, and the front builds its extension table from them
+// and asks them which format a file's content shows.
 
 #include <algorithm>
 #include <cstddef>
@@ -24,6 +25,11 @@ struct FormatIdentity {
 
 // The first bytes of a file that any format's content test looks at.
 constexpr std::size_t FormatHeadBytes = 16;
+
+// False for a format known by its name alone.
+inline bool HasSignature(const FormatIdentity& format) {
+    return format.contentTest || !format.magic.empty();
+}
 
 // True when head, a file's first bytes, shows the format: by its content test, or by starting
 // with its magic bytes. A format with neither is never shown.

@@ -1,12 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "HeifCodedSizes.h"
 
-#include "FileHandle.h"
 #include "PictureLimits.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -320,50 +318,37 @@ void ReadAssociations(ByteSpan body, std::map<std::uint32_t, std::vector<std::si
     }
 }
 
-std::uint64_t FileLength(std::FILE* file) {
-    if (std::fseek(file, 0, SEEK_END) != 0) return 0;
-    const long length = std::ftell(file);
-    return length < 0 ? 0 : std::uint64_t(length);
-}
-
 // The item's data as the decoder receives it, its extents one after another; parts outside
 // the file or the 'idat' box are left out. The items of a sound file share its bytes, so all
 // of them together read at most the file's length (budget): overlapping extents of a hostile
 // file cannot make this read the file many times over.
-Bytes ItemData(std::FILE* file, std::uint64_t fileLength, ByteSpan idat,
-               const ItemLocation& location, std::uint64_t& budget) {
+Bytes ItemData(ByteSpan file, ByteSpan idat, const ItemLocation& location, std::uint64_t& budget) {
     Bytes data;
     for (auto [offset, length] : location.extents) {
-        const std::uint64_t available = location.inIdat ? idat.size() : fileLength;
+        const ByteSpan from = location.inIdat ? idat : file;
+        const std::uint64_t available = from.size();
         if (offset >= available) continue;
         if (length == 0 || length > available - offset) length = available - offset;
         length = std::min(length, budget);
         budget -= length;
-        const std::size_t at = data.size();
-        data.resize(at + std::size_t(length));
-        if (location.inIdat) {
-            std::memcpy(data.data() + at, idat.data() + offset, std::size_t(length));
-        } else if (std::fseek(file, long(offset), SEEK_SET) != 0 ||
-                   std::fread(data.data() + at, 1, std::size_t(length), file) != length) {
-            data.resize(at);
-        }
+        const std::uint8_t* start = from.data() + offset;
+        data.insert(data.end(), start, start + length);
     }
     return data;
 }
 
-// The 'meta' box's body, read from the top level of the file; empty when there is none.
-Bytes ReadMeta(std::FILE* file, std::uint64_t fileLength) {
+// The 'meta' box's body, found at the top level of the file; empty when there is none.
+ByteSpan FindMeta(ByteSpan file) {
+    const std::uint64_t fileLength = file.size();
     std::uint64_t offset = 0;
     while (offset + 8 <= fileLength) {
-        std::uint8_t header[16];
-        if (std::fseek(file, long(offset), SEEK_SET) != 0 || std::fread(header, 1, 8, file) != 8)
-            break;
+        const std::uint8_t* header = file.data() + offset;
         BoxReader in(ByteSpan(header, 8));
         std::uint64_t size = in.Get(4);
         const auto type = std::uint32_t(in.Get(4));
         std::uint64_t headerSize = 8;
         if (size == 1) {
-            if (std::fread(header + 8, 1, 8, file) != 8) break;
+            if (offset + 16 > fileLength) break;
             size = BoxReader(ByteSpan(header + 8, 8)).Get(8);
             headerSize = 16;
         }
@@ -371,9 +356,7 @@ Bytes ReadMeta(std::FILE* file, std::uint64_t fileLength) {
         if (size < headerSize || size > fileLength - offset) break;
         if (type == Tag("meta")) {
             if (size - headerSize > MaxMetaBytes) break;
-            Bytes body(std::size_t(size - headerSize));
-            if (std::fread(body.data(), 1, body.size(), file) != body.size()) break;
-            return body;
+            return file.subspan(std::size_t(offset + headerSize), std::size_t(size - headerSize));
         }
         offset += size;
     }
@@ -382,21 +365,18 @@ Bytes ReadMeta(std::FILE* file, std::uint64_t fileLength) {
 
 } // namespace
 
-bool HeifCodedSizesFit(const std::string& fileName) {
-    const FileHandle file = OpenFile(fileName, "rb");
-    if (!file) return true;
-    const std::uint64_t fileLength = FileLength(file.get());
-    const Bytes meta = ReadMeta(file.get(), fileLength);
+bool HeifCodedSizesFit(ByteSpan file) {
+    const ByteSpan meta = FindMeta(file);
     // The body of 'meta' starts with its version and flags.
     if (meta.size() < 4) return true;
-    const auto boxes = ChildBoxes(ByteSpan(meta).subspan(4));
+    const auto boxes = ChildBoxes(meta.subspan(4));
     if (!boxes) return true;
 
     std::map<std::uint32_t, ItemLocation> locations;
     std::vector<Box> properties;
     std::map<std::uint32_t, std::vector<std::size_t>> associations;
     ByteSpan idat;
-    std::uint64_t budget = fileLength;
+    std::uint64_t budget = file.size();
     for (const Box& box : *boxes) {
         if (box.type == Tag("iloc")) locations = ReadLocations(box.body);
         if (box.type == Tag("idat")) idat = box.body;
@@ -439,7 +419,7 @@ bool HeifCodedSizesFit(const std::string& fileName) {
             ScanAv1Obus(configuration->body.subspan(4), coded);
         const auto location = locations.find(id);
         if (location != locations.end() && location->second.usable) {
-            const Bytes data = ItemData(file.get(), fileLength, idat, location->second, budget);
+            const Bytes data = ItemData(file, idat, location->second, budget);
             if (hevc)
                 ScanHevcData(data, coded);
             else

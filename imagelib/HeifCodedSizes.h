@@ -6,7 +6,8 @@
 // can make the decoder produce a picture of a hundred million pixels before the reader sees its
 // size.
 
-#include <string>
+#include <cstdint>
+#include <span>
 
 // False when some coded item of the file (the picture, its tiles, its thumbnails or alpha) carries
 // a stream whose declared size lies beyond the picture limits, or beyond its item's stated size
@@ -14,4 +15,4 @@
 // and AV1 sequence headers of the item's configuration ('hvcC', 'av1C') and of its data, as the
 // decoder receives them. A file whose boxes cannot be read is not judged here (true): libheif
 // refuses it or reads it as before.
-bool HeifCodedSizesFit(const std::string& fileName);
+bool HeifCodedSizesFit(std::span<const std::uint8_t> file);

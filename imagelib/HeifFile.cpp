@@ -32,12 +32,14 @@ using Options = std::unique_ptr<heif_decoding_options,
 
 } // namespace
 
-bool ReadHeifFile(const std::string& fileName, TImageDef* image) {
+bool ReadHeifFile(const ByteSource& source, TImageDef* image) {
+    if (!source.Readable()) return false;
     Context context(heif_context_alloc());
     if (!context) return false;
     heif_image_handle* primary = nullptr;
-    if (heif_context_read_from_file(context.get(), fileName.c_str(), nullptr).code !=
-            heif_error_Ok ||
+    if (heif_context_read_from_memory_without_copy(context.get(), source.Data(), source.Size(),
+                                                   nullptr)
+                .code != heif_error_Ok ||
         heif_context_get_primary_image_handle(context.get(), &primary).code != heif_error_Ok)
         return false;
     const Handle handle(primary);
@@ -47,7 +49,7 @@ bool ReadHeifFile(const std::string& fileName, TImageDef* image) {
         return false;
     // libheif would decode whatever size the stream declares, however small the item claims
     // to be.
-    if (!HeifCodedSizesFit(fileName))
+    if (!HeifCodedSizesFit(source.Bytes()))
         return RefuseOversizedPicture("picture coded larger than its file states");
 
     const Options options(heif_decoding_options_alloc());

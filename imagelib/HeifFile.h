@@ -2,6 +2,7 @@
 #pragma once
 // HEIC/HEIF and AVIF reading over libheif.
 
+#include "ByteSource.h"
 #include "FormatIdentity.h"
 #include "Imgdef.h"
 
@@ -16,4 +17,4 @@ extern const FormatIdentity HeifIdentity;
 // file gives false without a message; a size beyond the picture limits, or a stream declaring a
 // picture larger than its item states (HeifCodedSizes.h), shows "Image creation failure!" before
 // anything is decoded.
-bool ReadHeifFile(const std::string& fileName, TImageDef* image);
+bool ReadHeifFile(const ByteSource& source, TImageDef* image);

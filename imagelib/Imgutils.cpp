@@ -1,75 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Imgutils.h"
 
-#include "BmpFile.h"
 #include "DecodedRows.h"
 #include "Files.h"
-#include "HeifFile.h"
-#include "JasperFormats.h"
-#include "Jpeg2000File.h"
-#include "JpegFile.h"
 #include "Messages.h"
-#include "PictureContent.h"
 #include "PictureFit.h"
-#include "PngFile.h"
-#include "PnmFile.h"
 #include "ReadFailure.h"
 #include "RowSplitter.h"
 #include "SafeWrite.h"
 #include "SettingsStore.h"
-#include "SunRasterFile.h"
-#include "TgaFile.h"
 #include "TiffFile.h"
-#include "WebpFile.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
-#include <cstdio>
 #include <span>
-#include <system_error>
 
 namespace {
-
-// Each format's extensions, as its format file states them, under its format code.
-struct FormatRow {
-    const FormatIdentity& identity;
-    TImageUtils::Format code;
-};
-
-// The formats read and written by every host, in the order of the extension table.
-const FormatRow WindowFormats[] = {
-    {JpegIdentity, TImageUtils::Jpeg},
-    {TiffIdentity, TImageUtils::Tiff},
-    {BmpIdentity, TImageUtils::Bmp},
-    {PngIdentity, TImageUtils::Png},
-    {PnmIdentity, TImageUtils::Ppm},
-    {TgaIdentity, TImageUtils::Targa},
-    {Jp2FileIdentity, TImageUtils::Jp2},
-    {CodeStreamIdentity, TImageUtils::Jpc},
-    {SunRasterIdentity, TImageUtils::SunRaster},
-};
-
-// Formats the library reads but never writes: what phones and web pages give people.
-const FormatRow ReadOnlyFormats[] = {
-    {WebpIdentity, TImageUtils::WebP},
-    {HeifIdentity, TImageUtils::Heif},
-};
-
-// The format a file's first bytes show, whatever its name says; NoFormat when it cannot be read
-// or no format shows (Targa files have no signature).
-TImageUtils::Format ContentFormatOf(const std::string& fileName) {
-    std::uint8_t head[FormatHeadBytes];
-    std::FILE* file = std::fopen(fileName.c_str(), "rb");
-    if (!file) return TImageUtils::NoFormat;
-    const std::size_t count = std::fread(head, 1, sizeof head, file);
-    std::fclose(file);
-    for (const auto rows :
-         {std::span<const FormatRow>(WindowFormats), std::span<const FormatRow>(ReadOnlyFormats)})
-        for (const FormatRow& row : rows)
-            if (ShowsFormat(row.identity, std::span(head, count))) return row.code;
-    return TImageUtils::NoFormat;
-}
 
 // "description (.a,.b)|*.a;*.b" for the extensions.
 std::string FilterFor(const std::string& description, const std::vector<std::string>& extensions) {
@@ -114,22 +61,27 @@ void FillMargins(RasterDC* dc, const TRect& rect, int areaWidth, int areaHeight)
 
 TImageUtils::TImageUtils(const std::string& appName, Settings settings)
     : AppName(appName.empty() ? "Morvane\\Quillet" : appName) {
-    const auto add = [this](std::span<const FormatRow> rows, bool alsoRead) {
-        for (const FormatRow& row : rows)
+    // The names of the formats every host writes, then those of the rest, then the further
+    // names of all.
+    const auto add = [this](bool writtenByEveryHost, bool alsoRead) {
+        for (const PictureFormat& row : PictureFormats()) {
+            if (row.writtenByEveryHost != writtenByEveryHost) continue;
             for (const char* extension :
                  alsoRead ? row.identity.alsoRead : row.identity.extensions) {
                 Extensions.push_back(extension);
                 FormatCodes.push_back(row.code);
+                formats_.push_back(&row);
             }
+        }
     };
-    add(WindowFormats, false);
-    for (const FormatRow& row : WindowFormats)
-        WrittenFormats.insert(row.code);
+    add(true, false);
+    for (const PictureFormat& row : PictureFormats())
+        if (row.writtenByEveryHost) WrittenFormats.insert(&row);
     FileFilter = FilterFor("Image Files", Extensions);
-    add(ReadOnlyFormats, false);
+    add(false, false);
     firstReadOnlyName_ = Extensions.size();
-    add(WindowFormats, true);
-    add(ReadOnlyFormats, true);
+    add(true, true);
+    add(false, true);
     ReadFilter = FilterFor("All Pictures", Extensions);
     SilenceTiffLibrary();
     if (settings == Settings::Read) LoadOptions();
@@ -190,12 +142,13 @@ std::size_t TImageUtils::ExtensionIndex(const std::string& fileName) const {
 
 TImageUtils::Format TImageUtils::FormatOf(const std::string& fileName) const {
     const std::size_t index = ExtensionIndex(fileName);
-    return index < Extensions.size() ? Format(FormatCodes[index]) : NoFormat;
+    return index < Extensions.size() ? formats_[index] : NoFormat;
 }
 
 bool TImageUtils::CanWrite(const std::string& fileName) const {
-    return ExtensionIndex(fileName) < firstReadOnlyName_ &&
-           WrittenFormats.count(FormatOf(fileName)) != 0;
+    const Format format = FormatOf(fileName);
+    return ExtensionIndex(fileName) < firstReadOnlyName_ && format && format->write &&
+           WrittenFormats.count(format) != 0;
 }
 
 bool TImageUtils::LoadImageFile(const std::string& fileName, TImageDef*& image, int& scaleDenom,
@@ -209,46 +162,29 @@ bool TImageUtils::LoadImageFile(const std::string& fileName, TImageDef*& image, 
         LoadFailure = "no such file";
         return false;
     }
+    const ByteSource source = ByteSource::FromFile(fileName);
+    return LoadImage(source, fileName, image, scaleDenom, maxWidth, maxHeight, rows);
+}
+
+bool TImageUtils::LoadImage(const ByteSource& source, const std::string& fileName,
+                            TImageDef*& image, int& scaleDenom, int maxWidth, int maxHeight,
+                            DecodedRows* rows) {
+    delete image;
     image = new TImageDef;
-    const Format content = ReadByContent ? ContentFormatOf(fileName) : NoFormat;
-    const Format code = content != NoFormat ? content : FormatOf(fileName);
+    scaleDenom = 0;
+    LoadFailure.clear();
+    LoadWarning.clear();
+    const std::span<const std::uint8_t> bytes = source.Bytes();
+    const Format content = ReadByContent ? ContentFormatOf(bytes) : NoFormat;
+    const Format format = content != NoFormat ? content : FormatOf(fileName);
     TakeReadFailure();
     TakeReadDamage();
-    bool loaded = false;
-    switch (code) {
-    case Bmp:
-        loaded = ReadBmpFile(fileName, image);
-        break;
-    case Jpeg:
-        loaded = ReadJpegFile(fileName, image, maxWidth, maxHeight, scaleDenom, rows);
-        break;
-    case Tiff:
-        loaded = ReadTiffFile(fileName, image);
-        break;
-    case Png:
-        loaded = ReadPngFile(fileName, image, rows);
-        break;
-    case Ppm:
-    case Jp2:
-    case Jpc:
-    case SunRaster:
-        loaded = LoadJasPer(fileName, image, code);
-        break;
-    case Targa:
-        loaded = ReadTgaFile(fileName, image);
-        break;
-    case WebP:
-        loaded = ReadWebpFile(fileName, image);
-        break;
-    case Heif:
-        loaded = ReadHeifFile(fileName, image);
-        break;
-    case NoFormat:
-        break;
-    }
+    // A file that cannot be read is explained by its (missing) bytes, as one that holds none.
+    const bool loaded = format && source.Readable() &&
+                        format->read(source, image, {maxWidth, maxHeight, &scaleDenom, rows});
     const std::string noted = TakeReadFailure();
     const std::string damage = TakeReadDamage();
-    if (!loaded) LoadFailure = noted.empty() ? FailureOf(fileName, code) : noted;
+    if (!loaded) LoadFailure = noted.empty() ? FailureOf(bytes, format) : noted;
     if (loaded) LoadWarning = damage;
     return loaded;
 }
@@ -283,65 +219,40 @@ bool TImageUtils::LoadPlacedImageFile(const std::string& fileName, TImageDef*& i
     return loaded;
 }
 
-std::string TImageUtils::FailureOf(const std::string& fileName, Format format) {
+std::string TImageUtils::FailureOf(std::span<const std::uint8_t> bytes, Format format) {
     if (format == NoFormat) return "unknown picture format";
-    const Format content = ContentFormatOf(fileName);
-    const std::string expected = "not a " + FormatName(format) + " file";
-    if (content == NoFormat) return format == Targa ? "damaged Targa file" : expected;
-    if (!ContentFitsFormat(content, format))
-        return expected + ": it holds " + FormatName(content) + " data";
-    return "damaged " + FormatName(content) + " file";
+    const Format content = ContentFormatOf(bytes);
+    const std::string expected = std::string("not a ") + format->name + " file";
+    // A format without a signature cannot tell its own files from others.
+    if (content == NoFormat)
+        return HasSignature(format->identity) ? expected
+                                              : "damaged " + std::string(format->name) + " file";
+    if (!ContentFitsFormat(*content, *format, bytes))
+        return expected + ": it holds " + content->name + " data";
+    return "damaged " + std::string(content->name) + " file";
 }
 
 bool TImageUtils::SaveImageFile(const std::string& fileName, TImageDef* image) {
     // A picture whose sizing failed has no pixels to write.
     // The name the caller gave decides the format, also when it is a link to another name.
     if (!image || !image->Bits || !CanWrite(fileName)) return false;
-    return WriteWhole(fileName, image, {FormatOf(fileName), Options, WebpLossless});
+    return WriteWhole(fileName, image, FormatOf(fileName), {Options, WebpLossless});
 }
 
 std::function<bool()> TImageUtils::PrepareSave(const std::string& fileName,
                                                std::shared_ptr<TImageDef> image) const {
     if (!image || !image->Bits || !CanWrite(fileName)) return {};
-    return [fileName, image = std::move(image),
-            settings = WriteSettings{FormatOf(fileName), Options, WebpLossless}] {
-        return WriteWhole(fileName, image.get(), settings);
+    return [fileName, image = std::move(image), format = FormatOf(fileName),
+            request = WriteRequest{Options, WebpLossless}] {
+        return WriteWhole(fileName, image.get(), format, request);
     };
 }
 
-bool TImageUtils::WriteWhole(const std::string& fileName, TImageDef* image,
-                             const WriteSettings& settings) {
-    return WriteSafely(fileName, [image, &settings, &fileName](const std::string& name) {
-        return WriteImageFile(name, fileName, image, settings);
+bool TImageUtils::WriteWhole(const std::string& fileName, TImageDef* image, Format format,
+                             const WriteRequest& request) {
+    return WriteSafely(fileName, [image, format, &request](const std::string& name) {
+        return format->write(name, image, request);
     });
-}
-
-bool TImageUtils::WriteImageFile(const std::string& fileName, const std::string& target,
-                                 TImageDef* image, const WriteSettings& settings) {
-    const TImgOpts& options = settings.options;
-    switch (settings.format) {
-    case Bmp:
-        return WriteBmpFile(fileName, image);
-    case Jpeg:
-        return WriteJpegFile(fileName, image, options.JpegQuality);
-    case Tiff:
-        return WriteTiffFile(fileName, image, options);
-    case Png:
-        return WritePngFile(fileName, image);
-    case Ppm:
-    case Jp2:
-    case Jpc:
-    case SunRaster:
-        return SaveJasPer(fileName, image, settings.format, options, target);
-    case Targa:
-        return WriteTgaFile(fileName, image);
-    case WebP:
-        return WriteWebpFile(fileName, image, {settings.webpLossless, options.JpegQuality});
-    case Heif:
-    case NoFormat:
-        break;
-    }
-    return false;
 }
 
 void TImageUtils::PaintImageDC(RasterDC* dc, TImageDef* image, TRect& rect, bool centre, bool fit,

@@ -1,19 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TImageUtils: the front of the image library. A host makes one (the main window with the
-// application name "VELDRA"). It knows the twelve extensions the library reads and writes, the
-// ones it only reads, and the format code of each, builds the file-dialog filters from them, keeps
-// the image options in the settings store, sends every load and save to the codec the extension
-// selects, and paints pictures into rectangles at natural size, fitted or stretched.
+// application name "VELDRA"). From the rows of PictureFormats it knows the twelve extensions the
+// library reads and writes, the ones it only reads, and the format of each, builds the
+// file-dialog filters from them, keeps the image options in the settings store, sends every load
+// and save to the format the extension (or the content) selects, and paints pictures into
+// rectangles at natural size, fitted or stretched.
 //
 // Contract: loads and saves return false and never throw; a codec that finds a problem shows
 // its message itself. Options, SaveDir and SavePrfx are read by the constructor and written
 // only by SaveOptions.
 
+#include "ByteSource.h"
 #include "Canvas.h"
 #include "Geometry.h"
 #include "ImgOpts.h"
 #include "Imgdef.h"
+#include "PictureFormats.h"
 #include "PictureLimits.h"
 
 #include <cstdint>
@@ -27,22 +30,9 @@ class DecodedRows;
 
 class TImageUtils {
 public:
-    // Format codes of the extension table.
-    enum Format : int {
-        NoFormat = 0,
-        Bmp = 1,
-        Jpeg = 2,
-        Tiff = 3,
-        Png = 4,
-        Ppm = 5,
-        Targa = 6,
-        Jp2 = 7,
-        Jpc = 8,
-        SunRaster = 9,
-        // Read only, beyond the designed table.
-        WebP = 10,
-        Heif = 11,
-    };
+    // A format is its row of PictureFormats; null for none.
+    using Format = const PictureFormat*;
+    static constexpr Format NoFormat = nullptr;
 
     // Where the options come from: the settings store, or the defaults without the store ever
     // being read or touched (the batch tool leaves the window's settings alone).
@@ -69,6 +59,10 @@ public:
     // finishes rows.
     bool LoadImageFile(const std::string& fileName, TImageDef*& image, int& scaleDenom,
                        int maxWidth, int maxHeight, DecodedRows* rows = nullptr);
+    // The same for bytes already read (a file's, or a buffer's) that come under fileName, whose
+    // extension names their format. The file is not looked at again.
+    bool LoadImage(const ByteSource& source, const std::string& fileName, TImageDef*& image,
+                   int& scaleDenom, int maxWidth, int maxHeight, DecodedRows* rows = nullptr);
     // Loads a picture at full size as LoadImageFile does and places it on screen, which already
     // has the client area's size, as DrawPlacedPicture does; rect receives where it lies. A JPEG
     // or PNG is placed on a second core while it decodes, band by band, so that the placing
@@ -106,7 +100,7 @@ public:
     // the ones of formats only read (WebP, HEIC/HEIF, AVIF), then further names of files the
     // readers read but no writer writes (.pgm, .jfif, ...). Folder lists pick pictures by all.
     std::vector<std::string> Extensions;
-    std::vector<int> FormatCodes; // the code of each entry of Extensions
+    std::vector<int> FormatCodes; // the format code of each entry of Extensions
     std::string FileFilter;       // the twelve read and written
     std::string ReadFilter;       // every extension read, for the open dialog's second entry
     TImgOpts Options = DefaultImgOpts();
@@ -134,21 +128,14 @@ private:
     // when unknown.
     std::size_t ExtensionIndex(const std::string& fileName) const;
     std::string SettingsKey() const;
-    // What a write goes by, taken when it is asked for.
-    struct WriteSettings {
-        Format format;
-        TImgOpts options;
-        bool webpLossless;
-    };
-    // The codec of the format writes the picture to fileName, which becomes target once whole.
-    static bool WriteImageFile(const std::string& fileName, const std::string& target,
-                               TImageDef* image, const WriteSettings& settings);
-    // Writes through WriteSafely.
-    static bool WriteWhole(const std::string& fileName, TImageDef* image,
-                           const WriteSettings& settings);
-    // Why the file, which the reader of format refused, could not be read.
-    static std::string FailureOf(const std::string& fileName, Format format);
+    // The format's writer writes the picture through WriteSafely.
+    static bool WriteWhole(const std::string& fileName, TImageDef* image, Format format,
+                           const WriteRequest& request);
+    // Why the bytes, which the reader of format refused, could not be read.
+    static std::string FailureOf(std::span<const std::uint8_t> bytes, Format format);
 
     // Extensions from here on are read only.
     std::size_t firstReadOnlyName_ = 0;
+    // The format of each entry of Extensions.
+    std::vector<Format> formats_;
 };

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "JasperFormats.h"
 
-#include "FileHandle.h"
 #include "Files.h"
 #include "Jpeg2000File.h"
 #include "PnmFile.h"
@@ -10,7 +9,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
-#include <cstdio>
 #include <span>
 
 namespace {
@@ -30,11 +28,8 @@ JasPerFormat FormatFromExtension(const std::string& fileName) {
 
 } // namespace
 
-JasPerFormat DetectJasPerFormat(const std::string& fileName) {
-    const FileHandle file = OpenFile(fileName, "rb");
-    if (!file) return JasPerFormat::Unknown;
-    std::uint8_t bytes[FormatHeadBytes];
-    const std::span<const std::uint8_t> head(bytes, std::fread(bytes, 1, sizeof bytes, file.get()));
+JasPerFormat DetectJasPerFormat(std::span<const std::uint8_t> bytes) {
+    const std::span<const std::uint8_t> head = bytes.first(std::min(bytes.size(), FormatHeadBytes));
     if (ShowsFormat(PnmIdentity, head)) return JasPerFormat::Pnm;
     if (ShowsFormat(SunRasterIdentity, head)) return JasPerFormat::SunRaster;
     if (ShowsFormat(Jp2FileIdentity, head)) return JasPerFormat::Jp2;
@@ -48,32 +43,30 @@ std::string JasPerOptionText(const TImgOpts& options) {
     return (quality >= 10 ? "rate=0." : "rate=0.0") + std::to_string(quality);
 }
 
-bool LoadJasPer(const std::string& fileName, TImageDef* image, int code) {
-    const JasPerFormat format =
-        code == Jp2FileCode ? JasPerFormat::Jp2 : DetectJasPerFormat(fileName);
-    switch (format) {
+bool ReadJasPerFamily(const ByteSource& source, TImageDef* image) {
+    switch (DetectJasPerFormat(source.Bytes())) {
     case JasPerFormat::Pnm:
-        return ReadPnmFile(fileName, image);
+        return ReadPnmFile(source, image);
     case JasPerFormat::SunRaster:
-        return ReadSunRasterFile(fileName, image);
+        return ReadSunRasterFile(source, image);
     case JasPerFormat::Jp2:
-        return ReadJpeg2000File(fileName, image, Jpeg2000Container::Jp2File);
+        return ReadJpeg2000File(source, image, Jpeg2000Container::Jp2File);
     case JasPerFormat::CodeStream:
-        return ReadJpeg2000File(fileName, image, Jpeg2000Container::CodeStream);
+        return ReadJpeg2000File(source, image, Jpeg2000Container::CodeStream);
     case JasPerFormat::Unknown:
         break;
     }
     return false;
 }
 
-bool SaveJasPer(const std::string& fileName, TImageDef* image, int code, const TImgOpts& options) {
-    return SaveJasPer(fileName, image, code, options, fileName);
+bool LoadJasPer(const ByteSource& source, TImageDef* image, int code) {
+    return code == Jp2FileCode ? ReadJpeg2000File(source, image, Jpeg2000Container::Jp2File)
+                               : ReadJasPerFamily(source, image);
 }
 
-bool SaveJasPer(const std::string& fileName, TImageDef* image, int code, const TImgOpts& options,
-                const std::string& formatName) {
+bool SaveJasPer(const std::string& fileName, TImageDef* image, int code, const TImgOpts& options) {
     const JasPerFormat format =
-        code == Jp2FileCode ? JasPerFormat::Jp2 : FormatFromExtension(formatName);
+        code == Jp2FileCode ? JasPerFormat::Jp2 : FormatFromExtension(fileName);
     switch (format) {
     case JasPerFormat::Pnm:
         return WritePnmFile(fileName, image);

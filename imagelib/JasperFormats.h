@@ -5,8 +5,9 @@
 //
 // Reading: code 7 always reads the JP2 file format. Codes 5, 8 and 9 read whatever the file's
 // first bytes show among portable anymap, Sun raster, JP2 and JPEG 2000 code stream, in that
-// order, whatever the extension; a file of none of them gives false. Every failure gives false
-// without a message, except a size beyond the picture limits ("Image creation failure!").
+// order, whatever the extension (ReadJasPerFamily); a file of none of them gives false. Every
+// failure gives false without a message, except a size beyond the picture limits
+// ("Image creation failure!").
 //
 // Writing: code 7 always writes the JP2 file format (".j2k" too). Codes 5, 8 and 9 write the
 // format the file name's extension names, without regard to case: "pnm", "pgm" or "ppm" a raw
@@ -14,22 +15,23 @@
 // extension gives false without creating a file. The JPEG 2000 formats are coded by
 // JasPerOptionText(options). False when the file cannot be created or written.
 
+#include "ByteSource.h"
 #include "ImgOpts.h"
 #include "Imgdef.h"
 
+#include <cstdint>
+#include <span>
 #include <string>
 
 enum class JasPerFormat { Unknown, Pnm, SunRaster, Jp2, CodeStream };
 
-bool LoadJasPer(const std::string& fileName, TImageDef* image, int code);
+bool LoadJasPer(const ByteSource& source, TImageDef* image, int code);
 bool SaveJasPer(const std::string& fileName, TImageDef* image, int code, const TImgOpts& options);
-// The same, with the format picked by formatName's extension while the picture goes to fileName
-// (a temporary file that becomes formatName once whole).
-bool SaveJasPer(const std::string& fileName, TImageDef* image, int code, const TImgOpts& options,
-                const std::string& formatName);
+// Reads whichever of the four the bytes show.
+bool ReadJasPerFamily(const ByteSource& source, TImageDef* image);
 
-// The format the file's first bytes show; Unknown when unreadable or none of the four.
-JasPerFormat DetectJasPerFormat(const std::string& fileName);
+// The format a file's first bytes show; Unknown when empty or none of the four.
+JasPerFormat DetectJasPerFormat(std::span<const std::uint8_t> bytes);
 
 // The encoder option text: "" when options.J2kLossless is set or the quality is 100 or more,
 // otherwise the rate quality / 100 with two decimals ("rate=0.92" for 92, "rate=0.05" for 5).

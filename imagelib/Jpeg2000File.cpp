@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -145,8 +146,16 @@ bool StoreArea(const opj_image_t* decoded, TImageDef* image, std::int64_t left, 
     return true;
 }
 
+// The bytes the library reads, and where it has got to. As in a file, a skip or seek may go
+// beyond the end; the next read there finds nothing.
+struct StreamInput {
+    std::span<const std::uint8_t> bytes;
+    std::uint64_t position = 0;
+};
+
 // An open file with its header read and found acceptable.
 struct Decoder {
+    std::unique_ptr<StreamInput> input; // what stream reads; it stays where it is when moved
     StreamHandle stream;
     CodecHandle codec;
     ImageHandle image;
@@ -161,15 +170,15 @@ std::uint64_t GetBE(const std::uint8_t* p, int count) {
 
 // Where the code stream starts: at once, or in the JP2 file's contiguous code stream box.
 // -1 when the boxes do not lead to one.
-long CodeStreamOffset(std::FILE* file, Jpeg2000Container container) {
+long CodeStreamOffset(std::span<const std::uint8_t> bytes, Jpeg2000Container container) {
     if (container == Jpeg2000Container::CodeStream) return 0;
     long offset = 0;
-    std::uint8_t box[16];
-    while (std::fseek(file, offset, SEEK_SET) == 0 && std::fread(box, 1, 8, file) == 8) {
+    while (std::uint64_t(offset) + 8 <= bytes.size()) {
+        const std::uint8_t* box = bytes.data() + offset;
         std::uint64_t length = GetBE(box, 4);
         long header = 8;
         if (length == 1) {
-            if (std::fread(box + 8, 1, 8, file) != 8) return -1;
+            if (std::uint64_t(offset) + 16 > bytes.size()) return -1;
             length = GetBE(box + 8, 8);
             header = 16;
         }
@@ -186,15 +195,12 @@ long CodeStreamOffset(std::FILE* file, Jpeg2000Container container) {
 // cost hundreds of megabytes. Encoders tile in blocks of 64 x 64 or more; a grid of more than
 // 4096 tiles must average at least 32 x 32 pixels a tile. True when the grid passes or the
 // file holds no readable size marker (OpenJPEG then refuses it itself).
-bool TileGridReasonable(const std::string& fileName, Jpeg2000Container container) {
-    std::FILE* file = std::fopen(fileName.c_str(), "rb");
-    if (!file) return true;
-    const long start = CodeStreamOffset(file, container);
-    std::uint8_t siz[40];
-    const bool read = start >= 0 && std::fseek(file, start, SEEK_SET) == 0 &&
-                      std::fread(siz, 1, sizeof siz, file) == sizeof siz;
-    std::fclose(file);
-    if (!read || GetBE(siz, 4) != 0xff4fff51) return true;
+bool TileGridReasonable(std::span<const std::uint8_t> bytes, Jpeg2000Container container) {
+    const long start = CodeStreamOffset(bytes, container);
+    constexpr std::size_t SizeMarkerBytes = 40;
+    if (start < 0 || std::uint64_t(start) + SizeMarkerBytes > bytes.size()) return true;
+    const std::uint8_t* siz = bytes.data() + start;
+    if (GetBE(siz, 4) != 0xff4fff51) return true;
     const std::uint64_t width = GetBE(siz + 8, 4), height = GetBE(siz + 12, 4);
     const std::uint64_t left = GetBE(siz + 16, 4), top = GetBE(siz + 20, 4);
     const std::uint64_t tileWidth = GetBE(siz + 24, 4), tileHeight = GetBE(siz + 28, 4);
@@ -208,10 +214,39 @@ bool TileGridReasonable(const std::string& fileName, Jpeg2000Container container
     return across * down <= 4096 + pixels / 1024;
 }
 
-bool OpenDecoder(const std::string& fileName, Jpeg2000Container container, Decoder& decoder) {
-    if (!TileGridReasonable(fileName, container)) return false;
-    decoder.stream.reset(opj_stream_create_default_file_stream(fileName.c_str(), OPJ_TRUE));
+OPJ_SIZE_T ReadInput(void* target, OPJ_SIZE_T count, void* data) {
+    auto* input = static_cast<StreamInput*>(data);
+    if (input->position >= input->bytes.size()) return OPJ_SIZE_T(-1);
+    const std::size_t done = std::min<std::uint64_t>(count, input->bytes.size() - input->position);
+    std::memcpy(target, input->bytes.data() + input->position, done);
+    input->position += done;
+    return done;
+}
+
+OPJ_OFF_T SkipInput(OPJ_OFF_T count, void* data) {
+    auto* input = static_cast<StreamInput*>(data);
+    if (count < 0 && std::uint64_t(-count) > input->position) return -1;
+    input->position += std::uint64_t(count);
+    return count;
+}
+
+OPJ_BOOL SeekInput(OPJ_OFF_T position, void* data) {
+    if (position < 0) return OPJ_FALSE;
+    static_cast<StreamInput*>(data)->position = std::uint64_t(position);
+    return OPJ_TRUE;
+}
+
+bool OpenDecoder(std::span<const std::uint8_t> bytes, Jpeg2000Container container,
+                 Decoder& decoder) {
+    if (!TileGridReasonable(bytes, container)) return false;
+    decoder.input = std::make_unique<StreamInput>(StreamInput{bytes});
+    decoder.stream.reset(opj_stream_default_create(OPJ_TRUE));
     if (!decoder.stream) return false;
+    opj_stream_set_user_data(decoder.stream.get(), decoder.input.get(), nullptr);
+    opj_stream_set_user_data_length(decoder.stream.get(), bytes.size());
+    opj_stream_set_read_function(decoder.stream.get(), ReadInput);
+    opj_stream_set_skip_function(decoder.stream.get(), SkipInput);
+    opj_stream_set_seek_function(decoder.stream.get(), SeekInput);
     decoder.codec.reset(opj_create_decompress(CodecFormat(container)));
     if (!decoder.codec) return false;
     SilenceCodec(decoder.codec.get());
@@ -346,16 +381,17 @@ int ResolutionsFor(int width, int height) {
 
 } // namespace
 
-bool ReadJpeg2000File(const std::string& fileName, TImageDef* image, Jpeg2000Container container) {
+bool ReadJpeg2000File(const ByteSource& source, TImageDef* image, Jpeg2000Container container) {
+    if (!source.Readable()) return false;
     Decoder decoder;
-    if (!OpenDecoder(fileName, container, decoder)) return false;
+    if (!OpenDecoder(source.Bytes(), container, decoder)) return false;
     const std::uint64_t tiles = TileCount(decoder.codec.get());
     if (tiles > 0) {
         const PartResult result =
             tiles == 1 ? DecodeInBands(decoder, image) : DecodeByTiles(decoder, image, tiles);
         if (result != PartResult::NeedsWholeDecode) return result == PartResult::Done;
         decoder = Decoder();
-        if (!OpenDecoder(fileName, container, decoder)) return false;
+        if (!OpenDecoder(source.Bytes(), container, decoder)) return false;
     }
     return DecodeWhole(decoder, image);
 }

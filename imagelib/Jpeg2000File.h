@@ -18,6 +18,7 @@
 // text is empty for lossless coding or "rate=R" to code to the fraction R (0 < R < 1) of the
 // uncompressed size. False when the file cannot be created or the coding fails.
 
+#include "ByteSource.h"
 #include "FormatIdentity.h"
 #include "Imgdef.h"
 
@@ -31,6 +32,6 @@ extern const FormatIdentity CodeStreamIdentity;
 
 enum class Jpeg2000Container { Jp2File, CodeStream };
 
-bool ReadJpeg2000File(const std::string& fileName, TImageDef* image, Jpeg2000Container container);
+bool ReadJpeg2000File(const ByteSource& source, TImageDef* image, Jpeg2000Container container);
 bool WriteJpeg2000File(const std::string& fileName, const TImageDef* image,
                        Jpeg2000Container container, const std::string& optionText);

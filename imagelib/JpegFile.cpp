@@ -96,10 +96,9 @@ int RecordedOrientation(const jpeg_decompress_struct& cinfo) {
 
 } // namespace
 
-bool ReadJpegFile(const std::string& fileName, TImageDef* image, int maxWidth, int maxHeight,
+bool ReadJpegFile(const ByteSource& source, TImageDef* image, int maxWidth, int maxHeight,
                   int& scaleDenom, DecodedRows* rows) {
-    std::FILE* file = std::fopen(fileName.c_str(), "rb");
-    if (!file) return false;
+    if (!source.Readable()) return false;
 
     jpeg_decompress_struct cinfo{};
     ErrorManager errors;
@@ -110,12 +109,11 @@ bool ReadJpegFile(const std::string& fileName, TImageDef* image, int maxWidth, i
     progress.progress_monitor = LimitScans;
     if (setjmp(errors.recovery)) {
         jpeg_destroy_decompress(&cinfo);
-        std::fclose(file);
         return false;
     }
     jpeg_create_decompress(&cinfo);
     cinfo.progress = &progress;
-    jpeg_stdio_src(&cinfo, file);
+    jpeg_mem_src(&cinfo, source.Data(), static_cast<unsigned long>(source.Size()));
     jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
     jpeg_read_header(&cinfo, TRUE);
     const int orientation = RecordedOrientation(cinfo);
@@ -141,7 +139,6 @@ bool ReadJpegFile(const std::string& fileName, TImageDef* image, int maxWidth, i
     if (!CheckPictureLimits(cinfo.image_width, cinfo.image_height) ||
         !image->SetSize(swapped ? height : width, swapped ? width : height)) {
         jpeg_destroy_decompress(&cinfo);
-        std::fclose(file);
         return false;
     }
 
@@ -176,7 +173,6 @@ bool ReadJpegFile(const std::string& fileName, TImageDef* image, int maxWidth, i
     }
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
-    std::fclose(file);
     return true;
 }
 

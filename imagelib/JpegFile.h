@@ -2,6 +2,7 @@
 #pragma once
 // JPEG reading and writing over the libjpeg62 interface.
 
+#include "ByteSource.h"
 #include "FormatIdentity.h"
 #include "Imgdef.h"
 
@@ -19,7 +20,7 @@ class DecodedRows;
 // preview box is taken as the box of the upright picture. With rows, an upright picture tells
 // when it has its size and, band by band, how many rows are final, so that another thread can
 // work on them while the rest decodes; the caller finishes rows.
-bool ReadJpegFile(const std::string& fileName, TImageDef* image, int maxWidth, int maxHeight,
+bool ReadJpegFile(const ByteSource& source, TImageDef* image, int maxWidth, int maxHeight,
                   int& scaleDenom, DecodedRows* rows = nullptr);
 
 // ".jpg" and ".jpeg"; files start with the start-of-image marker and the next marker's FF.

@@ -36,7 +36,21 @@ void NoteWarning(png_structp, png_const_charp text) {
         NoteReadDamage(text);
 }
 
-bool DecodePng(std::FILE* file, TImageDef* image, DecodedRows* rows) {
+// Where the library's reads take the next bytes from.
+struct PngInput {
+    const std::uint8_t* next;
+    std::size_t left;
+};
+
+void ReadFromBytes(png_structp png, png_bytep target, png_size_t count) {
+    auto* input = static_cast<PngInput*>(png_get_io_ptr(png));
+    if (count > input->left) png_error(png, "Read Error");
+    std::memcpy(target, input->next, count);
+    input->next += count;
+    input->left -= count;
+}
+
+bool DecodePng(PngInput* input, TImageDef* image, DecodedRows* rows) {
     png_structp png =
         png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, ErrorExit, NoteWarning);
     if (!png) return false;
@@ -50,7 +64,7 @@ bool DecodePng(std::FILE* file, TImageDef* image, DecodedRows* rows) {
         return false;
     }
 
-    png_init_io(png, file);
+    png_set_read_fn(png, input, ReadFromBytes);
     png_read_info(png, info);
     png_uint_32 width = 0, height = 0;
     int bitDepth = 0, colourType = 0, interlaceType = 0;
@@ -93,12 +107,10 @@ bool DecodePng(std::FILE* file, TImageDef* image, DecodedRows* rows) {
 
 } // namespace
 
-bool ReadPngFile(const std::string& fileName, TImageDef* image, DecodedRows* rows) {
-    std::FILE* file = std::fopen(fileName.c_str(), "rb");
-    if (!file) return false;
-    const bool ok = DecodePng(file, image, rows);
-    std::fclose(file);
-    return ok;
+bool ReadPngFile(const ByteSource& source, TImageDef* image, DecodedRows* rows) {
+    if (!source.Readable()) return false;
+    PngInput input{source.Data(), source.Size()};
+    return DecodePng(&input, image, rows);
 }
 
 bool WritePngFile(const std::string& fileName, TImageDef* image) {

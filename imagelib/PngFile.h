@@ -11,6 +11,7 @@
 // WritePngFile writes an 8-bit RGB, non-interlaced PNG with no chunks besides the required
 // ones, coded on every core (PngEncoder); false when the file cannot be written.
 
+#include "ByteSource.h"
 #include "FormatIdentity.h"
 #include "Imgdef.h"
 
@@ -23,5 +24,5 @@ class DecodedRows;
 
 // rows, when given, hears of the rows as they are decoded (of a picture not interlaced; an
 // interlaced one is heard of once it is done, through whoever finishes rows).
-bool ReadPngFile(const std::string& fileName, TImageDef* image, DecodedRows* rows = nullptr);
+bool ReadPngFile(const ByteSource& source, TImageDef* image, DecodedRows* rows = nullptr);
 bool WritePngFile(const std::string& fileName, TImageDef* image);

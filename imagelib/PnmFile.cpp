@@ -9,7 +9,6 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -311,12 +310,9 @@ bool DecodePnm(ByteReader& in, std::uint64_t fileSize, TImageDef* image) {
 
 } // namespace
 
-bool ReadPnmFile(const std::string& fileName, TImageDef* image) {
-    std::error_code error;
-    const std::uintmax_t fileSize = std::filesystem::file_size(fileName, error);
-    if (error) return false;
-    ByteReader in(fileName);
-    return in.IsOpen() && DecodePnm(in, fileSize, image);
+bool ReadPnmFile(const ByteSource& source, TImageDef* image) {
+    ByteReader in(source);
+    return in.IsOpen() && DecodePnm(in, source.Size(), image);
 }
 
 bool WritePnmFile(const std::string& fileName, const TImageDef* image) {

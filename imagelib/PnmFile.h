@@ -12,6 +12,7 @@
 //
 // WritePnmFile writes a raw pixmap (P6, maximum 255). False when the file cannot be written.
 
+#include "ByteSource.h"
 #include "FormatIdentity.h"
 #include "Imgdef.h"
 
@@ -20,5 +21,5 @@
 // ".ppm"; files start "P" and the digit of their kind.
 extern const FormatIdentity PnmIdentity;
 
-bool ReadPnmFile(const std::string& fileName, TImageDef* image);
+bool ReadPnmFile(const ByteSource& source, TImageDef* image);
 bool WritePnmFile(const std::string& fileName, const TImageDef* image);

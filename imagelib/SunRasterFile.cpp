@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <utility>
 #include <vector>
 
@@ -208,12 +207,10 @@ bool DecodeSunRaster(ByteReader& in, std::uint64_t fileSize, TImageDef* image) {
 
 } // namespace
 
-bool ReadSunRasterFile(const std::string& fileName, TImageDef* image) {
-    std::error_code error;
-    const std::uintmax_t fileSize = std::filesystem::file_size(fileName, error);
-    if (error || fileSize < HeaderSize) return false;
-    ByteReader in(fileName);
-    return in.IsOpen() && DecodeSunRaster(in, fileSize, image);
+bool ReadSunRasterFile(const ByteSource& source, TImageDef* image) {
+    if (!source.Readable() || source.Size() < HeaderSize) return false;
+    ByteReader in(source);
+    return DecodeSunRaster(in, source.Size(), image);
 }
 
 bool WriteSunRasterFile(const std::string& fileName, const TImageDef* image) {

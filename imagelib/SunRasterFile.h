@@ -12,6 +12,7 @@
 // WriteSunRasterFile writes a standard (type 1) 24-bit picture without colour map, blue, green,
 // red, rows padded to an even length. False when the file cannot be written.
 
+#include "ByteSource.h"
 #include "FormatIdentity.h"
 #include "Imgdef.h"
 
@@ -20,5 +21,5 @@
 // ".ras"; files start with the magic number 59 A6 6A 95.
 extern const FormatIdentity SunRasterIdentity;
 
-bool ReadSunRasterFile(const std::string& fileName, TImageDef* image);
+bool ReadSunRasterFile(const ByteSource& source, TImageDef* image);
 bool WriteSunRasterFile(const std::string& fileName, const TImageDef* image);

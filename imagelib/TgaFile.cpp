@@ -213,8 +213,8 @@ bool ReadTga(ByteReader& in, TImageDef* image, const char*& error) {
 
 } // namespace
 
-bool ReadTgaFile(const std::string& fileName, TImageDef* image) {
-    ByteReader in(fileName);
+bool ReadTgaFile(const ByteSource& source, TImageDef* image) {
+    ByteReader in(source);
     if (!in.IsOpen()) return false;
     const char* error = nullptr;
     const bool read = ReadTga(in, image, error);

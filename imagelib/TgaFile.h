@@ -2,6 +2,7 @@
 #pragma once
 // Truevision Targa reading and writing.
 
+#include "ByteSource.h"
 #include "FormatIdentity.h"
 #include "Imgdef.h"
 
@@ -16,7 +17,7 @@ extern const FormatIdentity TgaIdentity;
 // map or run count, greyscale) are reported in an error box titled "JPEG Library Error".
 // Pixel bytes missing at the end of the file read as 255; colour-map indexes beyond the map
 // read as black.
-bool ReadTgaFile(const std::string& fileName, TImageDef* image);
+bool ReadTgaFile(const ByteSource& source, TImageDef* image);
 
 // Writes an uncompressed 24-bit Targa file, top row first.
 bool WriteTgaFile(const std::string& fileName, TImageDef* image);

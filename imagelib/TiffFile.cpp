@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -130,10 +132,59 @@ bool EncodeTiff(TIFF* tif, const TImageDef* image, const TImgOpts& options) {
     return ok && TIFFFlush(tif) == 1;
 }
 
+// The library reads the bytes through these, as from a file it has mapped.
+struct TiffInput {
+    std::span<const std::uint8_t> bytes;
+    toff_t position = 0;
+};
+
+tmsize_t ReadInput(thandle_t handle, void* target, tmsize_t count) {
+    auto* input = static_cast<TiffInput*>(handle);
+    if (count < 0 || input->position >= input->bytes.size()) return 0;
+    const std::size_t done =
+        std::min<std::size_t>(std::size_t(count), input->bytes.size() - input->position);
+    std::memcpy(target, input->bytes.data() + input->position, done);
+    input->position += done;
+    return tmsize_t(done);
+}
+
+tmsize_t RefuseWrite(thandle_t, void*, tmsize_t) {
+    return -1;
+}
+
+toff_t SeekInput(thandle_t handle, toff_t offset, int whence) {
+    auto* input = static_cast<TiffInput*>(handle);
+    const toff_t base = whence == SEEK_CUR   ? input->position
+                        : whence == SEEK_END ? toff_t(input->bytes.size())
+                                             : 0;
+    input->position = base + offset;
+    return input->position;
+}
+
+int CloseInput(thandle_t) {
+    return 0;
+}
+
+toff_t InputSize(thandle_t handle) {
+    return static_cast<TiffInput*>(handle)->bytes.size();
+}
+
+int MapInput(thandle_t handle, void** base, toff_t* size) {
+    auto* input = static_cast<TiffInput*>(handle);
+    *base = const_cast<std::uint8_t*>(input->bytes.data());
+    *size = input->bytes.size();
+    return 1;
+}
+
+void UnmapInput(thandle_t, void*, toff_t) {}
+
 } // namespace
 
-bool ReadTiffFile(const std::string& fileName, TImageDef* image) {
-    TIFF* tif = TIFFOpen(fileName.c_str(), "r");
+bool ReadTiffFile(const ByteSource& source, TImageDef* image) {
+    if (!source.Readable()) return false;
+    TiffInput input{source.Bytes()};
+    TIFF* tif = TIFFClientOpen("picture", "r", &input, ReadInput, RefuseWrite, SeekInput,
+                               CloseInput, InputSize, MapInput, UnmapInput);
     if (!tif) return false;
     const bool ok = DecodeTiff(tif, image);
     TIFFClose(tif);

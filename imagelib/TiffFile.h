@@ -12,6 +12,7 @@
 // compressed with options.TiffCompression, one of the codes of TiffCompressions (JPEG at
 // options.JpegQuality). False when the file cannot be created or written.
 
+#include "ByteSource.h"
 #include "FormatIdentity.h"
 #include "ImgOpts.h"
 #include "Imgdef.h"
@@ -33,5 +34,5 @@ inline constexpr TiffCompression TiffCompressions[] = {
 // Discards libtiff's warnings and errors for the whole process.
 void SilenceTiffLibrary();
 
-bool ReadTiffFile(const std::string& fileName, TImageDef* image);
+bool ReadTiffFile(const ByteSource& source, TImageDef* image);
 bool WriteTiffFile(const std::string& fileName, TImageDef* image, const TImgOpts& options);

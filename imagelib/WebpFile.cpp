@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -28,21 +27,8 @@ const FormatIdentity WebpIdentity{WebpExtensions, {}, StartsLikeWebp};
 
 namespace {
 
-// The whole file: the library decodes from memory. A WebP file holds at most 4 GiB; one larger
-// than any picture the limits allow is refused before it is read.
-bool ReadWholeFile(const std::string& fileName, std::vector<std::uint8_t>& bytes) {
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(fileName, error);
-    if (error || size == 0 || size > std::uintmax_t(MaxPictureBytes)) return false;
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(fileName.c_str(), "rb"),
-                                                         std::fclose);
-    if (!file) return false;
-    bytes.resize(std::size_t(size));
-    return std::fread(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
-}
-
 // A still picture decodes straight into the picture's memory, flipped to its bottom-up rows.
-bool DecodeStill(const std::vector<std::uint8_t>& bytes, TImageDef* image) {
+bool DecodeStill(std::span<const std::uint8_t> bytes, TImageDef* image) {
     WebPDecoderConfig config;
     if (!WebPInitDecoderConfig(&config)) return false;
     config.options.flip = 1;
@@ -57,7 +43,7 @@ bool DecodeStill(const std::vector<std::uint8_t>& bytes, TImageDef* image) {
 }
 
 // The first frame of an animation as shown: drawn on the canvas, top row first, with alpha.
-bool DecodeFirstFrame(const std::vector<std::uint8_t>& bytes, TImageDef* image) {
+bool DecodeFirstFrame(std::span<const std::uint8_t> bytes, TImageDef* image) {
     WebPAnimDecoderOptions options;
     if (!WebPAnimDecoderOptionsInit(&options)) return false;
     options.color_mode = MODE_BGRA;
@@ -87,10 +73,11 @@ bool DecodeFirstFrame(const std::vector<std::uint8_t>& bytes, TImageDef* image) 
 
 } // namespace
 
-bool ReadWebpFile(const std::string& fileName, TImageDef* image) {
-    std::vector<std::uint8_t> bytes;
+bool ReadWebpFile(const ByteSource& source, TImageDef* image) {
+    // A WebP file holds at most 4 GiB; one larger than any picture the limits allow is refused.
+    const std::span<const std::uint8_t> bytes = source.Bytes();
     WebPBitstreamFeatures features;
-    if (!ReadWholeFile(fileName, bytes) ||
+    if (bytes.empty() || bytes.size() > std::size_t(MaxPictureBytes) ||
         WebPGetFeatures(bytes.data(), bytes.size(), &features) != VP8_STATUS_OK ||
         !SizeNewImage(image, features.width, features.height))
         return false;

@@ -2,6 +2,7 @@
 #pragma once
 // WebP reading and writing over libwebp: still pictures both ways, animations written whole.
 
+#include "ByteSource.h"
 #include "FormatIdentity.h"
 #include "Imgdef.h"
 
@@ -18,7 +19,7 @@ struct WebPAnimEncoder;
 // as stored, alpha dropped; an animated file gives its first frame as shown on its canvas. A
 // damaged or truncated file gives false without a message; a size beyond the picture limits
 // shows "Image creation failure!".
-bool ReadWebpFile(const std::string& fileName, TImageDef* image);
+bool ReadWebpFile(const ByteSource& source, TImageDef* image);
 
 // How a WebP picture is coded: lossless (at one effort of the coder's own; quality is not used),
 // or lossy at quality 1 to 100.

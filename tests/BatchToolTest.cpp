@@ -70,7 +70,7 @@ std::unique_ptr<TImageDef> Stencil(int width, int height, int patch) {
 
 std::unique_ptr<TImageDef> ReadBmp(const std::string& fileName) {
     auto picture = std::make_unique<TImageDef>();
-    EXPECT_TRUE(ReadBmpFile(fileName, picture.get())) << fileName;
+    EXPECT_TRUE(ReadBmpFile(ByteSource::FromFile(fileName), picture.get())) << fileName;
     return picture;
 }
 
@@ -446,7 +446,8 @@ TEST(BatchTool, ConvertsToWebp) {
             RunTool(folder, "convert " + in + " " + folder.File(c.out) + " " + c.options);
         ASSERT_EQ(run.status, 0) << c.options << ": " << run.errors;
         TImageDef converted;
-        ASSERT_TRUE(ReadWebpFile(folder.File(c.out), &converted)) << c.options;
+        ASSERT_TRUE(ReadWebpFile(ByteSource::FromFile(folder.File(c.out)), &converted))
+            << c.options;
         EXPECT_EQ(converted.Width, source->Width) << c.options;
         EXPECT_EQ(FirstDifference(converted, *source) == "", c.exact) << c.options;
         EXPECT_EQ(FileText(folder.File(c.out)).find(LossyChunk) == std::string::npos, c.exact)
@@ -463,7 +464,7 @@ TEST(BatchTool, ConvertsByExtension) {
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(run.errors, "");
     TImageDef converted;
-    ASSERT_TRUE(ReadTgaFile(folder.File("out.TGA"), &converted));
+    ASSERT_TRUE(ReadTgaFile(ByteSource::FromFile(folder.File("out.TGA")), &converted));
     EXPECT_EQ(FirstDifference(converted, *source), "");
 
     for (const char* quality : {"5", "100"})
@@ -760,7 +761,7 @@ TEST(BatchTool, SeveralInputsGiveTheSameResultsOnAnyNumberOfThreads) {
                                                        many.OutDir("webp") + " --format .webp");
     ASSERT_EQ(converted.status, 0) << converted.errors;
     TImageDef back;
-    ASSERT_TRUE(ReadWebpFile(many.folder.File("webp/p3.webp"), &back));
+    ASSERT_TRUE(ReadWebpFile(ByteSource::FromFile(many.folder.File("webp/p3.webp")), &back));
     EXPECT_EQ(FirstDifference(back, *ReadBmp(many.inputs[3])), "");
 }
 

@@ -95,7 +95,7 @@ Loaded Load(const TempFolder& folder, const Bytes& bytes) {
     EXPECT_TRUE(WriteFileBytes(path, bytes));
     RecordingMessages messages;
     auto picture = std::make_unique<TImageDef>();
-    const bool ok = ReadBmpFile(path, picture.get());
+    const bool ok = ReadBmpFile(ByteSource::FromFile(path), picture.get());
     return {ok, std::move(picture), messages.shown};
 }
 
@@ -126,7 +126,7 @@ TEST(BmpFile, RoundTripThroughEitherReaderIsExact) {
         const std::string path = folder.File("rt.bmp");
         ASSERT_TRUE(WriteBmpFile(path, source.get()));
         TImageDef general;
-        ASSERT_TRUE(ReadBmpFile(path, &general));
+        ASSERT_TRUE(ReadBmpFile(ByteSource::FromFile(path), &general));
         EXPECT_EQ(FirstDifference(general, *source), "") << width;
 
         // The same file with a header the general reader refuses goes through the fallback.
@@ -233,8 +233,8 @@ TEST(BmpFile, SixteenBitFilesFromImageMagickLoadAsItReadsThem) {
                                   .c_str()),
                   0);
         TImageDef loaded, expected;
-        ASSERT_TRUE(ReadBmpFile(made, &loaded));
-        ASSERT_TRUE(ReadBmpFile(reference, &expected));
+        ASSERT_TRUE(ReadBmpFile(ByteSource::FromFile(made), &loaded));
+        ASSERT_TRUE(ReadBmpFile(ByteSource::FromFile(reference), &expected));
         EXPECT_EQ(FirstDifference(loaded, expected, 1), "");
     }
 }
@@ -328,7 +328,7 @@ TEST(BmpFile, RefusedFilesGiveTheirMessages) {
         EXPECT_EQ(loaded.picture->Width, c.width) << c.what;
     }
     TImageDef picture;
-    EXPECT_FALSE(ReadBmpFile(folder.File("missing.bmp"), &picture));
+    EXPECT_FALSE(ReadBmpFile(ByteSource::FromFile(folder.File("missing.bmp")), &picture));
 }
 
 TEST(BmpFile, WriteFailuresAreReported) {

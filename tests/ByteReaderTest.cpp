@@ -12,8 +12,7 @@
 
 namespace {
 
-// A file larger than the reader's buffer, so that single bytes, runs, skips and seeks cross
-// the places where the buffer is refilled.
+// Every way of reading, over a file of many bytes: single bytes, runs, skips and seeks.
 TEST(ByteReader, EveryWayOfReadingGivesTheFilesBytesInOrder) {
     TempFolder folder;
     const std::string path = folder.File("bytes");
@@ -23,7 +22,8 @@ TEST(ByteReader, EveryWayOfReadingGivesTheFilesBytesInOrder) {
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 
-    ByteReader in(path);
+    const ByteSource source = ByteSource::FromFile(path);
+    ByteReader in(source);
     ASSERT_TRUE(in.IsOpen());
     EXPECT_EQ(in.Peek(), bytes[0]);
     EXPECT_EQ(in.Get(), bytes[0]);
@@ -54,7 +54,8 @@ TEST(ByteReader, EveryWayOfReadingGivesTheFilesBytesInOrder) {
 
 TEST(ByteReader, AMissingFileIsNotOpen) {
     TempFolder folder;
-    ByteReader in(folder.File("missing"));
+    const ByteSource source = ByteSource::FromFile(folder.File("missing"));
+    ByteReader in(source);
     EXPECT_FALSE(in.IsOpen());
     EXPECT_EQ(in.Get(), -1);
 }

@@ -3,6 +3,7 @@
 // Shared pieces of the codec tests: pictures to code, file bytes, and a fixture that gives each
 // test a temporary folder and records the messages shown.
 
+#include "ByteSource.h"
 #include "Imgdef.h"
 #include "PictureTools.h"
 #include "TestDoubles.h"
@@ -26,6 +27,12 @@ Bytes ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const Bytes& bytes);
 Bytes ToBytes(const std::string& text);
 void AppendBigEndian32(Bytes& bytes, std::uint32_t value);
+
+// A reader of bytes as a reader of the file that holds them.
+template <bool (*Read)(const ByteSource&, TImageDef*)>
+bool ReadNamed(const std::string& fileName, TImageDef* image) {
+    return Read(ByteSource::FromFile(fileName), image);
+}
 
 // Flips bytes of a valid file at fixed pseudo-random places, round after round, and loads each
 // damaged copy: whatever the result, the load must neither crash nor read out of bounds.

@@ -9,6 +9,7 @@
 #include "ImgOpts.h"
 #include "Jpeg2000File.h"
 #include "JpegFile.h"
+#include "PictureFormats.h"
 #include "PngFile.h"
 #include "PnmFile.h"
 #include "SunRasterFile.h"
@@ -19,13 +20,17 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <vector>
 
 namespace {
 
-const FormatIdentity* const AllFormats[] = {
-    &JpegIdentity,      &TiffIdentity, &BmpIdentity,     &PngIdentity,
-    &PnmIdentity,       &TgaIdentity,  &Jp2FileIdentity, &CodeStreamIdentity,
-    &SunRasterIdentity, &WebpIdentity, &HeifIdentity};
+// Every format of the table.
+std::vector<const FormatIdentity*> AllFormats() {
+    std::vector<const FormatIdentity*> all;
+    for (const PictureFormat& row : PictureFormats())
+        all.push_back(&row.identity);
+    return all;
+}
 
 class FormatIdentities : public CodecTest {};
 
@@ -86,7 +91,7 @@ TEST_F(FormatIdentities, FilesOfEachFormatShowThatFormatAndNoOther) {
         ASSERT_TRUE(c.write(path));
         Bytes head = ReadBytes(path);
         head.resize(std::min(head.size(), FormatHeadBytes));
-        for (const FormatIdentity* format : AllFormats)
+        for (const FormatIdentity* format : AllFormats())
             EXPECT_EQ(ShowsFormat(*format, head), format == c.shown)
                 << "extension " << format->extensions.front();
     }
@@ -95,7 +100,7 @@ TEST_F(FormatIdentities, FilesOfEachFormatShowThatFormatAndNoOther) {
 // Files too short for a format's first bytes show none.
 TEST_F(FormatIdentities, ShortFilesShowNoFormat) {
     for (const Bytes& head : {Bytes{}, Bytes{'P'}, Bytes{0xFF, 0xD8}, Bytes{'I', 'I', 42}})
-        for (const FormatIdentity* format : AllFormats)
+        for (const FormatIdentity* format : AllFormats())
             EXPECT_FALSE(ShowsFormat(*format, head)) << format->extensions.front();
 }
 

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The help page as the build writes it: it names every strategy as the strategy table does, and
-// every picture it shows lies beside it.
+// The help page as the build writes it: it names every strategy as the strategy table does and
+// every picture format as the format table does, and every picture it shows lies beside it.
 
+#include "PictureFormats.h"
 #include "StrategyTable.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +47,14 @@ TEST(HelpPage, NamesEveryStrategyWithItsSentence) {
             << row.caption;
         EXPECT_NE(page.find(Escaped(row.does)), std::string::npos) << row.caption;
     }
+}
+
+TEST(HelpPage, NamesEveryPictureFormat) {
+    const std::string page = Page();
+    ASSERT_FALSE(page.empty()) << VELDRA_HELP_PAGE;
+    EXPECT_EQ(page.find("<!-- picture formats -->"), std::string::npos);
+    for (const PictureFormat& row : PictureFormats())
+        EXPECT_NE(page.find(Escaped(row.name)), std::string::npos) << row.name;
 }
 
 // Every picture exists beside the page, a JPEG for a still strategy and an animated WebP for an

@@ -59,7 +59,7 @@ TEST(ImageUtils, ExtensionTableAndFilter) {
         EXPECT_EQ(utils.CanWrite("a" + utils.Extensions[i]), i < 12) << utils.Extensions[i];
     // A host that writes WebP writes it under its own name only: a grey map's name never
     // carries a pixmap, whatever the pixmap writer is.
-    utils.WrittenFormats.insert(TImageUtils::WebP);
+    utils.WrittenFormats.insert(PictureFormatNamed("WebP"));
     EXPECT_TRUE(utils.CanWrite("a.webp"));
     EXPECT_FALSE(utils.CanWrite("a.PGM"));
     EXPECT_FALSE(utils.CanWrite("a.jfif"));
@@ -71,10 +71,14 @@ TEST(ImageUtils, FormatFollowsTheLastExtensionOfTheFileName) {
     TempEnvironment env;
     TImageUtils utils("VELDRA");
     const std::pair<const char*, TImageUtils::Format> cases[] = {
-        {"/p/a.JPG", TImageUtils::Jpeg},         {"/p/a.Jpeg", TImageUtils::Jpeg},
-        {"/p/a.png.TGA", TImageUtils::Targa},    {"/p/a.ras", TImageUtils::SunRaster},
-        {"/p/a.gif", TImageUtils::NoFormat},     {"/p/noext", TImageUtils::NoFormat},
-        {"/p.jpg/noext", TImageUtils::NoFormat}, {"/p/a.", TImageUtils::NoFormat},
+        {"/p/a.JPG", PictureFormatNamed("JPEG")},
+        {"/p/a.Jpeg", PictureFormatNamed("JPEG")},
+        {"/p/a.png.TGA", PictureFormatNamed("Targa")},
+        {"/p/a.ras", PictureFormatNamed("Sun raster")},
+        {"/p/a.gif", TImageUtils::NoFormat},
+        {"/p/noext", TImageUtils::NoFormat},
+        {"/p.jpg/noext", TImageUtils::NoFormat},
+        {"/p/a.", TImageUtils::NoFormat},
     };
     for (auto [name, code] : cases)
         EXPECT_EQ(utils.FormatOf(name), code) << name;

@@ -122,9 +122,9 @@ TEST_F(JasperFormats, JpegTwoThousandRoundTrips) {
             c.tolerance == 0 ? NoisePicture(c.width, c.height) : GradientPicture(c.width, c.height);
         ASSERT_TRUE(
             SaveJasPer(File(c.name), original.get(), c.code, Options(c.lossless, c.quality)));
-        EXPECT_EQ(DetectJasPerFormat(File(c.name)), c.written);
+        EXPECT_EQ(DetectJasPerFormat(ByteSource::FromFile(File(c.name)).Bytes()), c.written);
         auto loaded = NewPicture();
-        ASSERT_TRUE(LoadJasPer(File(c.name), loaded.get(), c.code));
+        ASSERT_TRUE(LoadJasPer(ByteSource::FromFile(File(c.name)), loaded.get(), c.code));
         EXPECT_EQ(FirstDifference(*original, *loaded, c.tolerance), "");
     }
     EXPECT_TRUE(messages.shown.empty());
@@ -211,7 +211,7 @@ TEST_F(JasperFormats, OtherProgramsComponentsAreConverted) {
         const std::string path = File(c.format == OPJ_CODEC_JP2 ? "other.jp2" : "other.jpc");
         WriteComponents(path, c.format, width, height, c.components, c.space);
         auto loaded = NewPicture();
-        ASSERT_TRUE(LoadJasPer(path, loaded.get(), c.code));
+        ASSERT_TRUE(LoadJasPer(ByteSource::FromFile(path), loaded.get(), c.code));
         EXPECT_EQ(FirstDifference(*MakePicture(width, height, c.expected), *loaded), "");
     }
 }
@@ -256,7 +256,7 @@ TEST_F(JasperFormats, TiledFilesLoadEveryTileInItsPlace) {
         const std::string path = File(c.format == OPJ_CODEC_JP2 ? "tiled.jp2" : "tiled.jpc");
         WriteComponents(path, c.format, width, height, c.components, OPJ_CLRSPC_SRGB, c.tileSide);
         auto loaded = NewPicture();
-        ASSERT_TRUE(LoadJasPer(path, loaded.get(), c.code));
+        ASSERT_TRUE(LoadJasPer(ByteSource::FromFile(path), loaded.get(), c.code));
         EXPECT_EQ(FirstDifference(*MakePicture(width, height, c.expected), *loaded), "");
     }
     EXPECT_TRUE(messages.shown.empty());
@@ -287,7 +287,7 @@ TEST_F(JasperFormats, ATiledPictureHoldsTheSamplesOfOneTile) {
 
     const long before = PeakMemoryMiB();
     auto loaded = NewPicture();
-    ASSERT_TRUE(LoadJasPer(path, loaded.get(), CodeStreamCode));
+    ASSERT_TRUE(LoadJasPer(ByteSource::FromFile(path), loaded.get(), CodeStreamCode));
     ASSERT_EQ(loaded->Width, width);
     ASSERT_EQ(loaded->Height, height);
     EXPECT_EQ(PixelAt(*loaded, width - 1, height - 1), (Bgr{90, 90, 90}));
@@ -329,7 +329,7 @@ TEST_F(JasperFormats, ContentDecidesForPpmJpcAndRasButNotForJp2) {
         SCOPED_TRACE(std::string(c.source) + " as " + c.name);
         std::filesystem::copy_file(File(c.source), File(c.name));
         auto loaded = NewPicture();
-        EXPECT_EQ(LoadJasPer(File(c.name), loaded.get(), c.code), c.loads);
+        EXPECT_EQ(LoadJasPer(ByteSource::FromFile(File(c.name)), loaded.get(), c.code), c.loads);
         if (c.loads) {
             EXPECT_EQ(FirstDifference(*picture, *loaded), "");
         }
@@ -360,7 +360,7 @@ TEST_F(JasperFormats, WrittenFormatFollowsTheExtension) {
         const bool refused = c.written == JasPerFormat::Unknown;
         EXPECT_EQ(SaveJasPer(File(c.name), picture.get(), c.code, Options(true, 92)), !refused);
         EXPECT_EQ(std::filesystem::exists(File(c.name)), !refused);
-        EXPECT_EQ(DetectJasPerFormat(File(c.name)), c.written);
+        EXPECT_EQ(DetectJasPerFormat(ByteSource::FromFile(File(c.name)).Bytes()), c.written);
     }
 }
 
@@ -405,7 +405,7 @@ TEST_F(JasperFormats, DamagedJpegTwoThousandFilesFail) {
         messages.Clear();
         WriteBytes(File(c.file), c.content);
         auto loaded = NewPicture();
-        EXPECT_FALSE(LoadJasPer(File(c.file), loaded.get(), c.code));
+        EXPECT_FALSE(LoadJasPer(ByteSource::FromFile(File(c.file)), loaded.get(), c.code));
         if (*c.message)
             EXPECT_EQ(messages.shown, std::vector<std::string>{c.message});
         else
@@ -416,14 +416,15 @@ TEST_F(JasperFormats, DamagedJpegTwoThousandFilesFail) {
 TEST_F(JasperFormats, MissingFilesAndFoldersFail) {
     auto picture = NewPicture();
     for (int code : {PnmCode, Jp2Code, CodeStreamCode, SunRasterCode})
-        EXPECT_FALSE(LoadJasPer(File("none.jpc"), picture.get(), code));
+        EXPECT_FALSE(LoadJasPer(ByteSource::FromFile(File("none.jpc")), picture.get(), code));
     const std::pair<const char*, int> targets[] = {{"no/such.jp2", Jp2Code},
                                                    {"no/such.jpc", CodeStreamCode},
                                                    {"no/such.ppm", PnmCode},
                                                    {"no/such.ras", SunRasterCode}};
     for (auto [name, code] : targets)
         EXPECT_FALSE(SaveJasPer(File(name), picture.get(), code, Options(true, 92))) << name;
-    EXPECT_EQ(DetectJasPerFormat(File("none.jpc")), JasPerFormat::Unknown);
+    EXPECT_EQ(DetectJasPerFormat(ByteSource::FromFile(File("none.jpc")).Bytes()),
+              JasPerFormat::Unknown);
 }
 
 TEST_F(JasperFormats, DamagedCopiesNeverCrash) {
@@ -434,7 +435,7 @@ TEST_F(JasperFormats, DamagedCopiesNeverCrash) {
         const bool jp2 = std::string(name) == "good.jp2";
         LoadDamagedCopies(ReadBytes(File(name)), File("damaged"), 100,
                           [jp2](const std::string& path, TImageDef* image) {
-                              ReadJpeg2000File(path, image,
+                              ReadJpeg2000File(ByteSource::FromFile(path), image,
                                                jp2 ? Jpeg2000Container::Jp2File
                                                    : Jpeg2000Container::CodeStream);
                           });

@@ -75,7 +75,7 @@ TEST(JpegFile, RoundTripKeepsTheSizeAndDiffersOnlyByTheCoding) {
         ASSERT_TRUE(WriteJpegFile(path, source.get(), quality));
         TImageDef loaded;
         int scaleDenom = -1;
-        ASSERT_TRUE(ReadJpegFile(path, &loaded, 0, 0, scaleDenom));
+        ASSERT_TRUE(ReadJpegFile(ByteSource::FromFile(path), &loaded, 0, 0, scaleDenom));
         EXPECT_EQ(scaleDenom, -1) << "a full-size load leaves the reduction alone";
         ASSERT_EQ(loaded.Width, 37);
         ASSERT_EQ(loaded.Height, 23);
@@ -117,7 +117,8 @@ TEST(JpegFile, PreviewLoadsDecodeAtTheLargestFittingReduction) {
         }
         TImageDef loaded;
         int scaleDenom = -1;
-        ASSERT_TRUE(ReadJpegFile(path, &loaded, c.boxWidth, c.boxHeight, scaleDenom));
+        ASSERT_TRUE(
+            ReadJpegFile(ByteSource::FromFile(path), &loaded, c.boxWidth, c.boxHeight, scaleDenom));
         EXPECT_EQ(scaleDenom, c.scaleDenom) << c.width << " in " << c.boxWidth;
         EXPECT_EQ(loaded.Width, c.loadedWidth) << c.width << " in " << c.boxWidth;
         EXPECT_EQ(loaded.Height, c.loadedHeight) << c.width << " in " << c.boxWidth;
@@ -131,7 +132,7 @@ TEST(JpegFile, GreyscaleArrivesAsEqualChannels) {
                      [](std::uint8_t* p, int x, int y) { p[0] = std::uint8_t(x * 12 + y); });
     TImageDef loaded;
     int scaleDenom = 0;
-    ASSERT_TRUE(ReadJpegFile(path, &loaded, 0, 0, scaleDenom));
+    ASSERT_TRUE(ReadJpegFile(ByteSource::FromFile(path), &loaded, 0, 0, scaleDenom));
     ASSERT_EQ(loaded.Width, 20);
     for (int y = 0; y < loaded.Height; ++y)
         for (int x = 0; x < loaded.Width; ++x) {
@@ -169,7 +170,7 @@ TEST(JpegFile, FourComponentFilesAreConvertedToRgb) {
             c.adjust);
         TImageDef loaded;
         int scaleDenom = 0;
-        ASSERT_TRUE(ReadJpegFile(path, &loaded, 0, 0, scaleDenom)) << c.what;
+        ASSERT_TRUE(ReadJpegFile(ByteSource::FromFile(path), &loaded, 0, 0, scaleDenom)) << c.what;
         ASSERT_EQ(loaded.Width, 32) << c.what;
         const Bgr colour = PixelAt(loaded, 8, 8), white = PixelAt(loaded, 24, 8);
         EXPECT_NEAR(colour.r, 200, 4) << c.what;
@@ -232,7 +233,8 @@ TEST(JpegFile, DamagedAndForeignFilesFailSilently) {
         RecordingMessages messages;
         TImageDef loaded;
         int scaleDenom = 0;
-        EXPECT_EQ(ReadJpegFile(path, &loaded, 0, 0, scaleDenom), c.loaded) << c.what;
+        EXPECT_EQ(ReadJpegFile(ByteSource::FromFile(path), &loaded, 0, 0, scaleDenom), c.loaded)
+            << c.what;
         EXPECT_EQ(loaded.Width, c.width) << c.what;
         EXPECT_TRUE(messages.errors.empty()) << c.what;
         if (*c.message)
@@ -242,7 +244,8 @@ TEST(JpegFile, DamagedAndForeignFilesFailSilently) {
     }
     TImageDef loaded;
     int scaleDenom = 0;
-    EXPECT_FALSE(ReadJpegFile(folder.File("missing.jpg"), &loaded, 0, 0, scaleDenom));
+    EXPECT_FALSE(
+        ReadJpegFile(ByteSource::FromFile(folder.File("missing.jpg")), &loaded, 0, 0, scaleDenom));
 }
 
 // Greyscale progressive files: the library's simple progression, and a hostile script that
@@ -270,9 +273,11 @@ TEST(JpegFile, ProgressiveFilesLoadUnlessTheyHoldAbsurdlyManyScans) {
     RecordingMessages messages;
     TImageDef loaded;
     int scaleDenom = 0;
-    ASSERT_TRUE(ReadJpegFile(folder.File("simple.jpg"), &loaded, 0, 0, scaleDenom));
+    ASSERT_TRUE(
+        ReadJpegFile(ByteSource::FromFile(folder.File("simple.jpg")), &loaded, 0, 0, scaleDenom));
     EXPECT_NEAR(PixelAt(loaded, 10, 10).g, 40, 4);
-    EXPECT_FALSE(ReadJpegFile(folder.File("many.jpg"), &loaded, 0, 0, scaleDenom));
+    EXPECT_FALSE(
+        ReadJpegFile(ByteSource::FromFile(folder.File("many.jpg")), &loaded, 0, 0, scaleDenom));
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_TRUE(messages.errors.empty());
 }

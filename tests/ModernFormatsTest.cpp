@@ -98,7 +98,7 @@ TEST_F(ModernFormats, WebpFilesLoadTheirColours) {
         const std::string path = File("case.webp");
         c.make(path);
         auto loaded = NewPicture();
-        ASSERT_TRUE(ReadWebpFile(path, loaded.get()));
+        ASSERT_TRUE(ReadWebpFile(ByteSource::FromFile(path), loaded.get()));
         EXPECT_EQ(FirstDifference(*loaded, *picture, c.tolerance), "");
     }
     EXPECT_TRUE(messages.shown.empty());
@@ -134,7 +134,7 @@ TEST_F(ModernFormats, HeicAndAvifFilesLoadUpright) {
         const std::string path = File("case.heif");
         ASSERT_TRUE(c.make(path));
         auto loaded = NewPicture();
-        ASSERT_TRUE(ReadHeifFile(path, loaded.get()));
+        ASSERT_TRUE(ReadHeifFile(ByteSource::FromFile(path), loaded.get()));
         EXPECT_EQ(FirstDifference(*loaded, *upright, 6), "");
     }
     EXPECT_TRUE(messages.shown.empty());
@@ -158,13 +158,13 @@ TEST_F(ModernFormats, DamagedOrMislabelledFilesFailQuietly) {
         Bytes content;
         bool (*read)(const std::string&, TImageDef*);
     } cases[] = {
-        {"WebP cut in half", half(webp), ReadWebpFile},
-        {"HEIC cut in half", half(heic), ReadHeifFile},
-        {"AVIF cut in half", half(avif), ReadHeifFile},
-        {"PNG data as WebP", png, ReadWebpFile},
-        {"PNG data as HEIC", png, ReadHeifFile},
-        {"empty WebP", Bytes{}, ReadWebpFile},
-        {"empty HEIC", Bytes{}, ReadHeifFile},
+        {"WebP cut in half", half(webp), ReadNamed<ReadWebpFile>},
+        {"HEIC cut in half", half(heic), ReadNamed<ReadHeifFile>},
+        {"AVIF cut in half", half(avif), ReadNamed<ReadHeifFile>},
+        {"PNG data as WebP", png, ReadNamed<ReadWebpFile>},
+        {"PNG data as HEIC", png, ReadNamed<ReadHeifFile>},
+        {"empty WebP", Bytes{}, ReadNamed<ReadWebpFile>},
+        {"empty HEIC", Bytes{}, ReadNamed<ReadHeifFile>},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -173,9 +173,9 @@ TEST_F(ModernFormats, DamagedOrMislabelledFilesFailQuietly) {
         EXPECT_FALSE(c.read(File("bad"), image.get()));
     }
     EXPECT_TRUE(messages.shown.empty());
-    LoadDamagedCopies(webp, File("damaged.webp"), 200, ReadWebpFile);
-    LoadDamagedCopies(heic, File("damaged.heic"), 100, ReadHeifFile);
-    LoadDamagedCopies(avif, File("damaged.avif"), 100, ReadHeifFile);
+    LoadDamagedCopies(webp, File("damaged.webp"), 200, ReadNamed<ReadWebpFile>);
+    LoadDamagedCopies(heic, File("damaged.heic"), 100, ReadNamed<ReadHeifFile>);
+    LoadDamagedCopies(avif, File("damaged.avif"), 100, ReadNamed<ReadHeifFile>);
 }
 
 // A stream that declares a larger picture than its item states is refused before libheif decodes
@@ -186,10 +186,10 @@ TEST_F(ModernFormats, StreamsLargerThanTheirItemAreRefusedBeforeDecoding) {
     for (const auto format : {heif_compression_HEVC, heif_compression_AV1}) {
         SCOPED_TRACE(format == heif_compression_HEVC ? "HEIC" : "AVIF");
         ASSERT_TRUE(WriteHeif(File("padded.heif"), *padded, format));
-        EXPECT_TRUE(HeifCodedSizesFit(File("padded.heif")));
+        EXPECT_TRUE(HeifCodedSizesFit(ByteSource::FromFile(File("padded.heif")).Bytes()));
 
         ASSERT_TRUE(WriteHeif(File("large.heif"), *large, format));
-        EXPECT_TRUE(HeifCodedSizesFit(File("large.heif")));
+        EXPECT_TRUE(HeifCodedSizesFit(ByteSource::FromFile(File("large.heif")).Bytes()));
         // Every item made to claim 16 x 12, in place: 'ispe', version and flags, then the sizes.
         Bytes bytes = ReadBytes(File("large.heif"));
         const Bytes ispe = ToBytes("ispe");
@@ -206,10 +206,10 @@ TEST_F(ModernFormats, StreamsLargerThanTheirItemAreRefusedBeforeDecoding) {
         ASSERT_GT(claims, 0);
         WriteBytes(File("claims-less.heif"), bytes);
 
-        EXPECT_FALSE(HeifCodedSizesFit(File("claims-less.heif")));
+        EXPECT_FALSE(HeifCodedSizesFit(ByteSource::FromFile(File("claims-less.heif")).Bytes()));
         messages.shown.clear();
         auto image = NewPicture();
-        EXPECT_FALSE(ReadHeifFile(File("claims-less.heif"), image.get()));
+        EXPECT_FALSE(ReadHeifFile(ByteSource::FromFile(File("claims-less.heif")), image.get()));
         // Refused before anything was decoded: the picture was never sized.
         EXPECT_EQ(image->Width, 1);
         EXPECT_EQ(messages.shown, std::vector<std::string>{"Image creation failure!"});
@@ -223,7 +223,7 @@ TEST_F(ModernFormats, WebpIsWrittenLosslessOrLossy) {
     TImageUtils utils("VELDRA", TImageUtils::Settings::Ignore);
     const auto noise = NoisePicture(40, 30);
     EXPECT_FALSE(utils.SaveImageFile(File("refused.webp"), noise.get()));
-    utils.WrittenFormats.insert(TImageUtils::WebP);
+    utils.WrittenFormats.insert(PictureFormatNamed("WebP"));
     ASSERT_TRUE(utils.SaveImageFile(File("lossless.WEBP"), noise.get()));
     utils.WebpLossless = false;
     utils.Options.JpegQuality = 40;
@@ -231,9 +231,9 @@ TEST_F(ModernFormats, WebpIsWrittenLosslessOrLossy) {
     ASSERT_TRUE(WriteWebpFile(File("gradient.webp"), picture.get(), {true, 75}));
 
     TImageDef loaded;
-    ASSERT_TRUE(ReadWebpFile(File("lossless.WEBP"), &loaded));
+    ASSERT_TRUE(ReadWebpFile(ByteSource::FromFile(File("lossless.WEBP")), &loaded));
     EXPECT_EQ(FirstDifference(loaded, *noise), "");
-    ASSERT_TRUE(ReadWebpFile(File("lossy.webp"), &loaded));
+    ASSERT_TRUE(ReadWebpFile(ByteSource::FromFile(File("lossy.webp")), &loaded));
     EXPECT_EQ(FirstDifference(loaded, *picture, 24), "");
     EXPECT_LT(std::filesystem::file_size(File("lossy.webp")),
               std::filesystem::file_size(File("gradient.webp")));

@@ -135,7 +135,8 @@ TEST_F(Orientation, JpegExifOrientationsLoadUpright) {
         SCOPED_TRACE(turn.name);
         auto loaded = NewPicture();
         int scaleDenom = 0;
-        ASSERT_TRUE(ReadJpegFile(TurnedJpeg(turn, "turned.jpg"), loaded.get(), 0, 0, scaleDenom));
+        ASSERT_TRUE(ReadJpegFile(ByteSource::FromFile(TurnedJpeg(turn, "turned.jpg")), loaded.get(),
+                                 0, 0, scaleDenom));
         EXPECT_EQ(FirstDifference(*loaded, *upright, 3), "");
     }
     EXPECT_TRUE(messages.shown.empty());
@@ -151,7 +152,7 @@ TEST_F(Orientation, TiffOrientationsLoadUpright) {
                       ("tiffset -s 274 " + std::to_string(turn.orientation) + " " + path).c_str()),
                   0);
         auto loaded = NewPicture();
-        ASSERT_TRUE(ReadTiffFile(path, loaded.get()));
+        ASSERT_TRUE(ReadTiffFile(ByteSource::FromFile(path), loaded.get()));
         EXPECT_EQ(FirstDifference(*loaded, *upright), "");
     }
 }
@@ -210,7 +211,8 @@ TEST_F(Orientation, UnusableExifBlocksLoadAsStored) {
         WriteBytes(File("case.jpg"), WithApp1(ReadBytes(plain), c.block));
         auto loaded = NewPicture();
         int scaleDenom = 0;
-        ASSERT_TRUE(ReadJpegFile(File("case.jpg"), loaded.get(), 0, 0, scaleDenom));
+        ASSERT_TRUE(
+            ReadJpegFile(ByteSource::FromFile(File("case.jpg")), loaded.get(), 0, 0, scaleDenom));
         EXPECT_EQ(FirstDifference(*loaded, *stored, 3), "");
     }
 }

@@ -143,7 +143,7 @@ TEST_F(PngFile, SavedPicturesAreRgbWithoutExtraChunksAndLoadBackIdentical) {
         EXPECT_EQ(file[28], PNG_INTERLACE_NONE);
 
         auto loaded = NewPicture();
-        ASSERT_TRUE(ReadPngFile(File("saved.png"), loaded.get()));
+        ASSERT_TRUE(ReadPngFile(ByteSource::FromFile(File("saved.png")), loaded.get()));
         EXPECT_EQ(FirstDifference(*original, *loaded), "");
     }
 }
@@ -159,7 +159,7 @@ TEST_F(PngFile, PicturesCodedInStripesLoadBackIdenticalEverywhere) {
         });
         ASSERT_TRUE(WritePngFile(File("striped.png"), original.get()));
         auto loaded = NewPicture();
-        ASSERT_TRUE(ReadPngFile(File("striped.png"), loaded.get()));
+        ASSERT_TRUE(ReadPngFile(ByteSource::FromFile(File("striped.png")), loaded.get()));
         EXPECT_EQ(FirstDifference(*original, *loaded), "");
 
         const std::string pillow = "/usr/bin/python3 -c \"import sys; from PIL import Image; "
@@ -167,7 +167,7 @@ TEST_F(PngFile, PicturesCodedInStripesLoadBackIdenticalEverywhere) {
                                    File("striped.png") + " " + File("pillow.ppm");
         ASSERT_EQ(std::system(pillow.c_str()), 0);
         auto fromPillow = NewPicture();
-        ASSERT_TRUE(ReadPnmFile(File("pillow.ppm"), fromPillow.get()));
+        ASSERT_TRUE(ReadPnmFile(ByteSource::FromFile(File("pillow.ppm")), fromPillow.get()));
         EXPECT_EQ(FirstDifference(*original, *fromPillow), "");
 
         SetRowSplitting(false);
@@ -360,7 +360,7 @@ TEST_F(PngFile, EveryColourTypeAndDepthLoadsAsRgb) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(WritePngFixture(File("case.png"), width, height, c.fixture));
         auto loaded = NewPicture();
-        ASSERT_TRUE(ReadPngFile(File("case.png"), loaded.get()));
+        ASSERT_TRUE(ReadPngFile(ByteSource::FromFile(File("case.png")), loaded.get()));
         EXPECT_EQ(FirstDifference(*MakePicture(width, height, c.expected), *loaded), "");
     }
     EXPECT_TRUE(messages.shown.empty());
@@ -394,7 +394,7 @@ TEST_F(PngFile, DamagedOrHostileFilesFail) {
         messages.Clear();
         WriteBytes(File("bad.png"), c.content);
         auto loaded = NewPicture();
-        EXPECT_FALSE(ReadPngFile(File("bad.png"), loaded.get()));
+        EXPECT_FALSE(ReadPngFile(ByteSource::FromFile(File("bad.png")), loaded.get()));
         if (*c.message)
             EXPECT_EQ(messages.shown, std::vector<std::string>{c.message});
         else
@@ -404,7 +404,7 @@ TEST_F(PngFile, DamagedOrHostileFilesFail) {
 
 TEST_F(PngFile, MissingFilesAndFoldersFail) {
     auto picture = NewPicture();
-    EXPECT_FALSE(ReadPngFile(File("none.png"), picture.get()));
+    EXPECT_FALSE(ReadPngFile(ByteSource::FromFile(File("none.png")), picture.get()));
     EXPECT_FALSE(WritePngFile(File("no/such.png"), picture.get()));
 }
 
@@ -415,9 +415,10 @@ TEST_F(PngFile, DamagedCopiesNeverCrash) {
     ASSERT_TRUE(WritePngFixture(File("interlaced.png"), 9, 7, interlaced));
     ASSERT_TRUE(WritePngFile(File("good.png"), picture.get()));
     for (const char* name : {"good.png", "interlaced.png"})
-        LoadDamagedCopies(
-            ReadBytes(File(name)), File("damaged.png"), 100,
-            [](const std::string& path, TImageDef* image) { ReadPngFile(path, image); });
+        LoadDamagedCopies(ReadBytes(File(name)), File("damaged.png"), 100,
+                          [](const std::string& path, TImageDef* image) {
+                              ReadPngFile(ByteSource::FromFile(path), image);
+                          });
 }
 
 } // namespace

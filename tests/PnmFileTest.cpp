@@ -30,7 +30,7 @@ TEST_F(PnmFile, SavedPixmapsAreRawAndLoadBackIdentical) {
         EXPECT_EQ(std::string(file.begin(), file.begin() + std::ptrdiff_t(header.size())), header);
 
         auto loaded = NewPicture();
-        ASSERT_TRUE(LoadJasPer(File(c.name), loaded.get(), PnmCode));
+        ASSERT_TRUE(LoadJasPer(ByteSource::FromFile(File(c.name)), loaded.get(), PnmCode));
         EXPECT_EQ(FirstDifference(*original, *loaded), "");
     }
     EXPECT_TRUE(messages.shown.empty());
@@ -121,7 +121,7 @@ TEST_F(PnmFile, ReadsEveryKindOfMapItAccepts) {
         SCOPED_TRACE(c.name);
         WriteBytes(File("case.ppm"), c.content);
         auto image = NewPicture();
-        ASSERT_TRUE(LoadJasPer(File("case.ppm"), image.get(), PnmCode));
+        ASSERT_TRUE(LoadJasPer(ByteSource::FromFile(File("case.ppm")), image.get(), PnmCode));
         ASSERT_EQ(image->Width, c.width);
         ASSERT_EQ(image->Height, c.height);
         for (int i = 0; i < c.width * c.height; ++i)
@@ -172,10 +172,11 @@ TEST_F(PnmFile, DamagedOrHostileFilesFailWithoutReadingTooFar) {
          true},
         {"empty file", Bytes{}, "", true},
     };
-    ExpectEveryReaderRefuses(
-        cases, "bad.ppm",
-        {[](const std::string& name, TImageDef* image) { return LoadJasPer(name, image, PnmCode); },
-         ReadPnmFile});
+    ExpectEveryReaderRefuses(cases, "bad.ppm",
+                             {[](const std::string& name, TImageDef* image) {
+                                  return LoadJasPer(ByteSource::FromFile(name), image, PnmCode);
+                              },
+                              ReadNamed<ReadPnmFile>});
 }
 
 // Bitmaps and arbitrary maps written by ImageMagick and netpbm load as those tools read them
@@ -203,15 +204,15 @@ TEST_F(PnmFile, MapsWrittenByOtherToolsLoadAsTheyReadThem) {
         ASSERT_EQ(std::system(("cd " + folder.Path() + " && " + c.make).c_str()), 0);
         ASSERT_EQ(std::system(("convert " + made + " -depth 8 ppm:" + reference).c_str()), 0);
         auto loaded = NewPicture(), expected = NewPicture();
-        ASSERT_TRUE(ReadPnmFile(made, loaded.get()));
-        ASSERT_TRUE(ReadPnmFile(reference, expected.get()));
+        ASSERT_TRUE(ReadPnmFile(ByteSource::FromFile(made), loaded.get()));
+        ASSERT_TRUE(ReadPnmFile(ByteSource::FromFile(reference), expected.get()));
         EXPECT_EQ(FirstDifference(*loaded, *expected), "");
     }
 }
 
 TEST_F(PnmFile, MissingFilesAndFoldersFail) {
     auto image = NewPicture();
-    EXPECT_FALSE(LoadJasPer(File("none.ppm"), image.get(), PnmCode));
+    EXPECT_FALSE(LoadJasPer(ByteSource::FromFile(File("none.ppm")), image.get(), PnmCode));
     EXPECT_FALSE(SaveJasPer(File("no/such/folder.ppm"), image.get(), PnmCode, DefaultImgOpts()));
 }
 
@@ -219,7 +220,9 @@ TEST_F(PnmFile, DamagedCopiesNeverCrash) {
     auto original = NoisePicture(9, 7);
     ASSERT_TRUE(SaveJasPer(File("good.ppm"), original.get(), PnmCode, DefaultImgOpts()));
     LoadDamagedCopies(ReadBytes(File("good.ppm")), File("damaged.ppm"), 200,
-                      [](const std::string& path, TImageDef* image) { ReadPnmFile(path, image); });
+                      [](const std::string& path, TImageDef* image) {
+                          ReadPnmFile(ByteSource::FromFile(path), image);
+                      });
 }
 
 } // namespace

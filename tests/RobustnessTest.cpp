@@ -78,7 +78,7 @@ TEST(Regressions, AHeicStreamFarLargerThanItsItemIsRefusedBeforeDecoding) {
     fs::copy_file(std::string(VELDRA_REGRESSION_DIR) +
                       "/heif/slow-stream-of-4104x32256-in-an-item-of-12x16.heic",
                   copy);
-    EXPECT_FALSE(HeifCodedSizesFit(copy));
+    EXPECT_FALSE(HeifCodedSizesFit(ByteSource::FromFile(copy).Bytes()));
     TImageDef* image = nullptr;
     int scaleDenom = 0;
     EXPECT_FALSE(utils.LoadImageFile(copy, image, scaleDenom, 0, 0));
@@ -272,7 +272,7 @@ TEST(Jpeg2000Bands, OneTileWiderThanABandDecodesExactly) {
     });
     ASSERT_TRUE(SaveJasPer(folder.File("wide.jpc"), picture.get(), 8, DefaultImgOpts()));
     TImageDef loaded;
-    ASSERT_TRUE(LoadJasPer(folder.File("wide.jpc"), &loaded, 8));
+    ASSERT_TRUE(LoadJasPer(ByteSource::FromFile(folder.File("wide.jpc")), &loaded, 8));
     EXPECT_EQ(FirstDifference(loaded, *picture), "");
     EXPECT_TRUE(messages.shown.empty());
 }

@@ -49,7 +49,7 @@ TEST_F(SunRasterFile, SavedPicturesAreStandard24BitAndLoadBackIdentical) {
         EXPECT_EQ(Bytes(file.begin(), file.begin() + 32), header);
 
         auto loaded = NewPicture();
-        ASSERT_TRUE(LoadJasPer(File(c.name), loaded.get(), SunRasterCode));
+        ASSERT_TRUE(LoadJasPer(ByteSource::FromFile(File(c.name)), loaded.get(), SunRasterCode));
         EXPECT_EQ(FirstDifference(*original, *loaded), "");
     }
 }
@@ -132,7 +132,7 @@ TEST_F(SunRasterFile, ReadsEveryDepthAndTypeItAccepts) {
         SCOPED_TRACE(c.name);
         WriteBytes(File("case.ras"), c.content);
         auto image = NewPicture();
-        ASSERT_TRUE(LoadJasPer(File("case.ras"), image.get(), SunRasterCode));
+        ASSERT_TRUE(LoadJasPer(ByteSource::FromFile(File("case.ras")), image.get(), SunRasterCode));
         ASSERT_EQ(image->Width, c.width);
         ASSERT_EQ(image->Height, c.height);
         for (int i = 0; i < c.width * c.height; ++i)
@@ -169,9 +169,10 @@ TEST_F(SunRasterFile, DamagedOrHostileFilesFailWithoutReadingTooFar) {
     };
     ExpectEveryReaderRefuses(cases, "bad.ras",
                              {[](const std::string& name, TImageDef* image) {
-                                  return LoadJasPer(name, image, SunRasterCode);
+                                  return LoadJasPer(ByteSource::FromFile(name), image,
+                                                    SunRasterCode);
                               },
-                              ReadSunRasterFile});
+                              ReadNamed<ReadSunRasterFile>});
 }
 
 // 1-bit files written by netpbm, standard and run-length encoded, load as the bitmap they were
@@ -186,7 +187,7 @@ TEST_F(SunRasterFile, BitmapsWrittenByNetpbmLoadAsTheirSource) {
                               .c_str()),
               0);
     auto expected = NewPicture();
-    ASSERT_TRUE(ReadPnmFile(bitmap, expected.get()));
+    ASSERT_TRUE(ReadPnmFile(ByteSource::FromFile(bitmap), expected.get()));
     for (const char* kind : {"-standard", "-rle"}) {
         SCOPED_TRACE(kind);
         const std::string made = File("made.ras");
@@ -195,7 +196,7 @@ TEST_F(SunRasterFile, BitmapsWrittenByNetpbmLoadAsTheirSource) {
                                   .c_str()),
                   0);
         auto loaded = NewPicture();
-        ASSERT_TRUE(ReadSunRasterFile(made, loaded.get()));
+        ASSERT_TRUE(ReadSunRasterFile(ByteSource::FromFile(made), loaded.get()));
         EXPECT_EQ(FirstDifference(*loaded, *expected), "");
     }
 }
@@ -205,21 +206,23 @@ TEST_F(SunRasterFile, MapLongerThanTheFileFails) {
     file[31] = 200; // map length now reaches past the end
     WriteBytes(File("bad.ras"), file);
     auto image = NewPicture();
-    EXPECT_FALSE(ReadSunRasterFile(File("bad.ras"), image.get()));
+    EXPECT_FALSE(ReadSunRasterFile(ByteSource::FromFile(File("bad.ras")), image.get()));
     EXPECT_EQ(image->Width, 1);
 }
 
 TEST_F(SunRasterFile, DamagedCopiesNeverCrash) {
     auto original = NoisePicture(9, 7);
     ASSERT_TRUE(SaveJasPer(File("good.ras"), original.get(), SunRasterCode, DefaultImgOpts()));
-    LoadDamagedCopies(
-        ReadBytes(File("good.ras")), File("damaged.ras"), 150,
-        [](const std::string& path, TImageDef* image) { ReadSunRasterFile(path, image); });
+    LoadDamagedCopies(ReadBytes(File("good.ras")), File("damaged.ras"), 150,
+                      [](const std::string& path, TImageDef* image) {
+                          ReadSunRasterFile(ByteSource::FromFile(path), image);
+                      });
     const Bytes encoded = SunFile({6, 5, 8, 2, 1, {1, 2, 3, 4, 5, 6}},
                                   {0x80, 20, 1, 0, 0x80, 0, 0x80, 8, 0, 1, 0x80, 1, 0});
-    LoadDamagedCopies(
-        encoded, File("damaged.ras"), 150,
-        [](const std::string& path, TImageDef* image) { ReadSunRasterFile(path, image); });
+    LoadDamagedCopies(encoded, File("damaged.ras"), 150,
+                      [](const std::string& path, TImageDef* image) {
+                          ReadSunRasterFile(ByteSource::FromFile(path), image);
+                      });
 }
 
 } // namespace

@@ -62,7 +62,7 @@ Loaded Load(const TempFolder& folder, const Bytes& bytes) {
     EXPECT_TRUE(WriteFileBytes(path, bytes));
     RecordingMessages messages;
     auto picture = std::make_unique<TImageDef>();
-    const bool ok = ReadTgaFile(path, picture.get());
+    const bool ok = ReadTgaFile(ByteSource::FromFile(path), picture.get());
     return {ok, std::move(picture), messages.shown, messages.errors};
 }
 
@@ -87,7 +87,7 @@ TEST(TgaFile, WrittenFileIsHeaderThenTopRowFirst) {
         ASSERT_TRUE(WriteTgaFile(path, picture.get()));
         EXPECT_EQ(std::filesystem::file_size(path), 18u + std::size_t(width) * 3 * 3);
         TImageDef loaded;
-        ASSERT_TRUE(ReadTgaFile(path, &loaded));
+        ASSERT_TRUE(ReadTgaFile(ByteSource::FromFile(path), &loaded));
         EXPECT_EQ(FirstDifference(loaded, *picture), "") << width;
     }
 }
@@ -271,7 +271,7 @@ TEST(TgaFile, RefusedFilesShowTheLibraryErrorBox) {
         EXPECT_EQ(loaded.picture->Width, c.width) << c.what;
     }
     TImageDef picture;
-    EXPECT_FALSE(ReadTgaFile(folder.File("missing.tga"), &picture));
+    EXPECT_FALSE(ReadTgaFile(ByteSource::FromFile(folder.File("missing.tga")), &picture));
 }
 
 TEST(TgaFile, HugeDeclaredSizeIsRefusedBeforeAllocating) {

@@ -106,7 +106,7 @@ TEST_F(TiffFile, EveryOfferedCompressionIsWrittenWithItsCode) {
         TIFFClose(tif);
         EXPECT_EQ(compression, offered.code);
         auto loaded = NewPicture();
-        ASSERT_TRUE(ReadTiffFile(File("saved.tif"), loaded.get()));
+        ASSERT_TRUE(ReadTiffFile(ByteSource::FromFile(File("saved.tif")), loaded.get()));
         EXPECT_EQ(FirstDifference(*loaded, *original, 8), "");
     }
 }
@@ -152,7 +152,7 @@ TEST_F(TiffFile, EveryCompressionRoundTripsWithTheStatedTags) {
         TIFFClose(tif);
 
         auto loaded = NewPicture();
-        ASSERT_TRUE(ReadTiffFile(File("saved.tif"), loaded.get()));
+        ASSERT_TRUE(ReadTiffFile(ByteSource::FromFile(File("saved.tif")), loaded.get()));
         EXPECT_EQ(FirstDifference(*original, *loaded, c.tolerance), "");
     }
 }
@@ -233,7 +233,7 @@ TEST_F(TiffFile, OtherLayoutsLoadAsRgb) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(WriteTiffPages(File("case.tif"), c.pages));
         auto loaded = NewPicture();
-        ASSERT_TRUE(ReadTiffFile(File("case.tif"), loaded.get()));
+        ASSERT_TRUE(ReadTiffFile(ByteSource::FromFile(File("case.tif")), loaded.get()));
         EXPECT_EQ(FirstDifference(*MakePicture(c.width, c.height, c.expected), *loaded), "");
     }
 }
@@ -248,7 +248,7 @@ TEST_F(TiffFile, TransparentFilesFromImageMagickKeepTheirColours) {
                                   .c_str()),
                   0);
         auto loaded = NewPicture();
-        ASSERT_TRUE(ReadTiffFile(made, loaded.get()));
+        ASSERT_TRUE(ReadTiffFile(ByteSource::FromFile(made), loaded.get()));
         EXPECT_EQ(FirstDifference(*MakePicture(5, 3,
                                                [](int, int) {
                                                    return Bgr{50, 100, 200};
@@ -267,7 +267,7 @@ TEST_F(TiffFile, DamagedOrHostileFilesFail) {
     // The hand-made file loads when its header tells the truth.
     WriteBytes(File("made.tif"), GreyTiff(2, 2, {0, 85, 170, 255}));
     auto made = NewPicture();
-    ASSERT_TRUE(ReadTiffFile(File("made.tif"), made.get()));
+    ASSERT_TRUE(ReadTiffFile(ByteSource::FromFile(File("made.tif")), made.get()));
     EXPECT_EQ(PixelAt(*made, 1, 1), (Bgr{255, 255, 255}));
 
     const std::string tooLarge = "Image creation failure!";
@@ -291,7 +291,7 @@ TEST_F(TiffFile, DamagedOrHostileFilesFail) {
         messages.Clear();
         WriteBytes(File("bad.tif"), c.content);
         auto loaded = NewPicture();
-        EXPECT_FALSE(ReadTiffFile(File("bad.tif"), loaded.get()));
+        EXPECT_FALSE(ReadTiffFile(ByteSource::FromFile(File("bad.tif")), loaded.get()));
         EXPECT_EQ(loaded->Width, 1);
         if (*c.message)
             EXPECT_EQ(messages.shown, std::vector<std::string>{c.message});
@@ -305,16 +305,17 @@ TEST_F(TiffFile, WritingFailsForUnknownCompressionsAndMissingFolders) {
     EXPECT_FALSE(WriteTiffFile(File("odd.tif"), picture.get(), Compression(12345)));
     EXPECT_FALSE(WriteTiffFile(File("no/such.tif"), picture.get(), Compression(COMPRESSION_NONE)));
     auto loaded = NewPicture();
-    EXPECT_FALSE(ReadTiffFile(File("none.tif"), loaded.get()));
+    EXPECT_FALSE(ReadTiffFile(ByteSource::FromFile(File("none.tif")), loaded.get()));
 }
 
 TEST_F(TiffFile, DamagedCopiesNeverCrash) {
     auto picture = NoisePicture(9, 7);
     for (int compression : {COMPRESSION_ADOBE_DEFLATE, COMPRESSION_JPEG, COMPRESSION_PIXARLOG}) {
         ASSERT_TRUE(WriteTiffFile(File("good.tif"), picture.get(), Compression(compression)));
-        LoadDamagedCopies(
-            ReadBytes(File("good.tif")), File("damaged.tif"), 60,
-            [](const std::string& path, TImageDef* image) { ReadTiffFile(path, image); });
+        LoadDamagedCopies(ReadBytes(File("good.tif")), File("damaged.tif"), 60,
+                          [](const std::string& path, TImageDef* image) {
+                              ReadTiffFile(ByteSource::FromFile(path), image);
+                          });
     }
 }
 

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the help page with its gallery of strategies, and the list of pictures the gallery
-// shows, both from the strategy table, so the help page names what the menus and the batch tool
-// name. Run by the build (resources/CMakeLists.txt):
+// shows, both from the strategy table, and its list of picture formats from the format table, so
+// the help page names what the menus and the batch tool name. Run by the build
+// (resources/CMakeLists.txt):
 //   make-help-gallery <page template> <page> <picture list>
-// The template's line "<!-- strategy gallery -->" becomes one entry per strategy and one per
-// further animation (the fade and the mirror scrolls): number and caption, what it does, and a
+// The template's "<!-- picture formats -->" becomes the formats' names ("JPEG, TIFF, ... or
+// HEIF"). The template's line "<!-- strategy gallery -->" becomes one entry per strategy and one
+// per further animation (the fade and the mirror scrolls): number and caption, what it does, and a
 // picture of it on the title picture, an animated one for the animations. The picture list has
 // one line per picture:
 //   <file, relative to the page> <frames: 0 for a still strategy> <veldra-batch command> <effect>
@@ -12,6 +14,7 @@
 // "<!-- key table -->" becomes the table of keys, each command's keys from the key table.
 
 #include "KeyTable.h"
+#include "PictureFormats.h"
 #include "StrategyTable.h"
 
 #include <cstdio>
@@ -23,6 +26,7 @@ namespace {
 
 const std::string Marker = "<!-- strategy gallery -->";
 const std::string KeysMarker = "<!-- key table -->";
+const std::string FormatsMarker = "<!-- picture formats -->";
 const std::string Folder = "gallery/";
 // Shown at half the size the pictures are made at, so they stay sharp on dense screens.
 const char* const ImageSize = R"(width="256" height="192")";
@@ -107,6 +111,15 @@ std::string KeyTable() {
     return table + "</table>";
 }
 
+// "A, B or C": every format the program opens.
+std::string FormatNames() {
+    const auto formats = PictureFormats();
+    std::string names;
+    for (std::size_t i = 0; i < formats.size(); ++i)
+        names += (i == 0 ? "" : i + 1 == formats.size() ? " or " : ", ") + Escaped(formats[i].name);
+    return names;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -118,9 +131,13 @@ int main(int argc, char** argv) {
     std::stringstream page;
     page << templateFile.rdbuf();
     std::string text = page.str();
+    const std::size_t formatsAt = text.find(FormatsMarker);
+    if (formatsAt != std::string::npos)
+        text.replace(formatsAt, FormatsMarker.size(), FormatNames());
     const std::size_t at = text.find(Marker);
-    if (!templateFile || at == std::string::npos) {
-        std::fprintf(stderr, "make-help-gallery: %s has no line %s\n", argv[1], Marker.c_str());
+    if (!templateFile || at == std::string::npos || formatsAt == std::string::npos) {
+        std::fprintf(stderr, "make-help-gallery: %s lacks %s or %s\n", argv[1], Marker.c_str(),
+                     FormatsMarker.c_str());
         return 1;
     }
 

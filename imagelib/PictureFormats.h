@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The picture formats the library knows, one row each: how files of the format are known (its
+// FormatIdentity), its reader, its writer, and its name in messages and help lists. The library
+// front builds its extension table from the rows, picks a format by content from them, and loads
+// and saves through them; a new format is one row here beside its own file pair.
+
+#include "ByteSource.h"
+#include "FormatIdentity.h"
+#include "ImgOpts.h"
+#include "Imgdef.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+class DecodedRows;
+
+// What a load asks of a reader beyond the bytes.
+struct ReadRequest {
+    // A preview box (0, 0 for a full-size load) that only JPEG uses, reporting its reduction in
+    // scaleDenom.
+    int maxWidth = 0;
+    int maxHeight = 0;
+    int* scaleDenom = nullptr;
+    // Told how far the reading has got, by the readers that can tell (see DecodedRows).
+    DecodedRows* rows = nullptr;
+};
+
+// What a save gives a writer beyond the picture.
+struct WriteRequest {
+    TImgOpts options;
+    bool webpLossless;
+};
+
+struct PictureFormat {
+    // The format's number in the extension table (TImageUtils::FormatCodes).
+    int code;
+    // In messages ("not a PNG file") and help lists.
+    const char* name;
+    const FormatIdentity& identity;
+    // Reads the bytes into image (the loader's new 1 x 1 picture).
+    bool (*read)(const ByteSource& source, TImageDef* image, const ReadRequest& request);
+    // Writes the picture to fileName; null for a format only read.
+    bool (*write)(const std::string& fileName, TImageDef* image, const WriteRequest& request);
+    // Written by every host; a host adds a format written only on request (WebP) itself.
+    bool writtenByEveryHost;
+    // The reader takes any of the formats told apart by content (JasperFormats.h), not only
+    // its own.
+    bool readsByContent;
+};
+
+// Every row, in the order of the extension table: the formats every host writes, then those
+// only some write or none.
+std::span<const PictureFormat> PictureFormats();
+// The row of that name; null when there is none.
+const PictureFormat* PictureFormatNamed(std::string_view name);
+// The format a file's first bytes show, whatever its name says; null when none shows (Targa
+// files have no signature).
+const PictureFormat* ContentFormatOf(std::span<const std::uint8_t> bytes);
+// True when the reader of format reads bytes whose content shows content.
+bool ContentFitsFormat(const PictureFormat& content, const PictureFormat& format,
+                       std::span<const std::uint8_t> bytes);
