@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "FadeBlend.h"
+#include "animation/FadeBlend.h"
 
 #include <cmath>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // The byte blend of one soft-fade frame, in a plain form and in vector forms that give exactly
 // the same bytes, one of which is chosen for the processor at run time.
 
-#include "CpuLevel.h"
+#include "platform/CpuLevel.h"
 
 #include <cstddef>
 #include <cstdint>

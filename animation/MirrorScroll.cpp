@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "MirrorScroll.h"
+#include "animation/MirrorScroll.h"
 
-#include "MirrorStrip.h"
-#include "RowKernels.h"
+#include "animation/MirrorStrip.h"
+#include "platform/RowKernels.h"
 
 #include <algorithm>
 #include <array>

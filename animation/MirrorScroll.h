@@ -7,7 +7,7 @@
 // random form it never ends; with it, it travels 100 pixels to almost half the client's length
 // along its axis and stops.
 
-#include "VDTransition.h"
+#include "animation/VDTransition.h"
 
 class MirrorScroll : public VDTransition {
 public:

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "MirrorStrip.h"
+#include "animation/MirrorStrip.h"
 
-#include "Random.h"
+#include "platform/Random.h"
 
 #include <algorithm>
 #include <cstdlib>

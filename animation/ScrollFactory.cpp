@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ScrollFactory.h"
+#include "animation/ScrollFactory.h"
 
-#include "MirrorScroll.h"
+#include "animation/MirrorScroll.h"
 
 int ScrollIdFor(char dir) {
     switch (dir) {

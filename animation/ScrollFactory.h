@@ -2,7 +2,7 @@
 #pragma once
 // The mirror scrolls by direction and by id, for the arrow keys and automatic mode.
 
-#include "VDTransition.h"
+#include "animation/VDTransition.h"
 
 #include <memory>
 

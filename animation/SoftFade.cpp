@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "SoftFade.h"
+#include "animation/SoftFade.h"
 
-#include "FadeBlend.h"
-#include "Random.h"
+#include "animation/FadeBlend.h"
+#include "platform/Random.h"
 
 #include <algorithm>
 

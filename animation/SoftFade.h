@@ -6,7 +6,7 @@
 // stops early, at a frame drawn from 6 to 20, and the part-way blend is its last frame.
 // Only the area common to the target and both copies (from the top-left corner) is written.
 
-#include "VDTransition.h"
+#include "animation/VDTransition.h"
 
 // The automatic step at which the random form stops part-way.
 inline constexpr int FadeShortenedAtStepNo = 10;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "VDTransition.h"
+#include "animation/VDTransition.h"
 
 VDTransition::VDTransition(int id, bool randomize) : Id(id), RandomForm(randomize) {}
 

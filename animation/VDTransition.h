@@ -9,8 +9,8 @@
 // false. A finished object is never stepped again. FrameCount 0 after Start means the object
 // cannot run: its first Step returns false without drawing.
 
-#include "Imgdef.h"
-#include "Geometry.h"
+#include "imagelib/Imgdef.h"
+#include "platform/Geometry.h"
 
 #include <cstdint>
 #include <memory>

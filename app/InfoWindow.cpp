@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "InfoWindow.h"
+#include "app/InfoWindow.h"
 
-#include "Files.h"
-#include "LinkLabel.h"
-#include "Shell.h"
-#include "VeldraResources.h"
+#include "platform/Files.h"
+#include "app/LinkLabel.h"
+#include "platform/Shell.h"
+#include "resources/VeldraResources.h"
 
 #include <QFrame>
 #include <QGuiApplication>

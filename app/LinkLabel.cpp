@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "LinkLabel.h"
+#include "app/LinkLabel.h"
 
 #include <QMouseEvent>
 

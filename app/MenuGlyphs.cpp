@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "MenuGlyphs.h"
+#include "app/MenuGlyphs.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -2,7 +2,7 @@
 #pragma once
 // The message service of the window program: modal message boxes.
 
-#include "Messages.h"
+#include "platform/Messages.h"
 
 class QtMessages final : public MessageService {
 public:

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "VDAbout.h"
+#include "app/VDAbout.h"
 
-#include "LinkLabel.h"
-#include "Shell.h"
+#include "app/LinkLabel.h"
+#include "platform/Shell.h"
 
 #include <QFrame>
 

@@ -2,7 +2,7 @@
 #pragma once
 // The About window: the logo, the program's name, version and licence, and its web site.
 
-#include "InfoWindow.h"
+#include "app/InfoWindow.h"
 
 class TAboutVeldra : public TInfoWindow {
     Q_OBJECT

@@ -2,13 +2,13 @@
 // Picture display: the session's screen picture painted into the client area, the title
 // display, resizing, the tick's timer and the full-screen notice.
 
-#include "VDWind.h"
+#include "app/VDWind.h"
 
-#include "Canvas.h"
-#include "Clock.h"
-#include "Imgdef.h"
-#include "Imgutils.h"
-#include "VeldraCanvas.h"
+#include "platform/Canvas.h"
+#include "platform/Clock.h"
+#include "imagelib/Imgdef.h"
+#include "imagelib/Imgutils.h"
+#include "app/VeldraCanvas.h"
 
 #include <QApplication>
 #include <QFrame>

@@ -2,9 +2,9 @@
 // Keys and mouse presses: the window takes every key press itself while it is active and
 // carries it out through the key table.
 
-#include "VDWind.h"
+#include "app/VDWind.h"
 
-#include "KeyTable.h"
+#include "session/KeyTable.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -2,13 +2,13 @@
 // The two menus: the menu bar and the right-button pop-up, built from one table so that they
 // always hold the same items; plus the information commands of the Help menu.
 
-#include "VDWind.h"
+#include "app/VDWind.h"
 
-#include "InfoWindow.h"
-#include "MenuGlyphs.h"
-#include "StrategyTable.h"
-#include "VDAbout.h"
-#include "VDStart.h"
+#include "app/InfoWindow.h"
+#include "app/MenuGlyphs.h"
+#include "strategies/StrategyTable.h"
+#include "app/VDAbout.h"
+#include "app/VDStart.h"
 
 #include <QAction>
 #include <QContextMenuEvent>

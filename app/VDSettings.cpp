@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The six settings that outlive a run: read once at start, written at close when changed.
 
-#include "VDWind.h"
+#include "app/VDWind.h"
 
-#include "Files.h"
-#include "Messages.h"
-#include "SettingsStore.h"
+#include "platform/Files.h"
+#include "platform/Messages.h"
+#include "platform/SettingsStore.h"
 
 #include <QDir>
 #include <QStandardPaths>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "VDStart.h"
+#include "app/VDStart.h"
 
-#include "KeyTable.h"
-#include "LinkLabel.h"
+#include "session/KeyTable.h"
+#include "app/LinkLabel.h"
 
 #include <QCheckBox>
 #include <QFrame>

@@ -4,7 +4,7 @@
 // "Don't show" box and links to the help file. Shown modally after the title display and from
 // Help > "Quick Start Info...".
 
-#include "InfoWindow.h"
+#include "app/InfoWindow.h"
 
 class QCheckBox;
 

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "VDWind.h"
+#include "app/VDWind.h"
 
-#include "Files.h"
-#include "FolderList.h"
-#include "ImgDlgs.h"
-#include "Imgdef.h"
-#include "Imgutils.h"
-#include "VeldraCanvas.h"
-#include "VeldraResources.h"
+#include "platform/Files.h"
+#include "platform/FolderList.h"
+#include "app/ImgDlgs.h"
+#include "imagelib/Imgdef.h"
+#include "imagelib/Imgutils.h"
+#include "app/VeldraCanvas.h"
+#include "resources/VeldraResources.h"
 
 #include <QApplication>
 #include <QCloseEvent>

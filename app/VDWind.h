@@ -5,7 +5,7 @@
 // painting, the tick's timer, dialogs, full screen. The window itself keeps the title display,
 // the menus, the settings and the keyboard's routing.
 
-#include "Session.h"
+#include "session/Session.h"
 
 #include <QMainWindow>
 #include <QPointer>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "VeldraCanvas.h"
+#include "app/VeldraCanvas.h"
 
-#include "Imgdef.h"
-#include "ScreenPixels.h"
+#include "imagelib/Imgdef.h"
+#include "imagelib/ScreenPixels.h"
 
 #include <QPaintEngine>
 #include <QPainter>

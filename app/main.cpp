@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up: the application object, its title, the main window, the message loop.
 
-#include "QtMessages.h"
-#include "VDWind.h"
+#include "app/QtMessages.h"
+#include "app/VDWind.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -2,17 +2,17 @@
 // veldra-batch animate: an animation stepped as the window's timer steps it, written as one
 // animated WebP file or every frame to its own file.
 
-#include "BatchCommands.h"
-#include "BatchFrames.h"
-#include "BatchHelp.h"
-#include "BatchPictures.h"
-#include "BatchRandom.h"
-#include "BatchStreams.h"
-#include "BatchWork.h"
+#include "batch/BatchCommands.h"
+#include "batch/BatchFrames.h"
+#include "batch/BatchHelp.h"
+#include "batch/BatchPictures.h"
+#include "batch/BatchRandom.h"
+#include "batch/BatchStreams.h"
+#include "batch/BatchWork.h"
 
-#include "ScrollFactory.h"
-#include "SoftFade.h"
-#include "StrategyTable.h"
+#include "animation/ScrollFactory.h"
+#include "animation/SoftFade.h"
+#include "strategies/StrategyTable.h"
 
 #include <cctype>
 

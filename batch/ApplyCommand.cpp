@@ -2,17 +2,17 @@
 // veldra-batch apply: one still strategy run on pictures as the window runs it, on the screen
 // the window would compose from each picture.
 
-#include "BatchCommands.h"
-#include "BatchHelp.h"
-#include "BatchPictures.h"
-#include "BatchRandom.h"
-#include "BatchStreams.h"
-#include "BatchWork.h"
-#include "FolderList.h"
+#include "batch/BatchCommands.h"
+#include "batch/BatchHelp.h"
+#include "batch/BatchPictures.h"
+#include "batch/BatchRandom.h"
+#include "batch/BatchStreams.h"
+#include "batch/BatchWork.h"
+#include "platform/FolderList.h"
 
-#include "Files.h"
-#include "Random.h"
-#include "StrategyFactory.h"
+#include "platform/Files.h"
+#include "platform/Random.h"
+#include "strategies/StrategyFactory.h"
 
 namespace {
 

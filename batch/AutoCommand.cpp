@@ -2,20 +2,20 @@
 // veldra-batch auto: the window's automatic mode run for a number of steps on a screen of the
 // tool's own, every frame the window would show written out, and each step told on request.
 
-#include "BatchCommands.h"
-#include "BatchFrames.h"
-#include "BatchHelp.h"
-#include "BatchPictures.h"
-#include "BatchRandom.h"
-#include "BatchStreams.h"
-#include "BatchWork.h"
+#include "batch/BatchCommands.h"
+#include "batch/BatchFrames.h"
+#include "batch/BatchHelp.h"
+#include "batch/BatchPictures.h"
+#include "batch/BatchRandom.h"
+#include "batch/BatchStreams.h"
+#include "batch/BatchWork.h"
 
-#include "Clock.h"
-#include "Files.h"
-#include "FolderList.h"
-#include "Session.h"
-#include "SoftFade.h"
-#include "StrategyTable.h"
+#include "platform/Clock.h"
+#include "platform/Files.h"
+#include "platform/FolderList.h"
+#include "session/Session.h"
+#include "animation/SoftFade.h"
+#include "strategies/StrategyTable.h"
 
 #include <cstdio>
 #include <optional>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "BatchArguments.h"
+#include "batch/BatchArguments.h"
 
 #include <getopt.h>
 

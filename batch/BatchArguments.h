@@ -3,7 +3,7 @@
 // The batch tool's command lines: exit codes, the two kinds of failure a command reports, and
 // the words after the command name split into plain words and options as GNU tools split them.
 
-#include "BatchOptions.h"
+#include "batch/BatchOptions.h"
 
 #include <map>
 #include <set>

@@ -4,8 +4,8 @@
 // the function that runs it. A command takes its split command line, returns the exit status
 // and throws UsageProblem or WorkFailed.
 
-#include "BatchArguments.h"
-#include "BatchOptions.h"
+#include "batch/BatchArguments.h"
+#include "batch/BatchOptions.h"
 
 // convert IN OUT | IN... --out-dir DIR --format EXT
 extern const BatchCommand ConvertCommand;

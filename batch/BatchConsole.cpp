@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "BatchConsole.h"
+#include "batch/BatchConsole.h"
 
 #include <cstdio>
 #include <mutex>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "BatchFrames.h"
+#include "batch/BatchFrames.h"
 
-#include "BatchPictures.h"
+#include "batch/BatchPictures.h"
 
-#include "PictureFormats.h"
-#include "SafeWrite.h"
+#include "imagelib/PictureFormats.h"
+#include "platform/SafeWrite.h"
 
 #include <cstdio>
 

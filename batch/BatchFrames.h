@@ -3,11 +3,11 @@
 // Frames of an animation as the batch tool writes them: one animated WebP file (each frame shown
 // for one 50 ms tick of the window's timer) or each frame as its own picture.
 
-#include "BatchPictures.h"
+#include "batch/BatchPictures.h"
 
-#include "Imgdef.h"
-#include "Imgutils.h"
-#include "WebpFile.h"
+#include "imagelib/Imgdef.h"
+#include "imagelib/Imgutils.h"
+#include "imagelib/WebpFile.h"
 
 #include <memory>
 #include <string>

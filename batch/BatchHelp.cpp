@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "BatchHelp.h"
+#include "batch/BatchHelp.h"
 
-#include "BatchPictures.h"
+#include "batch/BatchPictures.h"
 
-#include "StrategyTable.h"
-#include "TiffFile.h"
+#include "strategies/StrategyTable.h"
+#include "imagelib/TiffFile.h"
 
 #include <sstream>
 

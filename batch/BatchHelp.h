@@ -2,7 +2,7 @@
 #pragma once
 // The batch tool's help pages, made from the command table, and the sections they share.
 
-#include "BatchOptions.h"
+#include "batch/BatchOptions.h"
 
 #include <string>
 

@@ -6,11 +6,11 @@
 //
 // Exit status: 0 done, 1 the work failed, 2 the command line was wrong.
 
-#include "BatchArguments.h"
-#include "BatchCommands.h"
-#include "BatchConsole.h"
-#include "BatchHelp.h"
-#include "BatchStreams.h"
+#include "batch/BatchArguments.h"
+#include "batch/BatchCommands.h"
+#include "batch/BatchConsole.h"
+#include "batch/BatchHelp.h"
+#include "batch/BatchStreams.h"
 
 #include <algorithm>
 #include <cstdio>

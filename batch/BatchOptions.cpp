@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "BatchOptions.h"
+#include "batch/BatchOptions.h"
 
-#include "BatchCommands.h"
+#include "batch/BatchCommands.h"
 
 namespace {
 

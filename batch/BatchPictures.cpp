@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "BatchPictures.h"
+#include "batch/BatchPictures.h"
 
-#include "BatchConsole.h"
-#include "BatchStreams.h"
+#include "batch/BatchConsole.h"
+#include "batch/BatchStreams.h"
 
-#include "Files.h"
-#include "PictureFit.h"
-#include "PictureLimits.h"
+#include "platform/Files.h"
+#include "imagelib/PictureFit.h"
+#include "imagelib/PictureLimits.h"
 
 #include <filesystem>
 #include <unistd.h>

@@ -4,10 +4,10 @@
 // the window would compose from a picture, and the picture files of a folder in the window's
 // order.
 
-#include "BatchArguments.h"
-#include "Geometry.h"
-#include "Imgdef.h"
-#include "Imgutils.h"
+#include "batch/BatchArguments.h"
+#include "platform/Geometry.h"
+#include "imagelib/Imgdef.h"
+#include "imagelib/Imgutils.h"
 
 #include <memory>
 #include <string>

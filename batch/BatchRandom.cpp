@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "BatchRandom.h"
+#include "batch/BatchRandom.h"
 
-#include "Files.h"
-#include "Random.h"
+#include "platform/Files.h"
+#include "platform/Random.h"
 
 std::optional<std::uint32_t> SeedOption(const Arguments& args) {
     if (!args.values.count("--seed")) return std::nullopt;

@@ -5,7 +5,7 @@
 // instead, so a run gives the same result whenever it is made. Each worker thread has its own
 // generator, so pictures made side by side never share random numbers.
 
-#include "BatchArguments.h"
+#include "batch/BatchArguments.h"
 
 #include <cstdint>
 #include <optional>

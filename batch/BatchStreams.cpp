@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "BatchStreams.h"
+#include "batch/BatchStreams.h"
 
-#include "BatchPictures.h"
+#include "batch/BatchPictures.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -5,8 +5,8 @@
 // temporary folder, and a picture for standard output is written there and copied out once the
 // command has succeeded: a failed command sends nothing.
 
-#include "BatchArguments.h"
-#include "Imgutils.h"
+#include "batch/BatchArguments.h"
+#include "imagelib/Imgutils.h"
 
 #include <string>
 

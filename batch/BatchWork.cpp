@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "BatchWork.h"
+#include "batch/BatchWork.h"
 
-#include "BatchConsole.h"
-#include "BatchPictures.h"
+#include "batch/BatchConsole.h"
+#include "batch/BatchPictures.h"
 
-#include "Files.h"
-#include "Messages.h"
+#include "platform/Files.h"
+#include "platform/Messages.h"
 
 #include <algorithm>
 #include <atomic>

@@ -3,8 +3,8 @@
 // Many pictures through one command: the output name of each input, and a run of the pictures
 // on worker threads that goes on past a failed picture and lists the failures at the end.
 
-#include "BatchArguments.h"
-#include "Imgutils.h"
+#include "batch/BatchArguments.h"
+#include "imagelib/Imgutils.h"
 
 #include <functional>
 #include <string>

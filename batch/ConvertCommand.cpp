@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // veldra-batch convert: pictures written again in the format of the output's extension.
 
-#include "BatchCommands.h"
-#include "BatchHelp.h"
-#include "BatchPictures.h"
-#include "BatchStreams.h"
-#include "BatchWork.h"
+#include "batch/BatchCommands.h"
+#include "batch/BatchHelp.h"
+#include "batch/BatchPictures.h"
+#include "batch/BatchStreams.h"
+#include "batch/BatchWork.h"
 
-#include "ImgOpts.h"
-#include "TiffFile.h"
+#include "imagelib/ImgOpts.h"
+#include "imagelib/TiffFile.h"
 
 #include <algorithm>
 #include <iterator>

@@ -4,9 +4,9 @@
 // against a memcpy of the same frame bytes timed in the same run. A tick must fit well inside
 // its 50 ms.
 
-#include "MirrorScroll.h"
-#include "ScreenPixels.h"
-#include "SoftFade.h"
+#include "animation/MirrorScroll.h"
+#include "imagelib/ScreenPixels.h"
+#include "animation/SoftFade.h"
 
 #include <benchmark/benchmark.h>
 

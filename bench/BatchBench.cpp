@@ -6,8 +6,8 @@
 // is the bound: one worker alone still places each picture on the second core while it
 // decodes, so it is not a one-core figure.
 
-#include "Imgdef.h"
-#include "JpegFile.h"
+#include "imagelib/Imgdef.h"
+#include "imagelib/JpegFile.h"
 
 #include <benchmark/benchmark.h>
 

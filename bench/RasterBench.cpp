@@ -2,12 +2,12 @@
 // Raster layer speed, each figure a ratio against a memcpy of the bound's bytes timed in the
 // same iteration, so both see the same load and cache state.
 
-#include "Imgdef.h"
-#include "Imgutils.h"
-#include "JpegFile.h"
-#include "PictureFit.h"
-#include "PngFile.h"
-#include "RowSplitter.h"
+#include "imagelib/Imgdef.h"
+#include "imagelib/Imgutils.h"
+#include "imagelib/JpegFile.h"
+#include "imagelib/PictureFit.h"
+#include "imagelib/PngFile.h"
+#include "platform/RowSplitter.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,9 +6,9 @@
 // the same load. Reported: each writer's seconds and megabytes, and ours as ratios of time and
 // size to each of the others.
 
-#include "Imgdef.h"
-#include "Imgutils.h"
-#include "PnmFile.h"
+#include "imagelib/Imgdef.h"
+#include "imagelib/Imgutils.h"
+#include "imagelib/PnmFile.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The EXIF orientation reader, on the contents of a JPEG file's APP1 segment.
-#include "ExifOrientation.h"
+#include "imagelib/ExifOrientation.h"
 
 #include <cstdlib>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Sun raster reader, as detection hands a file with its magic number to it.
 #include "FuzzSupport.h"
-#include "SunRasterFile.h"
+#include "imagelib/SunRasterFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     TImageDef image;

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FuzzSupport.h"
 
-#include "Imgutils.h"
-#include "Messages.h"
-#include "PictureLimits.h"
+#include "imagelib/Imgutils.h"
+#include "platform/Messages.h"
+#include "imagelib/PictureLimits.h"
 
 #include <cstdlib>
 #include <memory>

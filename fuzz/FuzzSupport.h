@@ -3,8 +3,8 @@
 // Shared by the fuzz targets: every input goes, from memory, through the same reader a load of a
 // file with those bytes uses. Messages are swallowed.
 
-#include "ByteSource.h"
-#include "Imgdef.h"
+#include "imagelib/ByteSource.h"
+#include "imagelib/Imgdef.h"
 
 #include <cstddef>
 #include <cstdint>

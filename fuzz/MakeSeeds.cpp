@@ -5,15 +5,15 @@
 // libwebp's and libheif's encoders.
 //   MakeSeeds <corpus folder>   (fuzz/corpus); one sub-folder per fuzz target.
 
-#include "BmpFile.h"
-#include "HeifWriter.h"
-#include "ImgOpts.h"
-#include "Imgdef.h"
-#include "JasperFormats.h"
-#include "JpegFile.h"
-#include "PngFile.h"
-#include "TgaFile.h"
-#include "TiffFile.h"
+#include "imagelib/BmpFile.h"
+#include "support/HeifWriter.h"
+#include "imagelib/ImgOpts.h"
+#include "imagelib/Imgdef.h"
+#include "imagelib/JasperFormats.h"
+#include "imagelib/JpegFile.h"
+#include "imagelib/PngFile.h"
+#include "imagelib/TgaFile.h"
+#include "imagelib/TiffFile.h"
 
 #include <openjpeg.h>
 #include <webp/encode.h>

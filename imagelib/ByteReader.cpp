@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ByteReader.h"
+#include "imagelib/ByteReader.h"
 
 #include <algorithm>
 #include <cstring>

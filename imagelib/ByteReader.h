@@ -3,7 +3,7 @@
 // A byte source read from the front, for the codecs that take files apart themselves: single
 // bytes, runs, skips and seeks, each telling where the bytes end.
 
-#include "ByteSource.h"
+#include "imagelib/ByteSource.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ByteSource.h"
+#include "imagelib/ByteSource.h"
 
-#include "PictureLimits.h"
+#include "imagelib/PictureLimits.h"
 
 #include <algorithm>
 #include <cerrno>

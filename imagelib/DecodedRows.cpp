@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "DecodedRows.h"
+#include "imagelib/DecodedRows.h"
 
 #include <climits>
 

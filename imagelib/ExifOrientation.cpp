@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ExifOrientation.h"
+#include "imagelib/ExifOrientation.h"
 
 #include <libexif/exif-data.h>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "HeifCodedSizes.h"
+#include "imagelib/HeifCodedSizes.h"
 
-#include "PictureLimits.h"
+#include "imagelib/PictureLimits.h"
 
 #include <algorithm>
 #include <cstdint>

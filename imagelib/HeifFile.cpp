@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "HeifFile.h"
+#include "imagelib/HeifFile.h"
 
-#include "HeifCodedSizes.h"
-#include "PictureLimits.h"
+#include "imagelib/HeifCodedSizes.h"
+#include "imagelib/PictureLimits.h"
 
 #include <libheif/heif.h>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Imgdef.h"
+#include "imagelib/Imgdef.h"
 
-#include "Messages.h"
+#include "platform/Messages.h"
 
 TImageDef::TImageDef() {
     SetSize(1, 1);

@@ -9,7 +9,7 @@
 // leaves the picture invalid (the size fields hold the new values, Bits is null) until the
 // next successful sizing. Brush and Pen stay selected across resizing.
 
-#include "Raster.h"
+#include "platform/Raster.h"
 
 #include <cstdint>
 

@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Imgutils.h"
+#include "imagelib/Imgutils.h"
 
-#include "DecodedRows.h"
-#include "Files.h"
-#include "Messages.h"
-#include "PictureFit.h"
-#include "ReadFailure.h"
-#include "RowSplitter.h"
-#include "SafeWrite.h"
-#include "SettingsStore.h"
-#include "TiffFile.h"
+#include "imagelib/DecodedRows.h"
+#include "platform/Files.h"
+#include "platform/Messages.h"
+#include "imagelib/PictureFit.h"
+#include "imagelib/ReadFailure.h"
+#include "platform/RowSplitter.h"
+#include "platform/SafeWrite.h"
+#include "platform/SettingsStore.h"
+#include "imagelib/TiffFile.h"
 
 #include <algorithm>
 #include <cctype>

@@ -11,13 +11,13 @@
 // its message itself. Options, SaveDir and SavePrfx are read by the constructor and written
 // only by SaveOptions.
 
-#include "ByteSource.h"
-#include "Canvas.h"
-#include "Geometry.h"
-#include "ImgOpts.h"
-#include "Imgdef.h"
-#include "PictureFormats.h"
-#include "PictureLimits.h"
+#include "imagelib/ByteSource.h"
+#include "platform/Canvas.h"
+#include "platform/Geometry.h"
+#include "imagelib/ImgOpts.h"
+#include "imagelib/Imgdef.h"
+#include "imagelib/PictureFormats.h"
+#include "imagelib/PictureLimits.h"
 
 #include <cstdint>
 #include <functional>

@@ -15,9 +15,9 @@
 // extension gives false without creating a file. The JPEG 2000 formats are coded by
 // JasPerOptionText(options). False when the file cannot be created or written.
 
-#include "ByteSource.h"
-#include "ImgOpts.h"
-#include "Imgdef.h"
+#include "imagelib/ByteSource.h"
+#include "imagelib/ImgOpts.h"
+#include "imagelib/Imgdef.h"
 
 #include <cstdint>
 #include <span>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Jpeg2000File.h"
+#include "imagelib/Jpeg2000File.h"
 
-#include "PictureLimits.h"
+#include "imagelib/PictureLimits.h"
 
 #include <openjpeg.h>
 

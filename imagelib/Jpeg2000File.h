@@ -18,9 +18,9 @@
 // text is empty for lossless coding or "rate=R" to code to the fraction R (0 < R < 1) of the
 // uncompressed size. False when the file cannot be created or the coding fails.
 
-#include "ByteSource.h"
-#include "FormatIdentity.h"
-#include "Imgdef.h"
+#include "imagelib/ByteSource.h"
+#include "imagelib/FormatIdentity.h"
+#include "imagelib/Imgdef.h"
 
 #include <string>
 

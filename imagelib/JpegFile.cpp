@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "JpegFile.h"
+#include "imagelib/JpegFile.h"
 
-#include "DecodedRows.h"
-#include "ExifOrientation.h"
-#include "Messages.h"
-#include "Orientation.h"
-#include "PictureLimits.h"
-#include "ReadFailure.h"
+#include "imagelib/DecodedRows.h"
+#include "imagelib/ExifOrientation.h"
+#include "platform/Messages.h"
+#include "imagelib/Orientation.h"
+#include "imagelib/PictureLimits.h"
+#include "imagelib/ReadFailure.h"
 
 #include <csetjmp>
 #include <cstdio>

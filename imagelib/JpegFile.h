@@ -2,9 +2,9 @@
 #pragma once
 // JPEG reading and writing over the libjpeg62 interface.
 
-#include "ByteSource.h"
-#include "FormatIdentity.h"
-#include "Imgdef.h"
+#include "imagelib/ByteSource.h"
+#include "imagelib/FormatIdentity.h"
+#include "imagelib/Imgdef.h"
 
 #include <string>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Orientation.h"
+#include "imagelib/Orientation.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 // (turn a quarter clockwise), 7 columns from the right upwards, 8 columns from the left upwards
 // (turn a quarter anticlockwise). Any other value counts as 1.
 
-#include "Imgdef.h"
+#include "imagelib/Imgdef.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "PictureFit.h"
+#include "imagelib/PictureFit.h"
 
 #include <algorithm>
 

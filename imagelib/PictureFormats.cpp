@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "PictureFormats.h"
+#include "imagelib/PictureFormats.h"
 
-#include "BmpFile.h"
-#include "HeifFile.h"
-#include "JasperFormats.h"
-#include "Jpeg2000File.h"
-#include "JpegFile.h"
-#include "PngFile.h"
-#include "PnmFile.h"
-#include "SunRasterFile.h"
-#include "TgaFile.h"
-#include "TiffFile.h"
-#include "WebpFile.h"
+#include "imagelib/BmpFile.h"
+#include "imagelib/HeifFile.h"
+#include "imagelib/JasperFormats.h"
+#include "imagelib/Jpeg2000File.h"
+#include "imagelib/JpegFile.h"
+#include "imagelib/PngFile.h"
+#include "imagelib/PnmFile.h"
+#include "imagelib/SunRasterFile.h"
+#include "imagelib/TgaFile.h"
+#include "imagelib/TiffFile.h"
+#include "imagelib/WebpFile.h"
 
 #include <algorithm>
 

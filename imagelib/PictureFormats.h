@@ -5,10 +5,10 @@
 // front builds its extension table from the rows, picks a format by content from them, and loads
 // and saves through them; a new format is one row here beside its own file pair.
 
-#include "ByteSource.h"
-#include "FormatIdentity.h"
-#include "ImgOpts.h"
-#include "Imgdef.h"
+#include "imagelib/ByteSource.h"
+#include "imagelib/FormatIdentity.h"
+#include "imagelib/ImgOpts.h"
+#include "imagelib/Imgdef.h"
 
 #include <cstdint>
 #include <span>

@@ -9,9 +9,9 @@
 // camera picture while a load (picture plus the decoder's working buffers, a small multiple of
 // the picture) still fits an ordinary machine.
 
-#include "Imgdef.h"
-#include "Messages.h"
-#include "ReadFailure.h"
+#include "imagelib/Imgdef.h"
+#include "platform/Messages.h"
+#include "imagelib/ReadFailure.h"
 
 #include <cstdint>
 #include <string>

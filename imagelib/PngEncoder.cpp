@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "PngEncoder.h"
+#include "imagelib/PngEncoder.h"
 
-#include "RowSplitter.h"
+#include "platform/RowSplitter.h"
 
 #include <zlib.h>
 

@@ -7,7 +7,7 @@
 // stripes' streams are joined into the one zlib stream of the file. The file is the same on any
 // number of cores and barely larger than one compressor would make it.
 
-#include "Imgdef.h"
+#include "imagelib/Imgdef.h"
 
 #include <cstdio>
 

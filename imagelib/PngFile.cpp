@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "PngFile.h"
+#include "imagelib/PngFile.h"
 
-#include "DecodedRows.h"
-#include "PictureLimits.h"
-#include "PngEncoder.h"
-#include "ReadFailure.h"
+#include "imagelib/DecodedRows.h"
+#include "imagelib/PictureLimits.h"
+#include "imagelib/PngEncoder.h"
+#include "imagelib/ReadFailure.h"
 
 #include <png.h>
 

@@ -11,9 +11,9 @@
 // WritePngFile writes an 8-bit RGB, non-interlaced PNG with no chunks besides the required
 // ones, coded on every core (PngEncoder); false when the file cannot be written.
 
-#include "ByteSource.h"
-#include "FormatIdentity.h"
-#include "Imgdef.h"
+#include "imagelib/ByteSource.h"
+#include "imagelib/FormatIdentity.h"
+#include "imagelib/Imgdef.h"
 
 #include <string>
 

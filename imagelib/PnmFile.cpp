@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "PnmFile.h"
+#include "imagelib/PnmFile.h"
 
-#include "ByteReader.h"
-#include "FileHandle.h"
-#include "PictureLimits.h"
+#include "imagelib/ByteReader.h"
+#include "imagelib/FileHandle.h"
+#include "imagelib/PictureLimits.h"
 
 #include <algorithm>
 #include <cctype>

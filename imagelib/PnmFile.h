@@ -12,9 +12,9 @@
 //
 // WritePnmFile writes a raw pixmap (P6, maximum 255). False when the file cannot be written.
 
-#include "ByteSource.h"
-#include "FormatIdentity.h"
-#include "Imgdef.h"
+#include "imagelib/ByteSource.h"
+#include "imagelib/FormatIdentity.h"
+#include "imagelib/Imgdef.h"
 
 #include <string>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ReadFailure.h"
+#include "imagelib/ReadFailure.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ScreenPixels.h"
+#include "imagelib/ScreenPixels.h"
 
-#include "RowKernels.h"
+#include "platform/RowKernels.h"
 
 #include <algorithm>
 

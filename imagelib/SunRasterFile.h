@@ -12,9 +12,9 @@
 // WriteSunRasterFile writes a standard (type 1) 24-bit picture without colour map, blue, green,
 // red, rows padded to an even length. False when the file cannot be written.
 
-#include "ByteSource.h"
-#include "FormatIdentity.h"
-#include "Imgdef.h"
+#include "imagelib/ByteSource.h"
+#include "imagelib/FormatIdentity.h"
+#include "imagelib/Imgdef.h"
 
 #include <string>
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "TgaFile.h"
+#include "imagelib/TgaFile.h"
 
-#include "ByteReader.h"
-#include "FileHandle.h"
-#include "LittleEndian.h"
-#include "Messages.h"
-#include "PictureLimits.h"
+#include "imagelib/ByteReader.h"
+#include "imagelib/FileHandle.h"
+#include "imagelib/LittleEndian.h"
+#include "platform/Messages.h"
+#include "imagelib/PictureLimits.h"
 
 #include <cstdio>
 #include <cstring>

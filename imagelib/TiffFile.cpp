@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "TiffFile.h"
+#include "imagelib/TiffFile.h"
 
-#include "Orientation.h"
-#include "PictureLimits.h"
-#include "ReadFailure.h"
+#include "imagelib/Orientation.h"
+#include "imagelib/PictureLimits.h"
+#include "imagelib/ReadFailure.h"
 
 #include <tiffio.h>
 

@@ -12,10 +12,10 @@
 // compressed with options.TiffCompression, one of the codes of TiffCompressions (JPEG at
 // options.JpegQuality). False when the file cannot be created or written.
 
-#include "ByteSource.h"
-#include "FormatIdentity.h"
-#include "ImgOpts.h"
-#include "Imgdef.h"
+#include "imagelib/ByteSource.h"
+#include "imagelib/FormatIdentity.h"
+#include "imagelib/ImgOpts.h"
+#include "imagelib/Imgdef.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "WebpFile.h"
+#include "imagelib/WebpFile.h"
 
-#include "PictureLimits.h"
+#include "imagelib/PictureLimits.h"
 
 #include <webp/decode.h>
 #include <webp/demux.h>

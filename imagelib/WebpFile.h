@@ -2,9 +2,9 @@
 #pragma once
 // WebP reading and writing over libwebp: still pictures both ways, animations written whole.
 
-#include "ByteSource.h"
-#include "FormatIdentity.h"
-#include "Imgdef.h"
+#include "imagelib/ByteSource.h"
+#include "imagelib/FormatIdentity.h"
+#include "imagelib/Imgdef.h"
 
 #include <cstdint>
 #include <memory>

@@ -7,8 +7,8 @@
 // into the surface only while the canvas draws with it; the surface's previous brush is put
 // back afterwards, so a picture's own Brush is never replaced or released by a canvas.
 
-#include "Geometry.h"
-#include "Raster.h"
+#include "platform/Geometry.h"
+#include "platform/Raster.h"
 
 class TCanvas {
 public:

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "CpuLevel.h"
+#include "platform/CpuLevel.h"
 
 #include <cstdlib>
 #include <cstring>

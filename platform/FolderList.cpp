@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "FolderList.h"
+#include "platform/FolderList.h"
 
-#include "Files.h"
+#include "platform/Files.h"
 
 #include <QCollator>
 #include <QString>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Random.h"
+#include "platform/Random.h"
 
-#include "Clock.h"
+#include "platform/Clock.h"
 
 #include <random>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Raster.h"
+#include "platform/Raster.h"
 
-#include "RowKernels.h"
-#include "RowSplitter.h"
+#include "platform/RowKernels.h"
+#include "platform/RowSplitter.h"
 
 #include <algorithm>
 #include <cstdlib>

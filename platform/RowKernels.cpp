@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "RowKernels.h"
+#include "platform/RowKernels.h"
 
 #include <algorithm>
 #include <cstring>

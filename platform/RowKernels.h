@@ -3,7 +3,7 @@
 // Whole-row pixel kernels, each in a plain form and in vector forms that give exactly the same
 // bytes; the form for a level is picked once per frame, never per pixel.
 
-#include "CpuLevel.h"
+#include "platform/CpuLevel.h"
 
 #include <cstddef>
 #include <cstdint>

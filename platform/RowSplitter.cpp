@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "RowSplitter.h"
+#include "platform/RowSplitter.h"
 
 #include <algorithm>
 #include <atomic>

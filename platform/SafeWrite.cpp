@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "SafeWrite.h"
+#include "platform/SafeWrite.h"
 
-#include "Files.h"
+#include "platform/Files.h"
 
 #include <atomic>
 #include <cerrno>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "SourceFolder.h"
+#include "platform/SourceFolder.h"
 
-#include "Files.h"
-#include "FolderList.h"
+#include "platform/Files.h"
+#include "platform/FolderList.h"
 
 #include <utility>
 

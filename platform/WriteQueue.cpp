@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "WriteQueue.h"
+#include "platform/WriteQueue.h"
 
 #include <algorithm>
 #include <utility>

@@ -6,7 +6,7 @@
 // construction tells (from the writing thread) that one is ready. What a write asks to show is
 // kept with its outcome for the asking thread to show.
 
-#include "Messages.h"
+#include "platform/Messages.h"
 
 #include <condition_variable>
 #include <deque>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "VeldraResources.h"
+#include "resources/VeldraResources.h"
 
 #include <QtGlobal>
 

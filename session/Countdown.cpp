@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Countdown.h"
+#include "session/Countdown.h"
 
 void Countdown::Start(int periodMs) {
     running_ = true;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "DigitEntry.h"
+#include "session/DigitEntry.h"
 
 std::optional<int> DigitEntry::Enter(int digit, std::uint32_t now) {
     if (!pending_ || now - FirstDigitTick > MaxAgeMs) {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "KeyTable.h"
+#include "session/KeyTable.h"
 
 KeyAction CommandForKey(const KeyEvent& event) {
     for (const KeyBinding& row : KeyBindings) {

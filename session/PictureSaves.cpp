@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "PictureSaves.h"
+#include "session/PictureSaves.h"
 
-#include "Clock.h"
-#include "Files.h"
-#include "Imgutils.h"
-#include "Messages.h"
+#include "platform/Clock.h"
+#include "platform/Files.h"
+#include "imagelib/Imgutils.h"
+#include "platform/Messages.h"
 
 #include <algorithm>
 #include <cstring>

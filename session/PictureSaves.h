@@ -4,8 +4,8 @@
 // the writing thread, so the screen goes on meanwhile; outcomes taken back in the order asked.
 // Keeps the list of pictures saved in the run and the folder and format quick saves use.
 
-#include "Imgdef.h"
-#include "WriteQueue.h"
+#include "imagelib/Imgdef.h"
+#include "platform/WriteQueue.h"
 
 #include <deque>
 #include <functional>

@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Session.h"
+#include "session/Session.h"
 
-#include "Clock.h"
-#include "Files.h"
-#include "Imgutils.h"
-#include "Messages.h"
-#include "PictureFit.h"
-#include "Random.h"
-#include "ScrollFactory.h"
-#include "SoftFade.h"
-#include "SourceFolder.h"
-#include "StrategyFactory.h"
-#include "StrategyTable.h"
+#include "platform/Clock.h"
+#include "platform/Files.h"
+#include "imagelib/Imgutils.h"
+#include "platform/Messages.h"
+#include "imagelib/PictureFit.h"
+#include "platform/Random.h"
+#include "animation/ScrollFactory.h"
+#include "animation/SoftFade.h"
+#include "platform/SourceFolder.h"
+#include "strategies/StrategyFactory.h"
+#include "strategies/StrategyTable.h"
 
 #include <cstring>
 #include <utility>

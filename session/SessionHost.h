@@ -3,7 +3,7 @@
 // What a session asks of whatever shows it: the main window, or the batch tool's stand-in for
 // one. The session decides everything else itself.
 
-#include "Imgdef.h"
+#include "imagelib/Imgdef.h"
 
 #include <functional>
 #include <memory>

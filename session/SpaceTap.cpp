@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "SpaceTap.h"
+#include "session/SpaceTap.h"
 
 SpaceTapResult SpaceTap::Tap(std::uint32_t now) {
     if (SpaceOnce) {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "CTStrategy.h"
+#include "strategies/CTStrategy.h"
 
-#include "Random.h"
+#include "platform/Random.h"
 
 CTStrategy::CTStrategy(int number, bool outlines) : Number(number), Outlines(outlines) {}
 

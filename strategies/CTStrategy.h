@@ -7,9 +7,9 @@
 // Pictures are 24-bit, rows bottom-up. Apply reads source and draws into target; the runner
 // hands over pictures of the same, client-sized extent.
 
-#include "Imgdef.h"
-#include "PictureLoader.h"
-#include "Geometry.h"
+#include "imagelib/Imgdef.h"
+#include "strategies/PictureLoader.h"
+#include "platform/Geometry.h"
 
 #include <cstdint>
 #include <memory>

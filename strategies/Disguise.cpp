@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Disguise.h"
+#include "strategies/Disguise.h"
 
 #include <algorithm>
 

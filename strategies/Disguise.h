@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "CTStrategy.h"
+#include "strategies/CTStrategy.h"
 
 // Strategy 10: vertical strips, every second one shifted down, then horizontal strips of the
 // result, every second one shifted right. Strip size and shift follow the target width;

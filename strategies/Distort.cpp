@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Distort.h"
+#include "strategies/Distort.h"
 
 #include <cstddef>
 #include <iterator>

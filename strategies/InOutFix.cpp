@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "InOutFix.h"
+#include "strategies/InOutFix.h"
 
 #include <algorithm>
 

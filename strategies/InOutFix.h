@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "CTStrategy.h"
+#include "strategies/CTStrategy.h"
 
 // Strategies 7 (Infix) and 8 (Outfix), told apart by Number: the prepared stencil sample
 // chooses pixel by pixel between the current picture and the prepared second picture. Infix

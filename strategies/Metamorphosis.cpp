@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Metamorphosis.h"
+#include "strategies/Metamorphosis.h"
 
 void Metamorphosis::Apply(const TImageDef& source, TImageDef& target, const TRect&, const TRect&) {
     const int w = target.Width, h = target.Height;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "CTStrategy.h"
+#include "strategies/CTStrategy.h"
 
 // Strategy 6: columns in pairs shifted along a rising and falling zigzag whose period is
 // scaled from a 352-pixel design width; every column is taken from source row 2 on.

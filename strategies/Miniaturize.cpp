@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Miniaturize.h"
+#include "strategies/Miniaturize.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "CTStrategy.h"
+#include "strategies/CTStrategy.h"
 
 // Strategy 11: shrinks the picture's non-black box to about 90 % and lays it, centred, over a
 // copy of the picture, which forms a frame around it.

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Offset.h"
+#include "strategies/Offset.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "CTStrategy.h"
+#include "strategies/CTStrategy.h"
 
 // Strategy 9: the prepared stencil sample, with the current picture showing through where the
 // stencil is bright. The mask is read one pixel left of and one below the pixel it decides

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Imgdef.h"
+#include "imagelib/Imgdef.h"
 
 #include <functional>
 #include <string>

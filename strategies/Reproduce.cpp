@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Reproduce.h"
+#include "strategies/Reproduce.h"
 
-#include "TileGrid.h"
+#include "strategies/TileGrid.h"
 
 void Reproduce::Apply(const TImageDef& source, TImageDef& target, const TRect& pictureRect,
                       const TRect&) {

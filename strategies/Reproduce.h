@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "CTStrategy.h"
+#include "strategies/CTStrategy.h"
 
 // Strategy 3: a 7 × 3 grid of tiles, all the same piece cut at one random place.
 class Reproduce : public CTStrategy {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Serialization.h"
+#include "strategies/Serialization.h"
 
-#include "TileGrid.h"
+#include "strategies/TileGrid.h"
 
 void Serialization::Apply(const TImageDef& source, TImageDef& target, const TRect& pictureRect,
                           const TRect&) {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "StrategyFactory.h"
+#include "strategies/StrategyFactory.h"
 
-#include "PictureFit.h"
+#include "imagelib/PictureFit.h"
 
 std::unique_ptr<CTStrategy> MakeStrategy(int number, bool outlines) {
     const StrategyRow* row = FindStrategy(number);

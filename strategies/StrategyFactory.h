@@ -3,8 +3,8 @@
 // Building a still strategy from its number, and preparing it as its row of the strategy table
 // asks, the same way for the window and the batch tool.
 
-#include "CTStrategy.h"
-#include "StrategyTable.h"
+#include "strategies/CTStrategy.h"
+#include "strategies/StrategyTable.h"
 
 #include <functional>
 #include <memory>

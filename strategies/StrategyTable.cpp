@@ -1,19 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "StrategyTable.h"
+#include "strategies/StrategyTable.h"
 
-#include "Disguise.h"
-#include "Distort.h"
-#include "Fragmenter.h"
-#include "InOutFix.h"
-#include "Metamorphosis.h"
-#include "Miniaturize.h"
-#include "Offset.h"
-#include "Reproduce.h"
-#include "Serialization.h"
-#include "Transfer.h"
-#include "Transmuter.h"
-#include "WeaveCourse.h"
-#include "WeaveFine.h"
+#include "strategies/Disguise.h"
+#include "strategies/Distort.h"
+#include "strategies/Fragmenter.h"
+#include "strategies/InOutFix.h"
+#include "strategies/Metamorphosis.h"
+#include "strategies/Miniaturize.h"
+#include "strategies/Offset.h"
+#include "strategies/Reproduce.h"
+#include "strategies/Serialization.h"
+#include "strategies/Transfer.h"
+#include "strategies/Transmuter.h"
+#include "strategies/WeaveCourse.h"
+#include "strategies/WeaveFine.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "TileGrid.h"
+#include "strategies/TileGrid.h"
 
-#include "Random.h"
+#include "platform/Random.h"
 
 namespace {
 

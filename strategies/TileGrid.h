@@ -2,8 +2,8 @@
 #pragma once
 // The grid drawing shared by the tiling strategies.
 
-#include "Imgdef.h"
-#include "Geometry.h"
+#include "imagelib/Imgdef.h"
+#include "platform/Geometry.h"
 
 enum class TilePlaces {
     EachTile,  // a new random place for every tile

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Transfer.h"
+#include "strategies/Transfer.h"
 
-#include "TileGrid.h"
+#include "strategies/TileGrid.h"
 
 void Transfer::Apply(const TImageDef& source, TImageDef& target, const TRect& pictureRect,
                      const TRect&) {

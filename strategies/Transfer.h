@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "CTStrategy.h"
+#include "strategies/CTStrategy.h"
 
 // Strategy 2: a 31 × 11 grid of tiles, each cut from the picture at its own random place.
 class Transfer : public CTStrategy {

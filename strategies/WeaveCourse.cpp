@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "WeaveCourse.h"
+#include "strategies/WeaveCourse.h"
 
-#include "Random.h"
+#include "platform/Random.h"
 
 void WeaveCourse::Apply(const TImageDef& source, TImageDef& target, const TRect&, const TRect&) {
     const int w = target.Width, h = target.Height;

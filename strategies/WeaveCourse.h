@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "CTStrategy.h"
+#include "strategies/CTStrategy.h"
 
 // Strategy 14: two-pixel stripes of the picture every four pixels in both directions, on
 // black. Each direction starts at 0 or 1, drawn without reseeding (rows first).

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "WeaveFine.h"
+#include "strategies/WeaveFine.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "CTStrategy.h"
+#include "strategies/CTStrategy.h"
 
 // Strategy 12: a one-pixel checkerboard of the picture on black (pixels with x + y even).
 class WeaveFine : public CTStrategy {

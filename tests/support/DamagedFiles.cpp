@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "DamagedFiles.h"
+#include "support/DamagedFiles.h"
 
 #include <zlib.h>
 

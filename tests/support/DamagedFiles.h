@@ -3,7 +3,7 @@
 // Whole picture files damaged the ways files get damaged: cut short, a checksum or the end
 // of a PNG lost, TIFF strips that point past the end of the file.
 
-#include "FileBytes.h"
+#include "support/FileBytes.h"
 
 #include <cstddef>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "HeifWriter.h"
+#include "support/HeifWriter.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 // HEIF files made with libheif's own encoders, for the tests and the fuzzing seeds: the program
 // reads HEIF but never writes it.
 
-#include "Imgdef.h"
+#include "imagelib/Imgdef.h"
 
 #include <libheif/heif.h>
 

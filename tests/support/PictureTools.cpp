@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "PictureTools.h"
+#include "support/PictureTools.h"
 
 #include <cstdlib>
 

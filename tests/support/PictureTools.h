@@ -2,7 +2,7 @@
 #pragma once
 // Small helpers for tests that compare pictures.
 
-#include "Imgdef.h"
+#include "imagelib/Imgdef.h"
 
 #include <cstdint>
 #include <functional>

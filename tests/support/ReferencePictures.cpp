@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ReferencePictures.h"
+#include "support/ReferencePictures.h"
 
-#include "PictureTools.h"
+#include "support/PictureTools.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -3,7 +3,7 @@
 // Reference pictures for tests: 24-bit BMP files holding a picture's rows exactly as they lie in
 // memory, and the comparison that writes actual and expected pictures out when they differ.
 
-#include "Imgdef.h"
+#include "imagelib/Imgdef.h"
 
 #include <memory>
 #include <string>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "TestDoubles.h"
+#include "support/TestDoubles.h"
 
-#include "Files.h"
-#include "SettingsStore.h"
+#include "platform/Files.h"
+#include "platform/SettingsStore.h"
 
 #include <cstdlib>
 #include <filesystem>

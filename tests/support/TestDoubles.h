@@ -4,8 +4,8 @@
 // location and the program folder. Each installs itself on construction and restores the real
 // service on destruction.
 
-#include "Clock.h"
-#include "Messages.h"
+#include "platform/Clock.h"
+#include "platform/Messages.h"
 
 #include <cstdint>
 #include <string>

@@ -5,9 +5,9 @@
 //   make-batch-docs VERSION DATE OUTPUT-FOLDER
 // writes veldra-batch.1, veldra-batch.bash, _veldra-batch (zsh) and veldra-batch.fish.
 
-#include "BatchHelp.h"
-#include "BatchOptions.h"
-#include "BatchPictures.h"
+#include "batch/BatchHelp.h"
+#include "batch/BatchOptions.h"
+#include "batch/BatchPictures.h"
 
 #include <cstdio>
 #include <fstream>

@@ -13,9 +13,9 @@
 // resources/MakeGalleryPictures.cmake makes the pictures from it with veldra-batch. The line
 // "<!-- key table -->" becomes the table of keys, each command's keys from the key table.
 
-#include "KeyTable.h"
-#include "PictureFormats.h"
-#include "StrategyTable.h"
+#include "session/KeyTable.h"
+#include "imagelib/PictureFormats.h"
+#include "strategies/StrategyTable.h"
 
 #include <cstdio>
 #include <fstream>

@@ -1,0 +1,341 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "imagelib/BmpFile.h"
+#include "support/FileBytes.h"
+#include "imagelib/JpegFile.h"
+#include "support/PictureTools.h"
+#include "support/TestDoubles.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+void Put16(Bytes& b, std::size_t at, std::uint32_t v) {
+    b[at] = std::uint8_t(v);
+    b[at + 1] = std::uint8_t(v >> 8);
+}
+void Put32(Bytes& b, std::size_t at, std::uint32_t v) {
+    Put16(b, at, v);
+    Put16(b, at + 2, v >> 16);
+}
+
+struct Info {
+    std::uint32_t size = 40; // 12 for the old core header
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::uint16_t bitCount = 24;
+    std::uint32_t compression = 0;
+    std::uint16_t planes = 1; // 0 makes the general reader refuse the file
+};
+
+// A bitmap file: file header, information header, palette, pixel data.
+Bytes BitmapFile(const Info& info, const Bytes& palette, const Bytes& pixels) {
+    Bytes header(14 + info.size);
+    header[0] = 'B', header[1] = 'M';
+    Put32(header, 14, info.size);
+    if (info.size == 12) {
+        Put16(header, 18, std::uint32_t(info.width));
+        Put16(header, 20, std::uint32_t(info.height));
+        Put16(header, 22, info.planes);
+        Put16(header, 24, info.bitCount);
+    } else {
+        Put32(header, 18, std::uint32_t(info.width));
+        Put32(header, 22, std::uint32_t(info.height));
+        Put16(header, 26, info.planes);
+        Put16(header, 28, info.bitCount);
+        Put32(header, 30, info.compression);
+        Put32(header, 34, std::uint32_t(pixels.size()));
+        if (info.size >= 40 && info.bitCount <= 8)
+            Put32(header, 46, std::uint32_t(palette.size() / 4));
+    }
+    const std::size_t offset = header.size() + palette.size();
+    Put32(header, 2, std::uint32_t(offset + pixels.size()));
+    Put32(header, 10, std::uint32_t(offset));
+    Bytes file = header;
+    file.insert(file.end(), palette.begin(), palette.end());
+    file.insert(file.end(), pixels.begin(), pixels.end());
+    return file;
+}
+
+Bytes CutShort(const Bytes& file, std::size_t missing) {
+    return Bytes(file.begin(), file.end() - std::ptrdiff_t(std::min(missing, file.size())));
+}
+
+// 24-bit rows of a picture in file order, padded to 4 bytes.
+Bytes Rows24(const TImageDef& picture, bool topRowFirst) {
+    Bytes rows;
+    for (int i = 0; i < picture.Height; ++i) {
+        const std::uint8_t* row = picture.Row(topRowFirst ? i : picture.Height - 1 - i);
+        rows.insert(rows.end(), row, row + picture.RowBytes);
+    }
+    return rows;
+}
+
+std::unique_ptr<TImageDef> Colourful(int width, int height) {
+    return MakePicture(width, height, [](int x, int y) {
+        // Green repeats only every 256 rows, so a row landing in the wrong place shows.
+        return Bgr{std::uint8_t(x * 30 + 1), std::uint8_t(y * 41 + 2), std::uint8_t(200 - x - y)};
+    });
+}
+
+struct Loaded {
+    bool ok;
+    std::unique_ptr<TImageDef> picture;
+    std::vector<std::string> shown;
+};
+
+Loaded Load(const TempFolder& folder, const Bytes& bytes) {
+    const std::string path = folder.File("case.bmp");
+    EXPECT_TRUE(WriteFileBytes(path, bytes));
+    RecordingMessages messages;
+    auto picture = std::make_unique<TImageDef>();
+    const bool ok = ReadBmpFile(ByteSource::FromFile(path), picture.get());
+    return {ok, std::move(picture), messages.shown};
+}
+
+TEST(BmpFile, WrittenFileIsHeaderThenRowsAsInMemory) {
+    TempFolder folder;
+    const auto source = Colourful(3, 5);
+    const std::string path = folder.File("a.bmp");
+    ASSERT_TRUE(WriteBmpFile(path, source.get()));
+    const Bytes bytes = ReadFileBytes(path);
+    ASSERT_EQ(bytes.size(), 14u + 40 + 12 * 5);
+    EXPECT_EQ(bytes[0], 'B');
+    EXPECT_EQ(bytes[1], 'M');
+    Bytes expectedHeader(14);
+    Put32(expectedHeader, 2, std::uint32_t(bytes.size()));
+    Put32(expectedHeader, 10, 54);
+    expectedHeader[0] = 'B', expectedHeader[1] = 'M';
+    EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 14), expectedHeader);
+    EXPECT_EQ(std::memcmp(bytes.data() + 14, &source->BmpInfo.header, 40), 0);
+    EXPECT_EQ(std::memcmp(bytes.data() + 54, source->Bits, 12 * 5), 0);
+}
+
+TEST(BmpFile, RoundTripThroughEitherReaderIsExact) {
+    TempFolder folder;
+    // The tall one spans several of the bands the general reader converts at a time.
+    for (const auto& [width, height] :
+         {std::pair{1, 4}, {2, 4}, {3, 4}, {4, 4}, {5, 4}, {17, 150}}) {
+        const auto source = Colourful(width, height);
+        const std::string path = folder.File("rt.bmp");
+        ASSERT_TRUE(WriteBmpFile(path, source.get()));
+        TImageDef general;
+        ASSERT_TRUE(ReadBmpFile(ByteSource::FromFile(path), &general));
+        EXPECT_EQ(FirstDifference(general, *source), "") << width;
+
+        // The same file with a header the general reader refuses goes through the fallback.
+        Bytes bytes = ReadFileBytes(path);
+        Put16(bytes, 26, 0); // planes
+        const Loaded fallback = Load(folder, bytes);
+        ASSERT_TRUE(fallback.ok) << width;
+        EXPECT_EQ(FirstDifference(*fallback.picture, *source), "") << width;
+    }
+}
+
+// Files the general reader accepts, each arriving as 24 bits.
+TEST(BmpFile, GeneralReaderTakesTheCommonVariants) {
+    TempFolder folder;
+    const auto source = Colourful(5, 3);
+    const Bytes palette = {10, 20, 30, 0, 200, 100, 50, 0, 0, 0, 0, 0, 255, 255, 255, 0};
+    const Bgr p0{10, 20, 30}, p1{200, 100, 50}, p3{255, 255, 255};
+    // 8-bit rows of 5 indexes padded to 8; bottom row first.
+    const Bytes indexes8 = {3, 3, 3, 3, 3, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0};
+    // The same picture run-length coded: bottom row, end of line, top row, end of bitmap.
+    const Bytes rle8 = {5, 3, 0, 0, 1, 0, 1, 1, 1, 0, 1, 1, 1, 0, 0, 0, 0, 1};
+    // 16 bits x RRRRR GGGGG BBBBB: white and pure red, then black and pure blue.
+    const Bytes pixels16 = {0xFF, 0x7F, 0x00, 0x7C, 0x00, 0x00, 0x1F, 0x00};
+    // 16 bits RRRRR GGGGGG BBBBB through masks: white and 3, 3, 3, then black and 30, 62, 30.
+    const Bytes masks565 = {0x00, 0xF8, 0, 0, 0xE0, 0x07, 0, 0, 0x1F, 0x00, 0, 0};
+    const Bytes pixels565 = {0xFF, 0xFF, 0x63, 0x18, 0x00, 0x00, 0xDE, 0xF7};
+    const Bytes pixels32 = {0, 7, 9, 0x55, 1, 7, 9, 0x55, 2, 7, 9, 0x55, 3, 7, 9, 0x55};
+
+    struct Case {
+        const char* what;
+        Bytes file;
+        int width, height;
+        std::vector<std::pair<std::pair<int, int>, Bgr>> pixels; // (x, y from top) -> colour
+    };
+    const Case cases[] = {
+        {"8-bit palette",
+         BitmapFile({40, 5, 2, 8}, palette, indexes8),
+         5,
+         2,
+         {{{0, 1}, p3}, {{0, 0}, p0}, {{1, 0}, p1}, {{4, 0}, p0}}},
+        {"8-bit run-length",
+         BitmapFile({40, 5, 2, 8, 1}, palette, rle8),
+         5,
+         2,
+         {{{0, 1}, p3}, {{4, 1}, p3}, {{0, 0}, p0}, {{1, 0}, p1}, {{4, 0}, p0}}},
+        {"16 bits",
+         BitmapFile({40, 2, 2, 16}, {}, pixels16),
+         2,
+         2,
+         {{{0, 1}, {255, 255, 255}},
+          {{1, 1}, {0, 0, 255}},
+          {{0, 0}, {0, 0, 0}},
+          {{1, 0}, {255, 0, 0}}}},
+        // Five bits widen as v x 255 / 31 and six as v x 255 / 63, rounded.
+        {"16 bits through 5-6-5 masks",
+         BitmapFile({40, 2, 2, 16, 3}, masks565, pixels565),
+         2,
+         2,
+         {{{0, 1}, {255, 255, 255}},
+          {{1, 1}, {25, 12, 25}},
+          {{0, 0}, {0, 0, 0}},
+          {{1, 0}, {247, 251, 247}}}},
+        {"32 bits",
+         BitmapFile({40, 2, 2, 32}, {}, pixels32),
+         2,
+         2,
+         {{{0, 1}, {0, 7, 9}}, {{1, 0}, {3, 7, 9}}}},
+        {"old core header",
+         BitmapFile({12, 5, 3, 24}, {}, Rows24(*source, false)),
+         5,
+         3,
+         {{{0, 0}, PixelAt(*source, 0, 0)}, {{4, 2}, PixelAt(*source, 4, 2)}}},
+        {"top row first",
+         BitmapFile({40, 5, -3, 24}, {}, Rows24(*source, true)),
+         5,
+         3,
+         {{{0, 0}, PixelAt(*source, 0, 0)}, {{4, 2}, PixelAt(*source, 4, 2)}}},
+    };
+    for (const Case& c : cases) {
+        const Loaded loaded = Load(folder, c.file);
+        ASSERT_TRUE(loaded.ok) << c.what;
+        EXPECT_TRUE(loaded.shown.empty()) << c.what;
+        ASSERT_EQ(loaded.picture->Width, c.width) << c.what;
+        ASSERT_EQ(loaded.picture->Height, c.height) << c.what;
+        for (const auto& [at, colour] : c.pixels) {
+            const Bgr p = PixelAt(*loaded.picture, at.first, at.second);
+            EXPECT_EQ(p, colour) << c.what << " at " << at.first << "," << at.second << ": "
+                                 << int(p.b) << "," << int(p.g) << "," << int(p.r);
+        }
+    }
+}
+
+// 16-bit files as ImageMagick writes them (version 5 header with masks) load as it reads them.
+TEST(BmpFile, SixteenBitFilesFromImageMagickLoadAsItReadsThem) {
+    TempFolder folder;
+    const auto source = Colourful(37, 11);
+    const std::string in = folder.File("in.bmp");
+    ASSERT_TRUE(WriteBmpFile(in, source.get()));
+    for (const char* subtype : {"RGB565", "RGB555", "ARGB4444"}) {
+        SCOPED_TRACE(subtype);
+        const std::string made = folder.File("made.bmp"), reference = folder.File("reference.bmp");
+        ASSERT_EQ(std::system(("convert " + in + " -define bmp:subtype=" + subtype + " " + made +
+                               " && convert " + made + " -type truecolor bmp3:" + reference)
+                                  .c_str()),
+                  0);
+        TImageDef loaded, expected;
+        ASSERT_TRUE(ReadBmpFile(ByteSource::FromFile(made), &loaded));
+        ASSERT_TRUE(ReadBmpFile(ByteSource::FromFile(reference), &expected));
+        EXPECT_EQ(FirstDifference(loaded, expected, 1), "");
+    }
+}
+
+// Run-length data that ends before the image size its header states loads as far as it goes.
+TEST(BmpFile, RunLengthDataEndingEarlyLoadsAsFarAsItGoes) {
+    TempFolder folder;
+    const Bytes palette = {10, 20, 30, 0, 200, 100, 50, 0, 0, 0, 0, 0, 255, 255, 255, 0};
+    // Bottom row: five of colour 3 and the end of the line; the top row never comes.
+    const Loaded loaded =
+        Load(folder, CutShort(BitmapFile({40, 5, 2, 8, 1}, palette, {5, 3, 0, 0, 5, 1, 0, 1}), 4));
+    ASSERT_TRUE(loaded.ok);
+    EXPECT_TRUE(loaded.shown.empty());
+    ASSERT_EQ(loaded.picture->Width, 5);
+    ASSERT_EQ(loaded.picture->Height, 2);
+    for (int x = 0; x < 5; ++x)
+        EXPECT_EQ(PixelAt(*loaded.picture, x, 1), (Bgr{255, 255, 255})) << x;
+}
+
+TEST(BmpFile, AlphaIsDroppedNotBlended) {
+    TempFolder folder;
+    // Version 4 header with an alpha mask; the pixel is fully transparent.
+    Bytes file = BitmapFile({108, 1, 1, 32, 3}, {}, {30, 20, 10, 0});
+    Put32(file, 14 + 40, 0x00FF0000);
+    Put32(file, 14 + 44, 0x0000FF00);
+    Put32(file, 14 + 48, 0x000000FF);
+    Put32(file, 14 + 52, 0xFF000000);
+    const Loaded loaded = Load(folder, file);
+    ASSERT_TRUE(loaded.ok);
+    EXPECT_EQ(PixelAt(*loaded.picture, 0, 0), (Bgr{30, 20, 10}));
+}
+
+TEST(BmpFile, FallbackTurnsTopRowFirstFilesTheRightWayUp) {
+    TempFolder folder;
+    const auto source = Colourful(6, 4);
+    Info info{40, 6, -4, 24};
+    info.planes = 0;
+    const Loaded loaded = Load(folder, BitmapFile(info, {}, Rows24(*source, true)));
+    ASSERT_TRUE(loaded.ok);
+    EXPECT_EQ(FirstDifference(*loaded.picture, *source), "");
+}
+
+TEST(BmpFile, RefusedFilesGiveTheirMessages) {
+    TempFolder folder;
+    const auto source = Colourful(6, 4);
+    const Bytes good = BitmapFile({40, 6, 4, 24}, {}, Rows24(*source, false));
+    auto refusedByGeneral = [](Info info) {
+        info.planes = 0;
+        return info;
+    };
+    ASSERT_TRUE(WriteJpegFile(folder.File("photo.jpg"), source.get(), 90));
+
+    struct Case {
+        const char* what;
+        Bytes file;
+        const char* message; // "" for none
+        int width;           // of the picture afterwards
+    };
+    const Case cases[] = {
+        {"five bytes", Bytes{'B', 'M', 1, 2, 3}, "Not a Bitmap File!", 1},
+        {"empty", Bytes{}, "Not a Bitmap File!", 1},
+        {"JPEG data", ReadFileBytes(folder.File("photo.jpg")), "Not a Bitmap File!", 1},
+        {"8-bit palette the general reader refuses",
+         BitmapFile(refusedByGeneral({40, 6, 4, 8}), Bytes(1024), Bytes(32)),
+         "Unsupported Bitmap File!", 1},
+        {"header of 64 bytes", BitmapFile(refusedByGeneral({64, 6, 4, 24}), {}, Bytes(96)),
+         "Unsupported Bitmap File!", 1},
+        {"width 0", BitmapFile(refusedByGeneral({40, 0, 4, 24}), {}, Bytes(96)),
+         "Unsupported Bitmap File!", 1},
+        {"header cut off", Bytes(good.begin(), good.begin() + 30), "Unsupported Bitmap File!", 1},
+        {"huge", BitmapFile({40, 100000, 100000, 24}, {}, Bytes(96)), "Image creation failure!", 1},
+        {"huge through the fallback",
+         BitmapFile(refusedByGeneral({40, 40000, 40000, 24}), {}, Bytes(96)),
+         "Image creation failure!", 1},
+        {"negative width", BitmapFile(refusedByGeneral({40, -6, 4, 24}), {}, Bytes(96)),
+         "Image creation failure!", 1},
+        {"24-bit pixel data cut short", Bytes(good.begin(), good.end() - 5), "", 6},
+        {"8-bit pixel data cut short", BitmapFile({40, 6, 4, 8}, Bytes(1024), Bytes(31)),
+         "Unsupported Bitmap File!", 1},
+        {"24-bit pixel data cut short through the fallback",
+         BitmapFile(refusedByGeneral({40, 6, 4, 24}), {}, Bytes(good.begin() + 54, good.end() - 5)),
+         "", 6},
+    };
+    for (const Case& c : cases) {
+        const Loaded loaded = Load(folder, c.file);
+        EXPECT_FALSE(loaded.ok) << c.what;
+        if (*c.message)
+            EXPECT_EQ(loaded.shown, std::vector<std::string>{c.message}) << c.what;
+        else
+            EXPECT_TRUE(loaded.shown.empty()) << c.what;
+        EXPECT_EQ(loaded.picture->Width, c.width) << c.what;
+    }
+    TImageDef picture;
+    EXPECT_FALSE(ReadBmpFile(ByteSource::FromFile(folder.File("missing.bmp")), &picture));
+}
+
+TEST(BmpFile, WriteFailuresAreReported) {
+    const auto source = Colourful(6, 4);
+    EXPECT_FALSE(WriteBmpFile("/nonexistent-folder/a.bmp", source.get()));
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    EXPECT_FALSE(WriteBmpFile("/dev/full", source.get()));
+}
+
+} // namespace

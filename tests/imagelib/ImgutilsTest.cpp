@@ -1,0 +1,736 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "imagelib/Imgutils.h"
+#include "imagelib/BmpFile.h"
+#include "support/DamagedFiles.h"
+#include "imagelib/JpegFile.h"
+#include "imagelib/PictureFit.h"
+#include "support/PictureTools.h"
+#include "imagelib/PngFile.h"
+#include "platform/RowSplitter.h"
+#include "platform/SettingsStore.h"
+#include "support/TestDoubles.h"
+#include "imagelib/TgaFile.h"
+
+#include <gtest/gtest.h>
+#include <tiffio.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+const std::string Key = "software/VELDRA";
+
+std::unique_ptr<TImageDef> Gradient(int width, int height) {
+    return MakePicture(width, height, [](int x, int y) {
+        return Bgr{std::uint8_t(x * 7), std::uint8_t(y * 5), std::uint8_t(100 + x + y)};
+    });
+}
+
+std::unique_ptr<TImageDef> Flat(int width, int height, Bgr colour) {
+    return MakePicture(width, height, [=](int, int) { return colour; });
+}
+
+// ---- tables, filter and options ----
+
+TEST(ImageUtils, ExtensionTableAndFilter) {
+    TempEnvironment env;
+    TImageUtils utils("VELDRA");
+    // The twelve read and written, then the formats only read, then the further names of files
+    // the readers read.
+    EXPECT_EQ(utils.Extensions,
+              (std::vector<std::string>{".jpg",  ".jpeg", ".tif",  ".tiff", ".bmp",  ".png",
+                                        ".ppm",  ".tga",  ".j2k",  ".jp2",  ".jpc",  ".ras",
+                                        ".webp", ".heic", ".heif", ".avif", ".jfif", ".jpe",
+                                        ".pgm",  ".pbm",  ".pnm",  ".pam"}));
+    EXPECT_EQ(utils.FormatCodes, (std::vector<int>{2, 2,  3,  3,  1,  4, 5, 6, 7, 7, 8,
+                                                   9, 10, 11, 11, 11, 2, 2, 5, 5, 5, 5}));
+    EXPECT_EQ(utils.FileFilter,
+              "Image Files (.jpg,.jpeg,.tif,.tiff,.bmp,.png,.ppm,.tga,.j2k,.jp2,.jpc,.ras)|*.jpg;"
+              "*.jpeg;*.tif;*.tiff;*.bmp;*.png;*.ppm;*.tga;*.j2k;*.jp2;*.jpc;*.ras");
+    EXPECT_EQ(utils.ReadFilter,
+              "All Pictures (.jpg,.jpeg,.tif,.tiff,.bmp,.png,.ppm,.tga,.j2k,.jp2,.jpc,.ras,.webp,"
+              ".heic,.heif,.avif,.jfif,.jpe,.pgm,.pbm,.pnm,.pam)|*.jpg;*.jpeg;*.tif;*.tiff;*.bmp;"
+              "*.png;*.ppm;*.tga;*.j2k;*.jp2;*.jpc;*.ras;*.webp;*.heic;*.heif;*.avif;*.jfif;*.jpe;"
+              "*.pgm;*.pbm;*.pnm;*.pam");
+    for (std::size_t i = 0; i < utils.Extensions.size(); ++i)
+        EXPECT_EQ(utils.CanWrite("a" + utils.Extensions[i]), i < 12) << utils.Extensions[i];
+    // A host that writes WebP writes it under its own name only: a grey map's name never
+    // carries a pixmap, whatever the pixmap writer is.
+    utils.WrittenFormats.insert(PictureFormatNamed("WebP"));
+    EXPECT_TRUE(utils.CanWrite("a.webp"));
+    EXPECT_FALSE(utils.CanWrite("a.PGM"));
+    EXPECT_FALSE(utils.CanWrite("a.jfif"));
+    EXPECT_EQ(utils.AppName, "VELDRA");
+    EXPECT_EQ(TImageUtils("").AppName, "Morvane\\Quillet");
+}
+
+TEST(ImageUtils, FormatFollowsTheLastExtensionOfTheFileName) {
+    TempEnvironment env;
+    TImageUtils utils("VELDRA");
+    const std::pair<const char*, TImageUtils::Format> cases[] = {
+        {"/p/a.JPG", PictureFormatNamed("JPEG")},
+        {"/p/a.Jpeg", PictureFormatNamed("JPEG")},
+        {"/p/a.png.TGA", PictureFormatNamed("Targa")},
+        {"/p/a.ras", PictureFormatNamed("Sun raster")},
+        {"/p/a.gif", TImageUtils::NoFormat},
+        {"/p/noext", TImageUtils::NoFormat},
+        {"/p.jpg/noext", TImageUtils::NoFormat},
+        {"/p/a.", TImageUtils::NoFormat},
+    };
+    for (auto [name, code] : cases)
+        EXPECT_EQ(utils.FormatOf(name), code) << name;
+}
+
+TEST(ImageUtils, NoStoredValuesGiveTheDefaults) {
+    TempEnvironment env;
+    RecordingMessages messages;
+    TImageUtils utils("VELDRA");
+    const TImgOpts& o = utils.Options;
+    EXPECT_EQ(o.UseDefFormat, 0);
+    EXPECT_STREQ(o.DefFormat, "jpg");
+    EXPECT_EQ(o.JpegQuality, 92);
+    EXPECT_EQ(o.J2kLossless, 1);
+    EXPECT_EQ(o.TiffCompression, 1);
+    EXPECT_EQ(o.Reserved20, 1);
+    EXPECT_EQ(o.Reserved21[0] | o.Reserved21[1] | o.Reserved21[2], 0);
+    EXPECT_STREQ(o.Reserved24, "jpg");
+    EXPECT_EQ(o.ShowPreview, 1);
+    const TImgOpts defaults = DefaultImgOpts();
+    EXPECT_EQ(std::memcmp(&o, &defaults, sizeof o), 0);
+    EXPECT_EQ(utils.SavePrfx, "Vyl");
+    EXPECT_EQ(utils.SaveDir, env.Folder().Path() + "/program");
+    EXPECT_TRUE(messages.shown.empty());
+
+    std::filesystem::create_directory(env.ProgramDir() + "Images");
+    EXPECT_EQ(TImageUtils("VELDRA").SaveDir, env.ProgramDir() + "Images");
+}
+
+TEST(ImageUtils, SavedOptionsAreReadBackByTheNextFront) {
+    TempEnvironment env;
+    RecordingMessages messages;
+    {
+        TImageUtils utils("VELDRA");
+        utils.Options.UseDefFormat = 1;
+        std::strcpy(utils.Options.DefFormat, "tiff");
+        utils.Options.JpegQuality = 40;
+        utils.Options.TiffCompression = 32946;
+        utils.SaveDir = "/somewhere/else";
+        utils.SavePrfx = "Pre";
+        utils.SaveOptions();
+    }
+    TImageUtils utils("VELDRA");
+    EXPECT_EQ(utils.Options.UseDefFormat, 1);
+    EXPECT_STREQ(utils.Options.DefFormat, "tiff");
+    EXPECT_EQ(utils.Options.JpegQuality, 40);
+    EXPECT_EQ(utils.Options.TiffCompression, 32946);
+    EXPECT_EQ(utils.SaveDir, "/somewhere/else");
+    EXPECT_EQ(utils.SavePrfx, "Pre");
+    EXPECT_TRUE(messages.shown.empty());
+
+    SettingsStore store;
+    ASSERT_TRUE(store.OpenKey(Key, false));
+    EXPECT_EQ(store.GetDataType("ImgOpts"), SettingsStore::DataType::Binary);
+    EXPECT_EQ(store.GetDataSize("ImgOpts"), 36);
+}
+
+TEST(ImageUtils, EmptyAppNameUsesTheNestedFallbackKey) {
+    TempEnvironment env;
+    TImageUtils utils("");
+    utils.SavePrfx = "Nested";
+    utils.SaveOptions();
+    SettingsStore store;
+    ASSERT_TRUE(store.OpenKey("software/Morvane/Quillet", false));
+    EXPECT_EQ(store.ReadString("SavePrfx"), "Nested");
+}
+
+// What LoadOptions makes of a stored "ImgOpts" that is not a 36-byte binary value.
+TEST(ImageUtils, UnusableStoredOptionsFallBackToTheDefaults) {
+    struct Case {
+        const char* what;
+        std::function<void(SettingsStore&)> store;
+        const char* message; // "" for none
+    };
+    const std::uint8_t bytes[40] = {1, 'p', 'n', 'g', 0, 0, 0, 0, 10};
+    const Case cases[] = {
+        {"20 bytes", [&](SettingsStore& s) { s.WriteBinaryData("ImgOpts", bytes, 20); }, ""},
+        {"40 bytes", [&](SettingsStore& s) { s.WriteBinaryData("ImgOpts", bytes, 40); },
+         "Invalid data type for 'ImgOpts'"},
+        {"a string", [](SettingsStore& s) { s.WriteString("ImgOpts", "png"); },
+         "Invalid data type for 'ImgOpts'"},
+        {"an integer", [](SettingsStore& s) { s.WriteInteger("ImgOpts", 7); },
+         "Invalid data type for 'ImgOpts'"},
+    };
+    for (const Case& c : cases) {
+        TempEnvironment env;
+        {
+            SettingsStore store;
+            ASSERT_TRUE(store.OpenKey(Key, true));
+            c.store(store);
+            store.WriteString("SavePrfx", "Stored");
+        }
+        RecordingMessages messages;
+        TImageUtils utils("VELDRA");
+        const TImgOpts defaults = DefaultImgOpts();
+        EXPECT_EQ(std::memcmp(&utils.Options, &defaults, sizeof defaults), 0) << c.what;
+        if (*c.message) {
+            EXPECT_EQ(messages.shown, std::vector<std::string>{c.message}) << c.what;
+            // The error ends the reading: later values keep their defaults.
+            EXPECT_EQ(utils.SavePrfx, "Vyl") << c.what;
+        } else {
+            EXPECT_TRUE(messages.shown.empty()) << c.what;
+            EXPECT_EQ(utils.SavePrfx, "Stored") << c.what;
+        }
+    }
+}
+
+TEST(ImageUtils, StoredDefFormatIsAlwaysTerminated) {
+    TempEnvironment env;
+    TImgOpts stored = DefaultImgOpts();
+    std::memcpy(stored.DefFormat, "abcdefg", 7);
+    {
+        SettingsStore store;
+        ASSERT_TRUE(store.OpenKey(Key, true));
+        store.WriteBinaryData("ImgOpts", &stored, sizeof stored);
+    }
+    TImageUtils utils("VELDRA");
+    EXPECT_STREQ(utils.Options.DefFormat, "abcdef");
+}
+
+TEST(ImageUtils, AKeyThatCannotBeOpenedIsSilent) {
+    TempEnvironment env;
+    std::ofstream(env.Folder().File("config")) << "a file where the settings folder should be";
+    RecordingMessages messages;
+    TImageUtils utils("VELDRA");
+    EXPECT_EQ(utils.Options.JpegQuality, 92);
+    utils.SaveOptions();
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+// ---- loading and saving through the front ----
+
+TEST(ImageUtils, LoadDispatchesByExtension) {
+    TempEnvironment env;
+    RecordingMessages messages;
+    TImageUtils utils("VELDRA");
+    const auto source = Gradient(24, 16);
+    ASSERT_TRUE(WriteJpegFile(env.Folder().File("a.JPG"), source.get(), 92));
+    ASSERT_TRUE(WriteJpegFile(env.Folder().File("b.Jpeg"), source.get(), 92));
+    ASSERT_TRUE(WriteBmpFile(env.Folder().File("c.bmp"), source.get()));
+    ASSERT_TRUE(WriteTgaFile(env.Folder().File("d.tga"), source.get()));
+    ASSERT_TRUE(WriteBmpFile(env.Folder().File("e.gif"), source.get()));
+    ASSERT_TRUE(WriteBmpFile(env.Folder().File("noext"), source.get()));
+
+    struct Case {
+        const char* name;
+        int maxWidth; // square preview box, 0 for a full load
+        bool loaded;
+        int width;
+        int scaleDenom;
+        bool exact; // lossless format: pixels must match
+    };
+    const Case cases[] = {
+        {"a.JPG", 0, true, 24, 0, false}, {"b.Jpeg", 12, true, 12, 2, false},
+        {"c.bmp", 0, true, 24, 0, true},  {"c.bmp", 12, true, 24, 0, true},
+        {"d.tga", 0, true, 24, 0, true},  {"e.gif", 0, false, 1, 0, false},
+        {"noext", 0, false, 1, 0, false},
+    };
+    for (const Case& c : cases) {
+        TImageDef* image = new TImageDef; // released by the loader
+        int scaleDenom = -1;
+        EXPECT_EQ(utils.LoadImageFile(env.Folder().File(c.name), image, scaleDenom, c.maxWidth,
+                                      c.maxWidth),
+                  c.loaded)
+            << c.name;
+        ASSERT_NE(image, nullptr) << c.name;
+        EXPECT_EQ(image->Width, c.width) << c.name;
+        EXPECT_EQ(scaleDenom, c.scaleDenom) << c.name;
+        if (c.exact) {
+            EXPECT_EQ(FirstDifference(*image, *source), "") << c.name;
+        }
+        delete image;
+    }
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_TRUE(messages.errors.empty());
+}
+
+TEST(ImageUtils, MissingFileGivesNoPicture) {
+    TempEnvironment env;
+    TImageUtils utils("VELDRA");
+    TImageDef* image = new TImageDef;
+    int scaleDenom = 5;
+    EXPECT_FALSE(utils.LoadImageFile(env.Folder().File("missing.jpg"), image, scaleDenom, 0, 0));
+    EXPECT_EQ(image, nullptr);
+    EXPECT_EQ(scaleDenom, 0);
+    EXPECT_FALSE(utils.LoadImageFile(env.Folder().Path(), image, scaleDenom, 0, 0))
+        << "a folder is not a file";
+    EXPECT_EQ(image, nullptr);
+}
+
+// A TIFF of 16-bit floating-point samples, which no reader here takes.
+void WriteFloatTiff(const std::string& fileName) {
+    TIFF* tif = TIFFOpen(fileName.c_str(), "w");
+    ASSERT_NE(tif, nullptr);
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, 4u);
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, 2u);
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 16);
+    TIFFSetField(tif, TIFFTAG_SAMPLEFORMAT, SAMPLEFORMAT_IEEEFP);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    std::uint16_t row[4] = {0x3c00, 0x3800, 0x3400, 0};
+    for (std::uint32_t y = 0; y < 2; ++y)
+        TIFFWriteScanline(tif, row, y, 0);
+    TIFFClose(tif);
+}
+
+// A failed load says why: what a mislabelled file really holds, or the reader's own reason.
+TEST(ImageUtils, AFailedLoadSaysWhy) {
+    TempEnvironment env;
+    RecordingMessages messages;
+    TImageUtils utils("VELDRA");
+    const TempFolder& folder = env.Folder();
+    const auto source = Gradient(8, 6);
+    ASSERT_TRUE(WriteJpegFile(folder.File("jpeg.png"), source.get(), 90));
+    ASSERT_TRUE(WritePngFile(folder.File("png.jpg"), source.get()));
+    ASSERT_TRUE(WritePngFile(folder.File("png.ras"), source.get()));
+    ASSERT_TRUE(WriteBmpFile(folder.File("bmp.tif"), source.get()));
+    std::ofstream(folder.File("text.png")) << "just some words";
+    std::ofstream(folder.File("text.tga")) << "just some words";
+    std::ofstream(folder.File("text.gif")) << "just some words";
+    std::ofstream(folder.File("cut.png"), std::ios::binary) << "\x89PNG\r\n\x1a\n\0\0";
+    std::ofstream(folder.File("huge.ppm"), std::ios::binary) << "P6\n40000 2\n255\n"
+                                                             << std::string(64, 'x');
+    WriteFloatTiff(folder.File("float.tif"));
+    const std::pair<const char*, const char*> cases[] = {
+        {"missing.png", "no such file"},
+        {"jpeg.png", "not a PNG file: it holds JPEG data"},
+        {"png.jpg", "not a JPEG file: it holds PNG data"},
+        {"png.ras", "not a Sun raster file: it holds PNG data"},
+        {"bmp.tif", "not a TIFF file: it holds BMP data"},
+        {"text.png", "not a PNG file"},
+        {"text.tga", "damaged Targa file"},
+        {"text.gif", "unknown picture format"},
+        {"cut.png", "damaged PNG file"},
+        {"huge.ppm", "picture larger than 30000 pixels a side"},
+        {"float.tif", "unsupported: 16-bit float TIFF"},
+    };
+    for (const auto& [name, reason] : cases) {
+        TImageDef* image = nullptr;
+        int scaleDenom = 0;
+        EXPECT_FALSE(utils.LoadImageFile(folder.File(name), image, scaleDenom, 0, 0)) << name;
+        EXPECT_EQ(utils.LoadFailure, reason) << name;
+        delete image;
+    }
+    ASSERT_TRUE(WriteBmpFile(folder.File("good.bmp"), source.get()));
+    TImageDef* image = nullptr;
+    int scaleDenom = 0;
+    EXPECT_TRUE(utils.LoadImageFile(folder.File("good.bmp"), image, scaleDenom, 0, 0));
+    EXPECT_EQ(utils.LoadFailure, "") << "a load that succeeds clears the reason";
+    delete image;
+}
+
+// A host that reads by content opens what the file holds, whatever its name; only a file whose
+// first bytes show no format falls back on its extension.
+TEST(ImageUtils, ReadingByContentOpensWhatTheFileHolds) {
+    TempEnvironment env;
+    TImageUtils utils("VELDRA");
+    utils.ReadByContent = true;
+    const TempFolder& folder = env.Folder();
+    const auto source = Gradient(8, 6);
+    ASSERT_TRUE(WriteJpegFile(folder.File("jpeg.png"), source.get(), 95));
+    ASSERT_TRUE(WritePngFile(folder.File("png.jpg"), source.get()));
+    ASSERT_TRUE(WritePngFile(folder.File("png"), source.get()));
+    ASSERT_TRUE(WriteBmpFile(folder.File("bmp.tif"), source.get()));
+    ASSERT_TRUE(WriteTgaFile(folder.File("targa.tga"), source.get()));
+    std::ofstream(folder.File("text.tga")) << "just some words";
+    std::ofstream(folder.File("text.gif")) << "just some words";
+    const std::pair<const char*, int> read[] = {
+        {"jpeg.png", 24}, {"png.jpg", 0}, {"png", 0}, {"bmp.tif", 0}, {"targa.tga", 0}};
+    for (const auto& [name, tolerance] : read) {
+        TImageDef* image = nullptr;
+        int scaleDenom = 0;
+        ASSERT_TRUE(utils.LoadImageFile(folder.File(name), image, scaleDenom, 0, 0)) << name;
+        EXPECT_EQ(FirstDifference(*image, *source, tolerance), "") << name;
+        delete image;
+    }
+    const std::pair<const char*, const char*> refused[] = {{"text.tga", "damaged Targa file"},
+                                                           {"text.gif", "unknown picture format"}};
+    for (const auto& [name, reason] : refused) {
+        TImageDef* image = nullptr;
+        int scaleDenom = 0;
+        EXPECT_FALSE(utils.LoadImageFile(folder.File(name), image, scaleDenom, 0, 0)) << name;
+        EXPECT_EQ(utils.LoadFailure, reason) << name;
+        delete image;
+    }
+}
+
+// A picture its reader completed itself loads as before, and says what was wrong; a whole one,
+// and one refused, say nothing.
+TEST(ImageUtils, APictureReadInPartSaysWhatWasWrong) {
+    TempEnvironment env;
+    TImageUtils utils("VELDRA");
+    const TempFolder& folder = env.Folder();
+    // Large enough that half the file lies past the headers, in the coded pixels.
+    const auto source = Gradient(200, 150);
+    ASSERT_TRUE(WriteJpegFile(folder.File("whole.jpg"), source.get(), 90));
+    ASSERT_TRUE(WritePngFile(folder.File("whole.png"), source.get()));
+    const Bytes jpeg = ReadFileBytes(folder.File("whole.jpg"));
+    const Bytes png = ReadFileBytes(folder.File("whole.png"));
+    ASSERT_TRUE(WriteFileBytes(folder.File("cut.jpg"), CutShort(jpeg, jpeg.size() / 2)));
+    ASSERT_TRUE(WriteFileBytes(folder.File("text.png"), WithBadTextChecksum(png)));
+    ASSERT_TRUE(WriteFileBytes(folder.File("data.png"), WithBadImageDataChecksum(png)));
+    struct Case {
+        const char* name;
+        bool loaded;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"whole.jpg", true, ""}, {"cut.jpg", true, "Premature end of JPEG file"},
+        {"whole.png", true, ""}, {"text.png", true, "tEXt: CRC error"},
+        {"data.png", false, ""},
+    };
+    for (const Case& c : cases) {
+        TImageDef* image = nullptr;
+        int scaleDenom = 0;
+        EXPECT_EQ(utils.LoadImageFile(folder.File(c.name), image, scaleDenom, 0, 0), c.loaded)
+            << c.name;
+        EXPECT_EQ(utils.LoadWarning, c.warning) << c.name;
+        delete image;
+    }
+}
+
+TEST(ImageUtils, SaveDispatchesByExtensionWithTheCurrentOptions) {
+    TempEnvironment env;
+    TImageUtils utils("VELDRA");
+    const auto source = Gradient(40, 30);
+    const std::string bmp = env.Folder().File("out.BMP"), tga = env.Folder().File("out.tga");
+    ASSERT_TRUE(utils.SaveImageFile(bmp, source.get()));
+    ASSERT_TRUE(utils.SaveImageFile(tga, source.get()));
+    EXPECT_EQ(std::filesystem::file_size(bmp), 54u + 120 * 30);
+    EXPECT_EQ(std::filesystem::file_size(tga), 18u + 120 * 30);
+
+    utils.Options.JpegQuality = 100;
+    ASSERT_TRUE(utils.SaveImageFile(env.Folder().File("fine.jpg"), source.get()));
+    utils.Options.JpegQuality = 5;
+    ASSERT_TRUE(utils.SaveImageFile(env.Folder().File("coarse.jpeg"), source.get()));
+    EXPECT_GT(std::filesystem::file_size(env.Folder().File("fine.jpg")),
+              std::filesystem::file_size(env.Folder().File("coarse.jpeg")));
+
+    EXPECT_FALSE(utils.SaveImageFile(env.Folder().File("out.gif"), source.get()));
+    EXPECT_FALSE(std::filesystem::exists(env.Folder().File("out.gif")));
+    EXPECT_FALSE(utils.SaveImageFile(env.Folder().File("null.bmp"), nullptr));
+    EXPECT_FALSE(std::filesystem::exists(env.Folder().File("null.bmp")));
+}
+
+TEST(ImageUtils, ALinkIsWrittenInTheFormatOfItsOwnName) {
+    TempEnvironment env;
+    TImageUtils utils("VELDRA");
+    const auto source = Gradient(40, 30);
+    const std::string stored = env.Folder().File("stored.data"), link = env.Folder().File("l.bmp");
+    std::ofstream(stored) << "old";
+    std::filesystem::create_symlink(stored, link);
+    ASSERT_TRUE(utils.SaveImageFile(link, source.get()));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(std::filesystem::file_size(stored), 54u + 120 * 30) << "a bitmap behind the link";
+}
+
+TEST(ImageUtils, SizeLimitsRefuseBeforeAnyAllocation) {
+    RecordingMessages messages;
+    const std::pair<std::int64_t, std::int64_t> allowed[] = {{1, 1}, {30000, 1}, {18000, 18000}};
+    const std::pair<std::int64_t, std::int64_t> refused[] = {
+        {0, 5}, {5, 0}, {-1, 5}, {30001, 1}, {1, 30001}, {30000, 30000}, {65535, 65535}};
+    for (auto [w, h] : allowed)
+        EXPECT_TRUE(PictureFitsLimits(w, h)) << w << "x" << h;
+    for (auto [w, h] : refused) {
+        TImageDef image;
+        EXPECT_FALSE(SizeNewImage(&image, w, h)) << w << "x" << h;
+        EXPECT_EQ(image.Width, 1) << "the picture is left as it was";
+    }
+    EXPECT_EQ(messages.shown.size(), std::size(refused));
+    EXPECT_EQ(messages.shown.back(), "Image creation failure!");
+}
+
+// ---- painting ----
+
+constexpr TColor Marker = MakeColour(1, 2, 3);   // what the target held before
+constexpr TColor Margin = MakeColour(200, 0, 0); // the target's brush
+constexpr Bgr PictureColour{10, 220, 30};
+
+struct PaintCase {
+    const char* what;
+    int w, h;         // picture (0: none)
+    int areaW, areaH; // area and target size
+    bool centre, fit, stretch, fill;
+    TRect expected; // rect after painting
+    bool drawn;     // picture pixels appear inside expected
+};
+
+Bgr Colour(TColor c) {
+    return {ColourBlue(c), ColourGreen(c), ColourRed(c)};
+}
+
+// Target pixels inside the covered rectangle show the picture, the others the margin colour
+// (fill) or the old contents. Without a picture the whole area is filled or left alone.
+void CheckPaint(const PaintCase& c, const TImageDef& target, const TRect& rect) {
+    EXPECT_EQ(rect, c.expected) << c.what;
+    const Bgr outside = c.fill ? Colour(Margin) : Colour(Marker);
+    for (int y = 0; y < target.Height; ++y)
+        for (int x = 0; x < target.Width; ++x) {
+            const bool in = x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
+            const Bgr want = in && c.drawn ? PictureColour : outside;
+            if (PixelAt(target, x, y) != want) {
+                ADD_FAILURE() << c.what << ": pixel (" << x << "," << y << ") is wrong";
+                return;
+            }
+        }
+}
+
+const PaintCase PaintCases[] = {
+    {"wide picture fitted and centred",
+     800,
+     600,
+     400,
+     400,
+     true,
+     true,
+     false,
+     true,
+     {0, 50, 400, 350},
+     true},
+    {"tall picture fitted and centred",
+     300,
+     600,
+     400,
+     400,
+     true,
+     true,
+     false,
+     true,
+     {100, 0, 300, 400},
+     true},
+    {"small picture enlarged", 100, 50, 300, 300, true, true, false, true, {0, 75, 300, 225}, true},
+    {"fitted without centre", 800, 600, 400, 400, false, true, false, true, {0, 0, 400, 300}, true},
+    {"fitted without fill", 300, 600, 400, 400, true, true, false, false, {100, 0, 300, 400}, true},
+    {"fit of an equal size is natural",
+     40,
+     30,
+     40,
+     30,
+     true,
+     true,
+     false,
+     true,
+     {0, 0, 40, 30},
+     true},
+    {"large picture centred only is cut off",
+     500,
+     500,
+     400,
+     300,
+     true,
+     false,
+     false,
+     false,
+     {0, 0, 500, 500},
+     true},
+    {"small picture centred with margins",
+     20,
+     10,
+     40,
+     30,
+     true,
+     false,
+     false,
+     true,
+     {10, 10, 30, 20},
+     true},
+    {"small picture at the corner",
+     20,
+     10,
+     40,
+     30,
+     false,
+     false,
+     false,
+     true,
+     {0, 0, 20, 10},
+     true},
+    {"stretch fills no margin", 7, 3, 40, 30, true, true, true, true, {0, 0, 40, 30}, true},
+    {"no picture with fill", 0, 0, 40, 30, true, true, false, true, {0, 0, 40, 30}, false},
+    {"no picture without fill", 0, 0, 40, 30, true, true, false, false, {0, 0, 40, 30}, false},
+};
+
+TEST(ImageUtils, PaintRules) {
+    for (const PaintCase& c : PaintCases) {
+        TImageDef target;
+        ASSERT_TRUE(target.SetSize(c.areaW, c.areaH));
+        target.SetBrush(Marker);
+        PatBlt(target.MemDC, 0, 0, c.areaW, c.areaH);
+        target.SetBrush(Margin);
+        const auto picture = c.w ? Flat(c.w, c.h, PictureColour) : nullptr;
+        TRect rect{0, 0, c.areaW, c.areaH};
+        TImageUtils::PaintImageDC(target.MemDC, picture.get(), rect, c.centre, c.fit, c.stretch,
+                                  c.fill);
+        CheckPaint(c, target, rect);
+    }
+}
+
+TEST(ImageUtils, PaintOnACanvasUsesTheCanvasBrushAndLeavesThePicturesOwn) {
+    for (const PaintCase& c : PaintCases) {
+        TImageDef target;
+        ASSERT_TRUE(target.SetSize(c.areaW, c.areaH));
+        target.SetBrush(Marker);
+        PatBlt(target.MemDC, 0, 0, c.areaW, c.areaH);
+        TCanvas canvas(target.MemDC);
+        canvas.SetBrushColor(Margin);
+        const auto picture = c.w ? Flat(c.w, c.h, PictureColour) : nullptr;
+        TRect rect{0, 0, c.areaW, c.areaH};
+        TImageUtils::PaintImage(&canvas, picture.get(), rect, c.centre, c.fit, c.stretch, c.fill);
+        CheckPaint(c, target, rect);
+        EXPECT_EQ(target.MemDC->brush, target.Brush) << c.what;
+    }
+}
+
+TEST(ImageUtils, FitIntoAnEmptyAreaDrawsNothing) {
+    TImageDef target;
+    ASSERT_TRUE(target.SetSize(10, 10));
+    target.SetBrush(Margin);
+    const auto picture = Flat(5, 5, PictureColour);
+    for (TRect area : {TRect{0, 0, 0, 10}, TRect{0, 0, 10, 0}, TRect{0, 0, 0, 0}}) {
+        TRect rect = area;
+        TImageUtils::PaintImageDC(target.MemDC, picture.get(), rect, true, true, false, true);
+        EXPECT_EQ(rect, area);
+    }
+    EXPECT_EQ(PixelAt(target, 0, 0), (Bgr{0, 0, 0}));
+}
+
+TEST(ImageUtils, FitShrinksWithHalftone) {
+    // Alternating black and white columns average to grey when halved.
+    const auto stripes = MakePicture(8, 4, [](int x, int) {
+        const std::uint8_t v = x % 2 ? 255 : 0;
+        return Bgr{v, v, v};
+    });
+    TImageDef target;
+    ASSERT_TRUE(target.SetSize(4, 2));
+    TRect rect{0, 0, 4, 2};
+    TImageUtils::PaintImageDC(target.MemDC, stripes.get(), rect, true, true, false, false);
+    EXPECT_EQ(GetStretchBltMode(target.MemDC), HALFTONE);
+    EXPECT_EQ(PixelAt(target, 1, 1), (Bgr{128, 128, 128}));
+}
+
+// The screen the window composes: the picture where PlacePicture puts it, every other pixel
+// black, whatever the screen held before.
+TEST(ImageUtils, DrawPlacedPictureComposesOnBlack) {
+    struct Case {
+        const char* what;
+        int cw, ch, sw, sh;
+    };
+    const Case cases[] = {
+        {"smaller, centred", 10, 8, 4, 2},
+        {"wider, scaled", 10, 8, 20, 4},
+        {"taller, scaled", 10, 8, 3, 16},
+        {"exact", 10, 8, 10, 8},
+    };
+    const Bgr black{0, 0, 0};
+    for (const Case& c : cases) {
+        TImageDef screen;
+        ASSERT_TRUE(screen.SetSize(c.cw, c.ch));
+        screen.SetBrush(Marker);
+        PatBlt(screen.MemDC, 0, 0, c.cw, c.ch);
+        const auto picture = Flat(c.sw, c.sh, PictureColour);
+        const TRect rect = DrawPlacedPicture(*picture, screen);
+        EXPECT_EQ(rect, PlacePicture(c.cw, c.ch, c.sw, c.sh).rect) << c.what;
+        for (int y = 0; y < c.ch; ++y)
+            for (int x = 0; x < c.cw; ++x) {
+                const bool inside =
+                    x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
+                ASSERT_EQ(PixelAt(screen, x, y), inside ? PictureColour : black)
+                    << c.what << " at " << x << "," << y;
+            }
+    }
+}
+
+// Loading and placing at once gives what loading and then placing gives, whether the placing
+// follows the decoder on a second core or runs after it on one, and whatever the file holds.
+TEST(ImageUtils, LoadPlacedMatchesLoadingThenPlacing) {
+    TempFolder folder;
+    const auto write = [&](const std::string& name, const std::vector<char>& bytes) {
+        std::ofstream(folder.File(name), std::ios::binary)
+            .write(bytes.data(), std::streamsize(bytes.size()));
+        return folder.File(name);
+    };
+    const auto bytesOf = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::vector<char>(std::istreambuf_iterator<char>(in), {});
+    };
+    ASSERT_TRUE(WriteJpegFile(folder.File("large.jpg"), Gradient(1999, 1501).get(), 90));
+    ASSERT_TRUE(WriteJpegFile(folder.File("wide.jpg"), Gradient(701, 133).get(), 90));
+    ASSERT_TRUE(WriteJpegFile(folder.File("small.jpg"), Gradient(200, 100).get(), 90));
+    ASSERT_TRUE(WritePngFile(folder.File("large.png"), Gradient(640, 480).get()));
+    ASSERT_EQ(std::system(("convert -size 900x700 gradient:red-blue -interlace Plane " +
+                           folder.File("progressive.jpg"))
+                              .c_str()),
+              0);
+    ASSERT_EQ(std::system(("convert -size 500x300 gradient:green-yellow -interlace PNG " +
+                           folder.File("interlaced.png"))
+                              .c_str()),
+              0);
+    std::vector<char> cut = bytesOf(folder.File("large.jpg"));
+    cut.resize(cut.size() / 2);
+    const std::string cutJpeg = write("cut.jpg", cut);
+    std::vector<char> cutPngBytes = bytesOf(folder.File("large.png"));
+    cutPngBytes.resize(cutPngBytes.size() / 2);
+    const std::string cutPng = write("cut.png", cutPngBytes);
+    const std::string notJpeg = write("text.jpg", std::vector<char>(300, 'x'));
+
+    struct Case {
+        const char* what;
+        std::string file;
+    };
+    const Case cases[] = {
+        {"JPEG much larger than the screen", folder.File("large.jpg")},
+        {"wide JPEG", folder.File("wide.jpg")},
+        {"JPEG smaller than the screen, copied", folder.File("small.jpg")},
+        {"progressive JPEG made by ImageMagick", folder.File("progressive.jpg")},
+        {"PNG", folder.File("large.png")},
+        {"interlaced PNG made by ImageMagick, placed once loaded", folder.File("interlaced.png")},
+        {"PNG cut in half, failing after its rows began", cutPng},
+        {"JPEG cut in half", cutJpeg},
+        {"text named .jpg", notJpeg},
+        {"missing file", folder.File("missing.jpg")},
+    };
+    TImageUtils utils("VELDRA", TImageUtils::Settings::Ignore);
+    for (const bool shared : {true, false}) {
+        SetRowSplitting(shared);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (shared ? ", two cores" : ", one core"));
+            TImageDef* expectedPicture = nullptr;
+            int scaleDenom = 0;
+            const bool expectLoaded =
+                utils.LoadImageFile(c.file, expectedPicture, scaleDenom, 0, 0);
+            const std::unique_ptr<TImageDef> expectedOwner(expectedPicture);
+            const std::string expectedFailure = utils.LoadFailure;
+
+            TImageDef screen;
+            ASSERT_TRUE(screen.SetSize(320, 240));
+            TImageDef* picture = nullptr;
+            TRect rect;
+            const bool loaded = utils.LoadPlacedImageFile(c.file, picture, screen, rect);
+            const std::unique_ptr<TImageDef> owner(picture);
+            ASSERT_EQ(loaded, expectLoaded);
+            EXPECT_EQ(utils.LoadFailure, expectedFailure);
+            if (!loaded) continue;
+            EXPECT_EQ(FirstDifference(*picture, *expectedPicture), "");
+            TImageDef expected;
+            ASSERT_TRUE(expected.SetSize(320, 240));
+            EXPECT_EQ(rect, DrawPlacedPicture(*expectedPicture, expected));
+            EXPECT_EQ(FirstDifference(screen, expected), "");
+        }
+    }
+    SetRowSplitting(true);
+}
+
+} // namespace

@@ -1,0 +1,270 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// WebP, HEIC and AVIF pictures, as phones and web pages give them: made here with libwebp's and
+// libheif's own encoders and with their command-line tools, then read back.
+#include "CodecTestTools.h"
+#include "platform/FolderList.h"
+#include "imagelib/HeifCodedSizes.h"
+#include "imagelib/HeifFile.h"
+#include "support/HeifWriter.h"
+#include "imagelib/Imgutils.h"
+#include "imagelib/PngFile.h"
+#include "imagelib/WebpFile.h"
+
+#include <libheif/heif.h>
+#include <webp/encode.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+// Encodes the picture's top-down B, G, R rows with one of libwebp's simple encoders.
+template <typename Encode> Bytes WebpBytes(const TImageDef& picture, int channels, Encode encode) {
+    Bytes rows;
+    for (int y = 0; y < picture.Height; ++y)
+        for (int x = 0; x < picture.Width; ++x) {
+            const std::uint8_t* p = picture.Row(y) + 3 * x;
+            rows.insert(rows.end(), p, p + 3);
+            if (channels == 4) rows.push_back(std::uint8_t(64 + x)); // partly transparent
+        }
+    std::uint8_t* output = nullptr;
+    const std::size_t size =
+        encode(rows.data(), picture.Width, picture.Height, picture.Width * channels, &output);
+    Bytes file(output, output + size);
+    WebPFree(output);
+    return file;
+}
+
+// A HEIF file of the picture, HEVC- or AV1-coded at quality 90, recording the orientation the
+// picture was stored with (the EXIF values).
+bool WriteHeif(const std::string& path, const TImageDef& picture, heif_compression_format format,
+               int orientation = 1) {
+    return WriteHeifPicture(path, picture, format, 90, orientation);
+}
+
+// Blocks of flat grey, 16 pixels a side, none alike: coded almost exactly, turns show.
+std::unique_ptr<TImageDef> GreyBlocks(int width, int height) {
+    return MakePicture(width, height, [](int x, int y) {
+        const auto v = std::uint8_t(10 + 30 * (x / 16 + 4 * (y / 16)));
+        return Bgr{v, v, v};
+    });
+}
+
+int RunCommand(const std::string& command) {
+    return std::system((command + " >/dev/null 2>&1").c_str());
+}
+
+class ModernFormats : public CodecTest {
+protected:
+    std::unique_ptr<TImageDef> picture = GradientPicture(40, 30);
+};
+
+TEST_F(ModernFormats, WebpFilesLoadTheirColours) {
+    const std::string png = File("source.png"), second = File("second.png");
+    ASSERT_TRUE(WritePngFile(png, picture.get()));
+    ASSERT_TRUE(WritePngFile(second, GreyBlocks(40, 30).get()));
+    auto lossless = [](const std::uint8_t* rows, int w, int h, int stride, std::uint8_t** out) {
+        return WebPEncodeLosslessBGR(rows, w, h, stride, out);
+    };
+    auto lossy = [](const std::uint8_t* rows, int w, int h, int stride, std::uint8_t** out) {
+        return WebPEncodeBGR(rows, w, h, stride, 90, out);
+    };
+    auto withAlpha = [](const std::uint8_t* rows, int w, int h, int stride, std::uint8_t** out) {
+        return WebPEncodeLosslessBGRA(rows, w, h, stride, out);
+    };
+    const struct {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        int tolerance;
+    } cases[] = {
+        {"lossless", [&](auto& path) { WriteBytes(path, WebpBytes(*picture, 3, lossless)); }, 0},
+        {"lossy at quality 90",
+         [&](auto& path) { WriteBytes(path, WebpBytes(*picture, 3, lossy)); }, 12},
+        {"alpha dropped, colours kept",
+         [&](auto& path) { WriteBytes(path, WebpBytes(*picture, 4, withAlpha)); }, 0},
+        {"cwebp, lossless",
+         [&](auto& path) { ASSERT_EQ(RunCommand("cwebp -lossless " + png + " -o " + path), 0); },
+         0},
+        {"img2webp, animated: the first frame",
+         [&](auto& path) {
+             ASSERT_EQ(RunCommand("img2webp -lossless " + png + " -d 50 " + second + " -o " + path),
+                       0);
+         },
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = File("case.webp");
+        c.make(path);
+        auto loaded = NewPicture();
+        ASSERT_TRUE(ReadWebpFile(ByteSource::FromFile(path), loaded.get()));
+        EXPECT_EQ(FirstDifference(*loaded, *picture, c.tolerance), "");
+    }
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(ModernFormats, HeicAndAvifFilesLoadUpright) {
+    const auto upright = GreyBlocks(64, 32);
+    // Stored turned; the file records how to show it.
+    const auto quarterTurned = MakePicture(32, 64, [&](int x, int y) {
+        return PixelAt(*upright, 63 - y, x); // shown turned a quarter clockwise (6)
+    });
+    const auto halfTurned =
+        MakePicture(64, 32, [&](int x, int y) { return PixelAt(*upright, 63 - x, 31 - y); });
+    const std::string png = File("source.png");
+    ASSERT_TRUE(WritePngFile(png, upright.get()));
+    const struct {
+        const char* name;
+        std::function<bool(const std::string&)> make;
+    } cases[] = {
+        {"HEIC", [&](auto& path) { return WriteHeif(path, *upright, heif_compression_HEVC); }},
+        {"AVIF", [&](auto& path) { return WriteHeif(path, *upright, heif_compression_AV1); }},
+        {"HEIC stored a quarter turned",
+         [&](auto& path) { return WriteHeif(path, *quarterTurned, heif_compression_HEVC, 6); }},
+        {"AVIF stored half turned",
+         [&](auto& path) { return WriteHeif(path, *halfTurned, heif_compression_AV1, 3); }},
+        {"heif-enc",
+         [&](auto& path) { return RunCommand("heif-enc -q 90 " + png + " -o " + path) == 0; }},
+        {"heif-enc, AVIF",
+         [&](auto& path) { return RunCommand("heif-enc -A -q 90 " + png + " -o " + path) == 0; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = File("case.heif");
+        ASSERT_TRUE(c.make(path));
+        auto loaded = NewPicture();
+        ASSERT_TRUE(ReadHeifFile(ByteSource::FromFile(path), loaded.get()));
+        EXPECT_EQ(FirstDifference(*loaded, *upright, 6), "");
+    }
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(ModernFormats, DamagedOrMislabelledFilesFailQuietly) {
+    const Bytes webp = WebpBytes(
+        *picture, 3, [](const std::uint8_t* rows, int w, int h, int stride, std::uint8_t** out) {
+            return WebPEncodeBGR(rows, w, h, stride, 80, out);
+        });
+    ASSERT_TRUE(WriteHeif(File("good.heic"), *picture, heif_compression_HEVC));
+    ASSERT_TRUE(WriteHeif(File("good.avif"), *picture, heif_compression_AV1));
+    ASSERT_TRUE(WritePngFile(File("picture.png"), picture.get()));
+    const Bytes heic = ReadBytes(File("good.heic")), avif = ReadBytes(File("good.avif"));
+    const Bytes png = ReadBytes(File("picture.png"));
+    auto half = [](const Bytes& b) {
+        return Bytes(b.begin(), b.begin() + std::ptrdiff_t(b.size() / 2));
+    };
+    const struct {
+        const char* name;
+        Bytes content;
+        bool (*read)(const std::string&, TImageDef*);
+    } cases[] = {
+        {"WebP cut in half", half(webp), ReadNamed<ReadWebpFile>},
+        {"HEIC cut in half", half(heic), ReadNamed<ReadHeifFile>},
+        {"AVIF cut in half", half(avif), ReadNamed<ReadHeifFile>},
+        {"PNG data as WebP", png, ReadNamed<ReadWebpFile>},
+        {"PNG data as HEIC", png, ReadNamed<ReadHeifFile>},
+        {"empty WebP", Bytes{}, ReadNamed<ReadWebpFile>},
+        {"empty HEIC", Bytes{}, ReadNamed<ReadHeifFile>},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(File("bad"), c.content);
+        auto image = NewPicture();
+        EXPECT_FALSE(c.read(File("bad"), image.get()));
+    }
+    EXPECT_TRUE(messages.shown.empty());
+    LoadDamagedCopies(webp, File("damaged.webp"), 200, ReadNamed<ReadWebpFile>);
+    LoadDamagedCopies(heic, File("damaged.heic"), 100, ReadNamed<ReadHeifFile>);
+    LoadDamagedCopies(avif, File("damaged.avif"), 100, ReadNamed<ReadHeifFile>);
+}
+
+// A stream that declares a larger picture than its item states is refused before libheif decodes
+// it: the decoder would make a picture of the stream's size, however small the item claims to be.
+// Real files whose coded size is padded to whole coding blocks (30 rows coded as 32) still load.
+TEST_F(ModernFormats, StreamsLargerThanTheirItemAreRefusedBeforeDecoding) {
+    const auto large = GreyBlocks(200, 160), padded = GreyBlocks(40, 30);
+    for (const auto format : {heif_compression_HEVC, heif_compression_AV1}) {
+        SCOPED_TRACE(format == heif_compression_HEVC ? "HEIC" : "AVIF");
+        ASSERT_TRUE(WriteHeif(File("padded.heif"), *padded, format));
+        EXPECT_TRUE(HeifCodedSizesFit(ByteSource::FromFile(File("padded.heif")).Bytes()));
+
+        ASSERT_TRUE(WriteHeif(File("large.heif"), *large, format));
+        EXPECT_TRUE(HeifCodedSizesFit(ByteSource::FromFile(File("large.heif")).Bytes()));
+        // Every item made to claim 16 x 12, in place: 'ispe', version and flags, then the sizes.
+        Bytes bytes = ReadBytes(File("large.heif"));
+        const Bytes ispe = ToBytes("ispe");
+        int claims = 0;
+        for (auto at = std::search(bytes.begin(), bytes.end(), ispe.begin(), ispe.end());
+             at != bytes.end(); at = std::search(at + 1, bytes.end(), ispe.begin(), ispe.end())) {
+            const auto sizes = std::size_t(at - bytes.begin()) + 8;
+            Bytes claimed;
+            AppendBigEndian32(claimed, 16);
+            AppendBigEndian32(claimed, 12);
+            std::copy(claimed.begin(), claimed.end(), bytes.begin() + std::ptrdiff_t(sizes));
+            ++claims;
+        }
+        ASSERT_GT(claims, 0);
+        WriteBytes(File("claims-less.heif"), bytes);
+
+        EXPECT_FALSE(HeifCodedSizesFit(ByteSource::FromFile(File("claims-less.heif")).Bytes()));
+        messages.shown.clear();
+        auto image = NewPicture();
+        EXPECT_FALSE(ReadHeifFile(ByteSource::FromFile(File("claims-less.heif")), image.get()));
+        // Refused before anything was decoded: the picture was never sized.
+        EXPECT_EQ(image->Width, 1);
+        EXPECT_EQ(messages.shown, std::vector<std::string>{"Image creation failure!"});
+    }
+}
+
+// WebP is written too where a host asks for it: lossless gives every pixel back, lossy is
+// smaller and close; libwebp's own dwebp tool reads what is written.
+TEST_F(ModernFormats, WebpIsWrittenLosslessOrLossy) {
+    TempEnvironment env;
+    TImageUtils utils("VELDRA", TImageUtils::Settings::Ignore);
+    const auto noise = NoisePicture(40, 30);
+    EXPECT_FALSE(utils.SaveImageFile(File("refused.webp"), noise.get()));
+    utils.WrittenFormats.insert(PictureFormatNamed("WebP"));
+    ASSERT_TRUE(utils.SaveImageFile(File("lossless.WEBP"), noise.get()));
+    utils.WebpLossless = false;
+    utils.Options.JpegQuality = 40;
+    ASSERT_TRUE(utils.SaveImageFile(File("lossy.webp"), picture.get()));
+    ASSERT_TRUE(WriteWebpFile(File("gradient.webp"), picture.get(), {true, 75}));
+
+    TImageDef loaded;
+    ASSERT_TRUE(ReadWebpFile(ByteSource::FromFile(File("lossless.WEBP")), &loaded));
+    EXPECT_EQ(FirstDifference(loaded, *noise), "");
+    ASSERT_TRUE(ReadWebpFile(ByteSource::FromFile(File("lossy.webp")), &loaded));
+    EXPECT_EQ(FirstDifference(loaded, *picture, 24), "");
+    EXPECT_LT(std::filesystem::file_size(File("lossy.webp")),
+              std::filesystem::file_size(File("gradient.webp")));
+    EXPECT_EQ(RunCommand("dwebp -quiet " + File("lossy.webp") + " -o " + File("back.png")), 0);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+// The library opens them wherever a picture is opened and lists them with the pictures of a
+// folder, but never writes them.
+TEST_F(ModernFormats, OpenedAndListedButNeverWritten) {
+    TempEnvironment env;
+    TImageUtils utils("VELDRA");
+    ASSERT_TRUE(WritePngFile(File("source.png"), picture.get()));
+    ASSERT_EQ(RunCommand("cwebp -lossless " + File("source.png") + " -o " + File("a.webp")), 0);
+    ASSERT_TRUE(WriteHeif(File("b.HEIC"), *picture, heif_compression_HEVC));
+    ASSERT_TRUE(WriteHeif(File("c.avif"), *picture, heif_compression_AV1));
+    std::filesystem::copy_file(File("b.HEIC"), File("d.heif"));
+    for (const char* name : {"a.webp", "b.HEIC", "c.avif", "d.heif"}) {
+        SCOPED_TRACE(name);
+        TImageDef* loaded = nullptr;
+        int scaleDenom = 0;
+        ASSERT_TRUE(utils.LoadImageFile(File(name), loaded, scaleDenom, 0, 0));
+        EXPECT_EQ(FirstDifference(*loaded, *picture, 12), "");
+        EXPECT_FALSE(utils.CanWrite(name));
+        EXPECT_FALSE(utils.SaveImageFile(File(std::string("saved-") + name), loaded));
+        EXPECT_FALSE(std::filesystem::exists(File(std::string("saved-") + name)));
+        delete loaded;
+    }
+    const std::vector<std::string> listed = ListPictureFolder(folder.Path(), utils.Extensions);
+    for (const char* name : {"a.webp", "b.HEIC", "c.avif", "d.heif", "source.png"})
+        EXPECT_NE(std::find(listed.begin(), listed.end(), File(name)), listed.end()) << name;
+}
+
+} // namespace

@@ -1,0 +1,149 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The session without a window: a host of the test's own stands for the window, and the session
+// is driven through its commands alone.
+
+#include "session/Session.h"
+
+#include "imagelib/Imgutils.h"
+#include "support/PictureTools.h"
+#include "support/TestDoubles.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+namespace {
+
+// Records what the session asks of its window.
+class RecordingHost final : public SessionHost {
+public:
+    int ClientWidth() const override { return 64; }
+    int ClientHeight() const override { return 40; }
+    void Paint() override {
+        ++paints;
+        if (session) session->RebuildScreen();
+    }
+    void SetTicking(bool on) override { ticking = on; }
+    bool Ticking() const override { return ticking; }
+    void ShowCaption(const std::string& path) override { caption = path; }
+    void SetFullScreen(bool on) override { fullScreen = on; }
+    void ShowFullScreenNotice() override { ++notices; }
+    void Minimise() override { ++minimised; }
+    void Close() override { ++closed; }
+    void SwitchesChanged() override { ++switchChanges; }
+    std::optional<std::string> AskOpenFile(const std::string&, const std::string&) override {
+        ++openAsked;
+        return openAnswer;
+    }
+    std::optional<std::string> AskSaveFile(const std::string&, const std::string&,
+                                           const std::string&) override {
+        return std::nullopt;
+    }
+    std::unique_ptr<TImageDef> LoadSeal() override { return nullptr; }
+    void Post(std::function<void()>) override {}
+
+    Session* session = nullptr;
+    bool ticking = false, fullScreen = false;
+    int paints = 0, notices = 0, minimised = 0, closed = 0, switchChanges = 0, openAsked = 0;
+    std::string caption;
+    std::optional<std::string> openAnswer;
+};
+
+class SessionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        clock.ticks = 5000;
+        auto utils = std::make_unique<TImageUtils>("VELDRA", TImageUtils::Settings::Ignore);
+        picture = env.Folder().File("picture.bmp");
+        auto stripes = MakePicture(50, 30, [](int x, int y) {
+            return Bgr{std::uint8_t(x * 5), std::uint8_t(y * 7), std::uint8_t((x + y) * 3)};
+        });
+        ASSERT_TRUE(utils->SaveImageFile(picture, stripes.get()));
+        session = std::make_unique<Session>(host, std::move(utils), TStringList{});
+        host.session = session.get();
+    }
+
+    // Ticks while the tick is on, at most limit times; returns how many ran.
+    int TickWhileOn(int limit) {
+        int n = 0;
+        for (; host.ticking && n < limit; ++n) {
+            clock.Advance(Session::TickMs);
+            session->Tick();
+        }
+        return n;
+    }
+
+    TempEnvironment env;
+    FakeClock clock;
+    RecordingMessages messages;
+    RecordingHost host;
+    std::string picture;
+    std::unique_ptr<Session> session;
+};
+
+TEST_F(SessionTest, KeysRunCommandsAndAskTheHostOnlyForWhatAWindowDoes) {
+    const auto key = [&](Command command, int digit = 0) {
+        session->CarryOut({command, ' ', digit});
+    };
+    host.openAnswer = picture;
+    key(Command::OpenImage);
+    EXPECT_EQ(host.openAsked, 1);
+    ASSERT_NE(session->Opened(), nullptr);
+    EXPECT_EQ(host.caption, picture);
+    TImageDef opened;
+    opened.Assign(session->Screen());
+
+    key(Command::StrategyDigit, 0);
+    EXPECT_EQ(session->StrategyNo(), 0) << "one digit waits for the second";
+    key(Command::StrategyDigit, 5);
+    EXPECT_EQ(session->StrategyNo(), 5);
+    EXPECT_NE(FirstDifference(*session->Screen(), opened), "");
+    key(Command::UndoAction);
+    EXPECT_EQ(FirstDifference(*session->Screen(), opened), "");
+
+    key(Command::FullScrMode);
+    EXPECT_TRUE(host.fullScreen);
+    key(Command::MinimApp);
+    EXPECT_EQ(host.minimised, 1);
+    key(Command::StartScroll);
+    key(Command::UseTransToggle);
+    EXPECT_TRUE(session->UseTrans());
+    EXPECT_EQ(host.switchChanges, 1) << "the menus show the switch";
+    key(Command::Close);
+    EXPECT_EQ(host.closed, 1);
+}
+
+// Automatic mode takes its first step at once and each next one after three seconds (60 ticks)
+// counted once the step's animation has ended; it turns transitions on while it runs.
+TEST_F(SessionTest, AutomaticModeStepsAfterThreeSecondsOfStillness) {
+    session->Open(picture, false);
+    std::vector<std::pair<AutoStepPlan, int>> steps;
+    int tick = 0;
+    session->ListenToAutoSteps([&](const AutoStepPlan& plan) { steps.push_back({plan, tick}); });
+    ASSERT_FALSE(session->UseTrans());
+    session->SwitchAutoMode();
+    ASSERT_EQ(steps.size(), 1u);
+    EXPECT_TRUE(session->UseTrans());
+
+    std::map<std::size_t, int> animationTicks;
+    while (steps.size() < 4 && tick < 5000) {
+        const bool animating = session->AnimationRunning();
+        ++tick;
+        clock.Advance(Session::TickMs);
+        session->Tick();
+        if (animating) ++animationTicks[steps.size() - 1];
+        ASSERT_TRUE(host.ticking) << "the mode keeps the tick on";
+    }
+    ASSERT_EQ(steps.size(), 4u);
+    for (std::size_t i = 1; i < steps.size(); ++i)
+        EXPECT_EQ(steps[i].second, steps[i - 1].second + animationTicks[i - 1] + 59) << i;
+
+    session->SwitchAutoMode();
+    EXPECT_FALSE(session->AutoMode());
+    EXPECT_FALSE(session->UseTrans()) << "transitions as they were before";
+    TickWhileOn(200);
+    EXPECT_EQ(steps.size(), 4u) << "no step after the mode ended";
+}
+
+} // namespace
