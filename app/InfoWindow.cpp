@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/InfoWindow.h"
 
-#include "platform/Files.h"
 #include "app/LinkLabel.h"
+#include "platform/Files.h"
 #include "platform/Shell.h"
 #include "resources/VeldraResources.h"
 

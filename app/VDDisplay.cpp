@@ -4,11 +4,11 @@
 
 #include "app/VDWind.h"
 
-#include "platform/Canvas.h"
-#include "platform/Clock.h"
+#include "app/VeldraCanvas.h"
 #include "imagelib/Imgdef.h"
 #include "imagelib/Imgutils.h"
-#include "app/VeldraCanvas.h"
+#include "platform/Canvas.h"
+#include "platform/Clock.h"
 
 #include <QApplication>
 #include <QFrame>

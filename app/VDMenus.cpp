@@ -6,9 +6,9 @@
 
 #include "app/InfoWindow.h"
 #include "app/MenuGlyphs.h"
-#include "strategies/StrategyTable.h"
 #include "app/VDAbout.h"
 #include "app/VDStart.h"
+#include "strategies/StrategyTable.h"
 
 #include <QAction>
 #include <QContextMenuEvent>

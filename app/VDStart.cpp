@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/VDStart.h"
 
-#include "session/KeyTable.h"
 #include "app/LinkLabel.h"
+#include "session/KeyTable.h"
 
 #include <QCheckBox>
 #include <QFrame>

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/VDWind.h"
 
-#include "platform/Files.h"
-#include "platform/FolderList.h"
 #include "app/ImgDlgs.h"
+#include "app/VeldraCanvas.h"
 #include "imagelib/Imgdef.h"
 #include "imagelib/Imgutils.h"
-#include "app/VeldraCanvas.h"
+#include "platform/Files.h"
+#include "platform/FolderList.h"
 #include "resources/VeldraResources.h"
 
 #include <QApplication>

@@ -10,11 +10,11 @@
 #include "batch/BatchStreams.h"
 #include "batch/BatchWork.h"
 
+#include "animation/SoftFade.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/FolderList.h"
 #include "session/Session.h"
-#include "animation/SoftFade.h"
 #include "strategies/StrategyTable.h"
 
 #include <cstdio>
@@ -64,9 +64,7 @@ private:
 // seed is the second the run starts at.
 class TickClock final : public Clock {
 public:
-    explicit TickClock(std::int64_t startSeconds) : startSeconds_(startSeconds) {
-        SetClock(this);
-    }
+    explicit TickClock(std::int64_t startSeconds) : startSeconds_(startSeconds) { SetClock(this); }
     ~TickClock() override { SetClock(nullptr); }
     TickClock(const TickClock&) = delete;
     TickClock& operator=(const TickClock&) = delete;
@@ -114,7 +112,8 @@ std::string LogLine(int step, const StepRecord& record) {
 } // namespace
 
 int Auto(const Arguments& args) {
-    if (args.words.size() != 2) throw UsageProblem("auto takes an input file and an output pattern");
+    if (args.words.size() != 2)
+        throw UsageProblem("auto takes an input file and an output pattern");
     if (!args.values.count("--steps")) throw UsageProblem("auto needs --steps N");
     const int steps = IntegerOption(args, "--steps", 0);
     if (steps < 1) throw UsageProblem("--steps must be 1 or more");

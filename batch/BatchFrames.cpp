@@ -30,8 +30,7 @@ std::string FrameFileName(const std::string& pattern, int frame) {
     return name;
 }
 
-FrameOutput::FrameOutput(TImageUtils& utils, const std::string& out, bool numbered,
-                         ScreenSize size)
+FrameOutput::FrameOutput(TImageUtils& utils, const std::string& out, bool numbered, ScreenSize size)
     : utils_(utils), out_(out), numbered_(numbered) {
     if (!numbered)
         animation_ = std::make_unique<WebpAnimation>(

@@ -3,8 +3,8 @@
 
 #include "batch/BatchPictures.h"
 
-#include "strategies/StrategyTable.h"
 #include "imagelib/TiffFile.h"
+#include "strategies/StrategyTable.h"
 
 #include <sstream>
 

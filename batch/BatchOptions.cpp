@@ -5,7 +5,8 @@
 
 namespace {
 
-const BatchCommand* const Commands[] = {&ConvertCommand, &ApplyCommand, &AnimateCommand, &AutoCommand};
+const BatchCommand* const Commands[] = {&ConvertCommand, &ApplyCommand, &AnimateCommand,
+                                        &AutoCommand};
 
 constexpr BatchOption ToolOptionRows[] = {HelpOption, VersionOption};
 

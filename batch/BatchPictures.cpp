@@ -4,9 +4,9 @@
 #include "batch/BatchConsole.h"
 #include "batch/BatchStreams.h"
 
-#include "platform/Files.h"
 #include "imagelib/PictureFit.h"
 #include "imagelib/PictureLimits.h"
+#include "platform/Files.h"
 
 #include <filesystem>
 #include <unistd.h>

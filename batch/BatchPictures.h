@@ -5,9 +5,9 @@
 // order.
 
 #include "batch/BatchArguments.h"
-#include "platform/Geometry.h"
 #include "imagelib/Imgdef.h"
 #include "imagelib/Imgutils.h"
+#include "platform/Geometry.h"
 
 #include <memory>
 #include <string>

@@ -5,8 +5,8 @@
 // its 50 ms.
 
 #include "animation/MirrorScroll.h"
-#include "imagelib/ScreenPixels.h"
 #include "animation/SoftFade.h"
+#include "imagelib/ScreenPixels.h"
 
 #include <benchmark/benchmark.h>
 

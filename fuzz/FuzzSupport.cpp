@@ -2,8 +2,8 @@
 #include "FuzzSupport.h"
 
 #include "imagelib/Imgutils.h"
-#include "platform/Messages.h"
 #include "imagelib/PictureLimits.h"
+#include "platform/Messages.h"
 
 #include <cstdlib>
 #include <memory>

@@ -6,7 +6,6 @@
 //   MakeSeeds <corpus folder>   (fuzz/corpus); one sub-folder per fuzz target.
 
 #include "imagelib/BmpFile.h"
-#include "support/HeifWriter.h"
 #include "imagelib/ImgOpts.h"
 #include "imagelib/Imgdef.h"
 #include "imagelib/JasperFormats.h"
@@ -14,6 +13,7 @@
 #include "imagelib/PngFile.h"
 #include "imagelib/TgaFile.h"
 #include "imagelib/TiffFile.h"
+#include "support/HeifWriter.h"
 
 #include <openjpeg.h>
 #include <webp/encode.h>

@@ -2,14 +2,14 @@
 #include "imagelib/Imgutils.h"
 
 #include "imagelib/DecodedRows.h"
-#include "platform/Files.h"
-#include "platform/Messages.h"
 #include "imagelib/PictureFit.h"
 #include "imagelib/ReadFailure.h"
+#include "imagelib/TiffFile.h"
+#include "platform/Files.h"
+#include "platform/Messages.h"
 #include "platform/RowSplitter.h"
 #include "platform/SafeWrite.h"
 #include "platform/SettingsStore.h"
-#include "imagelib/TiffFile.h"
 
 #include <algorithm>
 #include <cctype>

@@ -12,12 +12,12 @@
 // only by SaveOptions.
 
 #include "imagelib/ByteSource.h"
-#include "platform/Canvas.h"
-#include "platform/Geometry.h"
 #include "imagelib/ImgOpts.h"
 #include "imagelib/Imgdef.h"
 #include "imagelib/PictureFormats.h"
 #include "imagelib/PictureLimits.h"
+#include "platform/Canvas.h"
+#include "platform/Geometry.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "imagelib/JasperFormats.h"
 
-#include "platform/Files.h"
 #include "imagelib/Jpeg2000File.h"
 #include "imagelib/PnmFile.h"
 #include "imagelib/SunRasterFile.h"
+#include "platform/Files.h"
 
 #include <algorithm>
 #include <cctype>

@@ -3,10 +3,10 @@
 
 #include "imagelib/DecodedRows.h"
 #include "imagelib/ExifOrientation.h"
-#include "platform/Messages.h"
 #include "imagelib/Orientation.h"
 #include "imagelib/PictureLimits.h"
 #include "imagelib/ReadFailure.h"
+#include "platform/Messages.h"
 
 #include <csetjmp>
 #include <cstdio>

@@ -4,8 +4,8 @@
 // area in either direction is scaled down with its proportions kept and centred; any other is
 // copied 1:1, centred, and cut at the right and bottom when it does not fit.
 
-#include "platform/Geometry.h"
 #include "imagelib/Imgdef.h"
+#include "platform/Geometry.h"
 
 struct PicturePlacement {
     TRect rect;       // where the picture lies inside the client area

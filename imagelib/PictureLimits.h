@@ -10,8 +10,8 @@
 // the picture) still fits an ordinary machine.
 
 #include "imagelib/Imgdef.h"
-#include "platform/Messages.h"
 #include "imagelib/ReadFailure.h"
+#include "platform/Messages.h"
 
 #include <cstdint>
 #include <string>

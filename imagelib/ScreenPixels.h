@@ -2,8 +2,8 @@
 #pragma once
 // The last step of every paint: a picture turned into the screen's 32-bit pixels.
 
-#include "platform/Geometry.h"
 #include "imagelib/Imgdef.h"
+#include "platform/Geometry.h"
 
 #include <cstddef>
 #include <cstdint>

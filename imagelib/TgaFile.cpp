@@ -4,8 +4,8 @@
 #include "imagelib/ByteReader.h"
 #include "imagelib/FileHandle.h"
 #include "imagelib/LittleEndian.h"
-#include "platform/Messages.h"
 #include "imagelib/PictureLimits.h"
+#include "platform/Messages.h"
 
 #include <cstdio>
 #include <cstring>

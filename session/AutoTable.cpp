@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "session/AutoTable.h"
 
+#include "animation/VDTransition.h"
 #include "platform/Random.h"
 #include "strategies/StrategyTable.h"
-#include "animation/VDTransition.h"
 
 #include <vector>
 

@@ -151,7 +151,8 @@ inline constexpr KeyBinding KeyBindings[] = {
 
 KeyAction CommandForKey(const KeyEvent& event);
 
-// The first row of the table that runs the command; null when no key runs it. The menus show it as their items' short cuts.
+// The first row of the table that runs the command; null when no key runs it. The menus show it as
+// their items' short cuts.
 const KeyBinding* KeyFor(Command command);
 
 // How the help names a key: "O", "Ctrl+O", "Esc", "F9", "Space", "←".

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "session/PictureSaves.h"
 
+#include "imagelib/Imgutils.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
-#include "imagelib/Imgutils.h"
 #include "platform/Messages.h"
 
 #include <algorithm>

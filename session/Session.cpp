@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "session/Session.h"
 
-#include "platform/Clock.h"
-#include "platform/Files.h"
-#include "imagelib/Imgutils.h"
-#include "platform/Messages.h"
-#include "imagelib/PictureFit.h"
-#include "platform/Random.h"
 #include "animation/ScrollFactory.h"
 #include "animation/SoftFade.h"
+#include "imagelib/Imgutils.h"
+#include "imagelib/PictureFit.h"
+#include "platform/Clock.h"
+#include "platform/Files.h"
+#include "platform/Messages.h"
+#include "platform/Random.h"
 #include "platform/SourceFolder.h"
 #include "strategies/StrategyFactory.h"
 #include "strategies/StrategyTable.h"
@@ -177,8 +177,8 @@ void Session::Open(const std::string& fileName, bool withTransition) {
     if (saves_.LastSaveDir().empty() || !useSaveDir_) sources_->Follow(openDir_);
     ShowFullScreenNoticeFor(*origImage_);
     if (!shownImage_) shownImage_ = std::make_unique<TImageDef>();
-    const bool stillPlaced = placing && placed.Width == host_.ClientWidth() &&
-                             placed.Height == host_.ClientHeight();
+    const bool stillPlaced =
+        placing && placed.Width == host_.ClientWidth() && placed.Height == host_.ClientHeight();
     if (withTransition) {
         if (stillPlaced) {
             if (!transImage_) transImage_ = std::make_unique<TImageDef>();
@@ -362,12 +362,12 @@ void Session::Run(bool automatic) {
     }
 
     if (row) {
-        const StrategySupplies supplies{
-            [this](const std::string& name, TImageDef*& image) {
-                int scale = 0;
-                return utils_->LoadImageFile(name, image, scale, 0, 0);
-            },
-            stencils_, stencilCache_, [this] { return PickSourcePicture(); }};
+        const StrategySupplies supplies{[this](const std::string& name, TImageDef*& image) {
+                                            int scale = 0;
+                                            return utils_->LoadImageFile(name, image, scale, 0, 0);
+                                        },
+                                        stencils_, stencilCache_,
+                                        [this] { return PickSourcePicture(); }};
         const std::unique_ptr<CTStrategy> strategy =
             PrepareStillStrategy(*row, showOutlines_, supplies, client, workRect_);
         if (!transImage_) transImage_ = std::make_unique<TImageDef>();

@@ -7,17 +7,17 @@
 // method here; what only a window can do it asks of its SessionHost. The window turns events
 // into these commands; the batch tool runs automatic mode through the same object.
 
+#include "animation/VDTransition.h"
+#include "imagelib/Imgdef.h"
+#include "platform/Geometry.h"
 #include "session/AutoTable.h"
-#include "strategies/CTStrategy.h"
 #include "session/Countdown.h"
 #include "session/DigitEntry.h"
-#include "platform/Geometry.h"
-#include "imagelib/Imgdef.h"
 #include "session/KeyTable.h"
 #include "session/PictureSaves.h"
 #include "session/SessionHost.h"
 #include "session/SpaceTap.h"
-#include "animation/VDTransition.h"
+#include "strategies/CTStrategy.h"
 
 #include <functional>
 #include <memory>

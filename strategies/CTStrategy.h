@@ -8,8 +8,8 @@
 // hands over pictures of the same, client-sized extent.
 
 #include "imagelib/Imgdef.h"
-#include "strategies/PictureLoader.h"
 #include "platform/Geometry.h"
+#include "strategies/PictureLoader.h"
 
 #include <cstdint>
 #include <memory>

@@ -5,8 +5,8 @@
 // picks them. The strategy runner, the menus, automatic mode, the batch tool and the help page all
 // read it.
 
-#include "strategies/CTStrategy.h"
 #include "animation/VDTransition.h"
+#include "strategies/CTStrategy.h"
 
 #include <memory>
 #include <span>

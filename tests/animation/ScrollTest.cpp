@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "animation/MirrorScroll.h"
-#include "support/PictureTools.h"
-#include "platform/Random.h"
 #include "animation/ScrollFactory.h"
+#include "platform/Random.h"
+#include "support/PictureTools.h"
 
 #include <gtest/gtest.h>
 

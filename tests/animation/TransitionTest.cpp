@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "animation/FadeBlend.h"
-#include "support/PictureTools.h"
-#include "platform/Random.h"
 #include "animation/SoftFade.h"
+#include "platform/Random.h"
+#include "support/PictureTools.h"
 #include "support/TestDoubles.h"
 
 #include <gtest/gtest.h>

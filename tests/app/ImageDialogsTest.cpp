@@ -4,8 +4,8 @@
 #include "app/ImgDlgs.h"
 #include "imagelib/Imgdef.h"
 #include "imagelib/Imgutils.h"
-#include "support/PictureTools.h"
 #include "platform/SettingsStore.h"
+#include "support/PictureTools.h"
 #include "support/TestDoubles.h"
 
 #include <QAbstractButton>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/VDAbout.h"
+#include "app/VDStart.h"
 #include "platform/Files.h"
 #include "platform/Shell.h"
 #include "support/TestDoubles.h"
-#include "app/VDAbout.h"
-#include "app/VDStart.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -2,8 +2,8 @@
 // The window's commands end to end inside the process: open, revert, undo, save with the seal,
 // the strategy runner, the animation tick, keys and the periodic modes.
 
-#include "platform/Files.h"
 #include "MainWindowFixture.h"
+#include "platform/Files.h"
 
 #include <QCloseEvent>
 #include <QDialog>

@@ -6,13 +6,13 @@
 // and its components' names.
 
 #include "app/ImgDlgs.h"
+#include "app/VDWind.h"
 #include "imagelib/Imgdef.h"
 #include "imagelib/Imgutils.h"
-#include "support/PictureTools.h"
 #include "platform/SettingsStore.h"
 #include "platform/SourceFolder.h"
+#include "support/PictureTools.h"
 #include "support/TestDoubles.h"
-#include "app/VDWind.h"
 
 #include <QApplication>
 #include <QKeyEvent>

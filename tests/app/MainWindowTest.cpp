@@ -2,9 +2,9 @@
 // The main window in-process, on Qt's offscreen platform, with the fake clock, recorded message
 // boxes, a temporary settings file and a temporary program folder.
 
-#include "platform/Files.h"
 #include "MainWindowFixture.h"
 #include "imagelib/PictureFit.h"
+#include "platform/Files.h"
 #include "strategies/StrategyTable.h"
 
 #include <QAction>

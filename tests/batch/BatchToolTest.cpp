@@ -3,13 +3,13 @@
 #include "batch/BatchCommands.h"
 #include "batch/BatchPictures.h"
 #include "imagelib/BmpFile.h"
-#include "support/DamagedFiles.h"
-#include "platform/Files.h"
-#include "support/PictureTools.h"
-#include "strategies/StrategyTable.h"
-#include "support/TestDoubles.h"
 #include "imagelib/TgaFile.h"
 #include "imagelib/WebpFile.h"
+#include "platform/Files.h"
+#include "strategies/StrategyTable.h"
+#include "support/DamagedFiles.h"
+#include "support/PictureTools.h"
+#include "support/TestDoubles.h"
 
 #include <gtest/gtest.h>
 #include <webp/demux.h>
@@ -362,8 +362,8 @@ std::vector<AutoLogLine> AutoLog(const std::string& text) {
 TEST(BatchTool, AutoRunsTheAutomaticModeAsTheWindowDoes) {
     const StrategyFolder f;
     const std::string common = " --steps 5 --width 48 --height 36 --stencils " +
-                               f.folder.File("stencils") + " --source " +
-                               f.folder.File("sources") + " --log";
+                               f.folder.File("stencils") + " --source " + f.folder.File("sources") +
+                               " --log";
     TempFolder frames;
     const ToolRun run =
         RunTool(frames, "auto " + f.In() + " " + frames.File("f%04d.bmp") + common + " --seed 5");
@@ -386,7 +386,8 @@ TEST(BatchTool, AutoRunsTheAutomaticModeAsTheWindowDoes) {
         }
         // The first step fires as the mode starts; each later one three seconds (60 ticks) after
         // the animation before it ended, the tick that ended it counted.
-        EXPECT_EQ(l.tick, i == 0 ? 0 : log[i - 1].tick + log[i - 1].ticks + 59) << "step " << l.step;
+        EXPECT_EQ(l.tick, i == 0 ? 0 : log[i - 1].tick + log[i - 1].ticks + 59)
+            << "step " << l.step;
     }
     // A frame for every tick from the start to the end of the last step's animation.
     const int lastFrame = log.back().tick + log.back().ticks + 1;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "imagelib/BmpFile.h"
-#include "support/FileBytes.h"
 #include "imagelib/JpegFile.h"
+#include "support/FileBytes.h"
 #include "support/PictureTools.h"
 #include "support/TestDoubles.h"
 

@@ -3,8 +3,8 @@
 // no other format's.
 #include "imagelib/FormatIdentity.h"
 
-#include "imagelib/BmpFile.h"
 #include "CodecTestTools.h"
+#include "imagelib/BmpFile.h"
 #include "imagelib/HeifFile.h"
 #include "imagelib/ImgOpts.h"
 #include "imagelib/Jpeg2000File.h"

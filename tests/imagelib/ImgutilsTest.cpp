@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "imagelib/Imgutils.h"
 #include "imagelib/BmpFile.h"
-#include "support/DamagedFiles.h"
 #include "imagelib/JpegFile.h"
 #include "imagelib/PictureFit.h"
-#include "support/PictureTools.h"
 #include "imagelib/PngFile.h"
+#include "imagelib/TgaFile.h"
 #include "platform/RowSplitter.h"
 #include "platform/SettingsStore.h"
+#include "support/DamagedFiles.h"
+#include "support/PictureTools.h"
 #include "support/TestDoubles.h"
-#include "imagelib/TgaFile.h"
 
 #include <gtest/gtest.h>
 #include <tiffio.h>

@@ -2,8 +2,8 @@
 #include "imagelib/JasperFormats.h"
 #include "CodecTestTools.h"
 #include "imagelib/Jpeg2000File.h"
-#include "support/PeakMemory.h"
 #include "imagelib/PngFile.h"
+#include "support/PeakMemory.h"
 
 #include <openjpeg.h>
 

@@ -2,13 +2,13 @@
 // WebP, HEIC and AVIF pictures, as phones and web pages give them: made here with libwebp's and
 // libheif's own encoders and with their command-line tools, then read back.
 #include "CodecTestTools.h"
-#include "platform/FolderList.h"
 #include "imagelib/HeifCodedSizes.h"
 #include "imagelib/HeifFile.h"
-#include "support/HeifWriter.h"
 #include "imagelib/Imgutils.h"
 #include "imagelib/PngFile.h"
 #include "imagelib/WebpFile.h"
+#include "platform/FolderList.h"
+#include "support/HeifWriter.h"
 
 #include <libheif/heif.h>
 #include <webp/encode.h>

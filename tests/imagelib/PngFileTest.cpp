@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "imagelib/PngFile.h"
 #include "CodecTestTools.h"
-#include "support/PictureTools.h"
 #include "imagelib/PnmFile.h"
-#include "platform/RowSplitter.h"
 #include "imagelib/TiffFile.h"
+#include "platform/RowSplitter.h"
+#include "support/PictureTools.h"
 
 #include <png.h>
 #include <zlib.h>

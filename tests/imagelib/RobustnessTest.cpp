@@ -2,11 +2,11 @@
 // Hostile files, failing saves and damaged settings: every load ends cleanly, every failed save
 // leaves nothing behind, and no settings problem stops the image library.
 
-#include "support/FileBytes.h"
 #include "imagelib/HeifCodedSizes.h"
 #include "imagelib/Imgutils.h"
 #include "imagelib/JasperFormats.h"
 #include "imagelib/JpegFile.h"
+#include "support/FileBytes.h"
 #include "support/PeakMemory.h"
 #include "support/PictureTools.h"
 #include "support/TestDoubles.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Raster.h"
-#include "support/PictureTools.h"
 #include "platform/RowSplitter.h"
+#include "support/PictureTools.h"
 #include "support/TestDoubles.h"
 
 #include <gtest/gtest.h>

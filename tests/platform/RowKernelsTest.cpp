@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/RowKernels.h"
-#include "support/PictureTools.h"
 #include "imagelib/ScreenPixels.h"
+#include "support/PictureTools.h"
 
 #include <gtest/gtest.h>
 

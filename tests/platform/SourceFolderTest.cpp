@@ -3,8 +3,8 @@
 // list up to date without reading the folder again.
 
 #include "platform/SourceFolder.h"
-#include "platform/FolderList.h"
 #include "imagelib/Imgutils.h"
+#include "platform/FolderList.h"
 #include "support/TestDoubles.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "session/AutoTable.h"
-#include "platform/Random.h"
 #include "animation/VDTransition.h"
+#include "platform/Random.h"
 
 #include <gtest/gtest.h>
 

@@ -232,9 +232,9 @@ TEST(KeyTable, EveryKeyIsOnTheHelpPageByItsName) {
         const char* name;
     };
     const Case cases[] = {
-        {Command::OpenImage, "O"},     {Command::OpenImageTrans, "Ctrl+O"},
-        {Command::FullScrMode, "Esc"}, {Command::SlidesRandom, "F10"},
-        {Command::MinimApp, "-"},      {Command::SealSwitch, "Ctrl+8"},
+        {Command::OpenImage, "O"},       {Command::OpenImageTrans, "Ctrl+O"},
+        {Command::FullScrMode, "Esc"},   {Command::SlidesRandom, "F10"},
+        {Command::MinimApp, "-"},        {Command::SealSwitch, "Ctrl+8"},
         {Command::PauseSwitch, "Pause"}, {Command::StartScroll, "\u2190"},
     };
     for (const Case& c : cases) {

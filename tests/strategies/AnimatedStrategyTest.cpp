@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "strategies/Fragmenter.h"
-#include "support/PictureTools.h"
 #include "platform/Random.h"
-#include "support/TestDoubles.h"
+#include "strategies/Fragmenter.h"
 #include "strategies/Transmuter.h"
+#include "support/PictureTools.h"
+#include "support/TestDoubles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "StrategyFixtures.h"
 #include "strategies/Disguise.h"
 #include "strategies/Distort.h"
 #include "strategies/Metamorphosis.h"
-#include "StrategyFixtures.h"
 
 #include <gtest/gtest.h>
 

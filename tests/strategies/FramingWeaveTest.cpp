@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "strategies/Miniaturize.h"
-#include "platform/Random.h"
 #include "StrategyFixtures.h"
+#include "platform/Random.h"
+#include "strategies/Miniaturize.h"
 #include "strategies/WeaveCourse.h"
 #include "strategies/WeaveFine.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "StrategyFixtures.h"
 #include "strategies/InOutFix.h"
 #include "strategies/Offset.h"
-#include "StrategyFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "strategies/CTStrategy.h"
-#include "platform/Random.h"
 #include "StrategyFixtures.h"
+#include "platform/Random.h"
+#include "strategies/CTStrategy.h"
 #include "support/TestDoubles.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "StrategyFixtures.h"
+#include "platform/Random.h"
 #include "strategies/CTStrategy.h"
 #include "strategies/Disguise.h"
 #include "strategies/Distort.h"
@@ -6,16 +8,14 @@
 #include "strategies/Metamorphosis.h"
 #include "strategies/Miniaturize.h"
 #include "strategies/Offset.h"
-#include "platform/Random.h"
-#include "support/ReferencePictures.h"
 #include "strategies/Reproduce.h"
 #include "strategies/Serialization.h"
 #include "strategies/StrategyFactory.h"
-#include "StrategyFixtures.h"
-#include "support/TestDoubles.h"
 #include "strategies/Transfer.h"
 #include "strategies/WeaveCourse.h"
 #include "strategies/WeaveFine.h"
+#include "support/ReferencePictures.h"
+#include "support/TestDoubles.h"
 
 #include <gtest/gtest.h>
 

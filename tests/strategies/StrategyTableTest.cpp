@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "strategies/StrategyTable.h"
+#include "StrategyFixtures.h"
 #include "imagelib/PictureFit.h"
 #include "strategies/StrategyFactory.h"
-#include "StrategyFixtures.h"
 #include "support/TestDoubles.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "StrategyFixtures.h"
 #include "platform/Random.h"
 #include "strategies/Reproduce.h"
 #include "strategies/Serialization.h"
 #include "strategies/StrategyFactory.h"
-#include "StrategyFixtures.h"
-#include "support/TestDoubles.h"
 #include "strategies/Transfer.h"
+#include "support/TestDoubles.h"
 
 #include <gtest/gtest.h>
 

@@ -13,8 +13,8 @@
 // resources/MakeGalleryPictures.cmake makes the pictures from it with veldra-batch. The line
 // "<!-- key table -->" becomes the table of keys, each command's keys from the key table.
 
-#include "session/KeyTable.h"
 #include "imagelib/PictureFormats.h"
+#include "session/KeyTable.h"
 #include "strategies/StrategyTable.h"
 
 #include <cstdio>
@@ -159,14 +159,14 @@ int main(int argc, char** argv) {
     gallery += "</div>\n<h3>Fade and mirror scrolls</h3>\n<div class=\"gallery\">\n";
     for (const Animation& a : OtherAnimations) {
         gallery += Entry(a.file, a.title, a.does, std::string(a.title) + ", animated");
-        pictures += Folder + a.file + " " + std::to_string(a.frames) + " animate " + a.effect + "\n";
+        pictures +=
+            Folder + a.file + " " + std::to_string(a.frames) + " animate " + a.effect + "\n";
     }
     gallery += "</div>";
     text.replace(at, Marker.size(), gallery);
     const std::size_t keysAt = text.find(KeysMarker);
     if (keysAt == std::string::npos) {
-        std::fprintf(stderr, "make-help-gallery: %s has no line %s\n", argv[1],
-                     KeysMarker.c_str());
+        std::fprintf(stderr, "make-help-gallery: %s has no line %s\n", argv[1], KeysMarker.c_str());
         return 1;
     }
     text.replace(keysAt, KeysMarker.size(), KeyTable());
