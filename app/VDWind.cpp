@@ -1,33 +1,51 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The main window: start-up and the title display, the session's host, painting, keys and the
+// commands of its menus, closing.
 #include "app/VDWind.h"
 
 #include "app/ImgDlgs.h"
+#include "app/InfoWindow.h"
+#include "app/MainMenus.h"
+#include "app/QtKeys.h"
+#include "app/VDAbout.h"
+#include "app/VDStart.h"
 #include "app/VeldraCanvas.h"
 #include "imagelib/Imgdef.h"
 #include "imagelib/Imgutils.h"
+#include "platform/Canvas.h"
+#include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/FolderList.h"
 #include "resources/VeldraResources.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
 #include <QFrame>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QResizeEvent>
 #include <QTimer>
 #include <QUrl>
+#include <QWindow>
 
+#include <algorithm>
 #include <unistd.h>
 #include <utility>
 
 namespace {
 
 constexpr int TitleShowMs = 4000;
+constexpr std::uint32_t FullScreenNoticeMs = 3500;
 constexpr int NoTitleShowMs = 200;
 
 // Stands for the application's message hook: hands key and mouse presses to the window first.
@@ -120,7 +138,13 @@ TVeldraWind::TVeldraWind(QWidget* owner) : QMainWindow(owner) {
     VD_Menu->setObjectName(QStringLiteral("VD_Menu"));
     VD_PopUpMenu = new QMenu(this);
     VD_PopUpMenu->setObjectName(QStringLiteral("VD_PopUpMenu"));
-    BuildMenus();
+    Menus = new MainMenus(
+        *VD_Menu, *VD_PopUpMenu, [this](const KeyAction& action) { CarryOut(action); },
+        [this] {
+            return MainMenus::RunState{RunState && RunState->Opened(),
+                                       RunState && RunState->UndoPicture(),
+                                       RunState && !RunState->Saves().Saved().empty()};
+        });
 
     VD_Timer = new QTimer(this);
     VD_Timer->setObjectName(QStringLiteral("VD_Timer"));
@@ -135,7 +159,12 @@ TVeldraWind::TVeldraWind(QWidget* owner) : QMainWindow(owner) {
     TStringList stencils = ListStencils(utils->Extensions);
     RunState = std::make_unique<Session>(static_cast<SessionHost&>(*this), std::move(utils),
                                          std::move(stencils));
-    LoadSettings();
+    StoredSettings = WindowSettings::Read();
+    const std::string& openDir = StoredSettings.OpenDir;
+    RunState->SetOpenDir(!openDir.empty() && DirectoryExists(openDir) ? openDir
+                                                                      : FirstOpenFolder());
+    RunState->SetSwitches(StoredSettings.Switches);
+    ShowStart = StoredSettings.ShowStart;
 
     // The title display covers the whole screen without frame or menu.
     SetFramed(false);
@@ -246,7 +275,8 @@ void TVeldraWind::VeldraTidy() {
     if (!RunState) return;
     // Closing waits for the saves still being written: their files are whole when it ends.
     RunState->FinishSaves();
-    SaveSettings();
+    const WindowSettings now{RunState->OpenDir(), RunState->CurrentSwitches(), ShowStart};
+    if (!(now == StoredSettings)) now.Write();
     VD_Timer->stop();
     if (TitleTimer) {
         TitleTimer->stop();
@@ -295,9 +325,7 @@ void TVeldraWind::Close() {
 }
 
 void TVeldraWind::SwitchesChanged() {
-    SetMenuChecks("VD_ViewTrans", "VDPU_ViewTrans", RunState->UseTrans());
-    SetMenuChecks("VD_ViewLines", "VDPU_ViewLines", RunState->ShowOutlines());
-    SetMenuChecks("VD_FileUseSave", "VDPU_FileUseSave", RunState->UseSaveDir());
+    Menus->ShowSwitches(RunState->CurrentSwitches());
 }
 
 std::optional<std::string> TVeldraWind::AskOpenFile(const std::string& folder,
@@ -332,4 +360,156 @@ void TVeldraWind::Post(std::function<void()> job) {
             if (RunState) job();
         },
         Qt::QueuedConnection);
+}
+
+// ---- painting, resizing, the tick and the notice
+
+void TVeldraWind::FormPaint(QObject*) {
+    Paint();
+}
+
+void TVeldraWind::Paint() {
+    if (!RunState) return; // the window has closed
+    if (!TitleTimer) RunState->RebuildScreen();
+    Canvas->repaint();
+}
+
+void TVeldraWind::TimerAction(QObject*) {
+    if (RunState) RunState->Tick();
+}
+
+void TVeldraWind::PaintClient(QPainter& painter) {
+    const int cw = ClientWidth(), ch = ClientHeight();
+    if (cw <= 0 || ch <= 0 || !RunState) return;
+    if (TitleTimer) {
+        // The title picture at its natural size, centred on the window's black canvas; the
+        // screen picture stays untouched.
+        TImageDef screen;
+        if (!screen.SetSize(cw, ch)) return;
+        TCanvas canvas(screen.MemDC);
+        canvas.SetBrushColor(0);
+        TRect area{0, 0, cw, ch};
+        TImageUtils::PaintImage(&canvas, TitleImage.get(), area, true, false, false, true);
+        Canvas->Present(screen, painter);
+        return;
+    }
+    RunState->RebuildScreen();
+    if (const TImageDef* screen = RunState->Screen()) Canvas->Present(*screen, painter);
+}
+
+void TVeldraWind::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (!RunState) return;
+    // The window manager may confirm a size after the command that asked for it has already
+    // laid the picture out for it (and started a fade on it): that changes nothing.
+    const TImageDef* screen = RunState->Screen();
+    if (screen && screen->Width == ClientWidth() && screen->Height == ClientHeight()) return;
+    RunState->Resized();
+    Canvas->update();
+}
+
+void TVeldraWind::ShowFullScreenNotice() {
+    FullScrMsg->show();
+    FullScrMsg->raise();
+    FullScrMsg->repaint();
+    HoldWindow(FullScreenNoticeMs);
+    FullScrMsg->hide();
+}
+
+void TVeldraWind::HoldWindow(std::uint32_t ms) {
+    // Sleeping through the whole time would leave the window manager's focus and state changes
+    // unread until afterwards, and Qt would then take the window for inactive.
+    constexpr std::uint32_t Slice = 10;
+    Holding = true;
+    const std::uint32_t start = GetTickCount();
+    for (std::uint32_t waited = 0; waited < ms; waited = GetTickCount() - start) {
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        CurrentClock().Sleep(std::min(Slice, ms - waited));
+    }
+    Holding = false;
+    if (CloseRequested) QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+}
+
+// ---- keys and menus
+
+void TVeldraWind::contextMenuEvent(QContextMenuEvent* event) {
+    VD_PopUpMenu->popup(event->globalPos());
+}
+
+bool TVeldraWind::AppEventsMessage(QObject* receiver, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        // Menu short cuts show their keys, but the keys are carried out here, in the framed and
+        // the full-screen state alike.
+        if (!KeysAreForTheWindow(receiver)) return false;
+        event->accept();
+        return true;
+    case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (!RunState || !KeysAreForTheWindow(receiver)) return false;
+        if (TitleTimer) EndTitle(this);
+        CarryOut(CommandForKey(KeyEventOf(*key)), key->isAutoRepeat());
+        return true;
+    }
+    case QEvent::MouseButtonPress:
+        if (TitleTimer && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            EndTitle(this);
+        return false;
+    case QEvent::Show:
+        AwaitKeyboardFor(receiver);
+        return false;
+    case QEvent::Expose:
+        if (!AwaitingKeyboard.isNull() && receiver == AwaitingKeyboard->windowHandle() &&
+            AwaitingKeyboard->windowHandle()->isExposed())
+            std::exchange(AwaitingKeyboard, nullptr)->activateWindow();
+        return false;
+    default:
+        return false;
+    }
+}
+
+void TVeldraWind::AwaitKeyboardFor(QObject* shown) {
+    // A dialog, message box or small window of the program asks for the keyboard once it is on
+    // screen: a Wayland compositor gives a new window none over a full-screen one by itself, and
+    // hands it over when asked through its activation protocol, for a window it already shows.
+    auto* widget = qobject_cast<QWidget*>(shown);
+    if (!widget || widget == this || !widget->isWindow()) return;
+    const Qt::WindowType type = widget->windowType();
+    if (type == Qt::Dialog || type == Qt::Window) AwaitingKeyboard = widget;
+}
+
+bool TVeldraWind::KeysAreForTheWindow(QObject* receiver) const {
+    // Keys the window system delivers to this window are for it, whatever the toolkit believes
+    // about activation: not every window manager hands activation back when a dialog closes.
+    // Only an open menu or pop-up, a modal window, or the menu bar still stepping through its
+    // titles after Esc closed a menu, keeps the keys.
+    const auto* widget = qobject_cast<const QWidget*>(receiver);
+    const bool delivered =
+        (receiver && receiver == windowHandle()) || (widget && widget->window() == this);
+    return delivered && !QApplication::activePopupWidget() && !QApplication::activeModalWidget() &&
+           !VD_Menu->hasFocus();
+}
+
+void TVeldraWind::CarryOut(const KeyAction& action, bool autoRepeat) {
+    switch (action.Command) {
+    case Command::QuickStartInfo:
+        ShowQuickStart();
+        break;
+    case Command::HelpPage:
+        OpenHelpFile();
+        break;
+    case Command::AboutBox: {
+        TAboutVeldra about(this);
+        about.exec();
+        break;
+    }
+    default:
+        if (RunState) RunState->CarryOut(action, autoRepeat);
+        break;
+    }
+}
+
+void TVeldraWind::ShowQuickStart() {
+    TVDStartInfo info(this, ShowStart);
+    info.exec();
 }

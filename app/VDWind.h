@@ -2,9 +2,11 @@
 #pragma once
 // TVeldraWind: the main window. It shows a Session and turns the toolkit's events into the
 // session's commands; the session asks it, as its SessionHost, for what only a window can do:
-// painting, the tick's timer, dialogs, full screen. The window itself keeps the title display,
-// the menus, the settings and the keyboard's routing.
+// painting, the tick's timer, dialogs, full screen. The window itself keeps the title display
+// and the keyboard's routing; its menus (MainMenus) and its settings (WindowSettings) are parts of
+// their own.
 
+#include "app/WindowSettings.h"
 #include "session/Session.h"
 
 #include <QMainWindow>
@@ -29,6 +31,7 @@ class QLabel;
 class QMenu;
 class QMenuBar;
 class QTimer;
+class MainMenus;
 class VeldraCanvas;
 
 // The window's caption; a shown picture's file name follows it after " - ".
@@ -37,31 +40,27 @@ inline constexpr char VeldraCaption[] = "VELDRA Tessival Duvuzizov";
 class TVeldraWind : public QMainWindow, private SessionHost {
     Q_OBJECT
 
-    // VDWind.cpp: start-up, the title display, closing and dropped files.
 public:
     explicit TVeldraWind(QWidget* owner = nullptr);
     ~TVeldraWind() override;
-    // Event handlers and commands keep the names the menus and the form refer to.
+    // Event handlers and commands keep the names the form refers to.
     void FormShow(QObject* sender);
     void EndTitle(QObject* sender);
     // A picture named on the command line: opened as "Open..." would once the title is over.
     void OpenAfterTitle(const std::string& fileName);
     void VeldraExit(QObject* sender);
     void VeldraTidy();
+    void FormPaint(QObject* sender);
+    // The 50 ms timer's tick.
+    void TimerAction(QObject* sender);
+    // The one way to carry out a command, from a key or a menu item: the window's own (its
+    // information windows) here, every other by the session.
+    void CarryOut(const KeyAction& action, bool autoRepeat = false);
+    // The application-wide filter standing for the message hook: sees key and mouse presses
+    // before anything else, with the object they are delivered to. Returns true when the event
+    // was handled.
+    bool AppEventsMessage(QObject* receiver, QEvent* event);
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dragMoveEvent(QDragMoveEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
-
-private:
-    void SetFramed(bool framed);
-    // The path of a single local file dragged onto the window; empty for anything else.
-    static std::string DroppedPicture(const QMimeData& data);
-
-public:
     // The run below the window; null once the window has closed.
     Session* RunSession() { return RunState.get(); }
     // The title picture while the title display lasts; null before and after.
@@ -70,11 +69,19 @@ public:
     bool ShowsQuickStart() const { return ShowStart; }
     void SetShowsQuickStart(bool show) { ShowStart = show; }
 
-    // The session's host, in VDWind.cpp and VDDisplay.cpp.
-public:
+    // The session's host.
     // Client-area size in device pixels: the size of the screen picture.
     int ClientWidth() const override;
     int ClientHeight() const override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void Paint() override;
@@ -93,54 +100,15 @@ private:
     std::unique_ptr<TImageDef> LoadSeal() override;
     void Post(std::function<void()> job) override;
 
-    // VDDisplay.cpp: painting, resizing, the tick and the window's hold.
-public:
-    void FormPaint(QObject* sender);
-    // The 50 ms timer's tick.
-    void TimerAction(QObject* sender);
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
+    void SetFramed(bool framed);
+    // The path of a single local file dragged onto the window; empty for anything else.
+    static std::string DroppedPicture(const QMimeData& data);
     void PaintClient(QPainter& painter);
     // Holds the window for ms: the window system's own events (focus, exposure, the window
     // manager's resizes) are handled meanwhile, keys and clicks wait until it is over and a close
     // request is carried out only once the command that waits has finished.
     void HoldWindow(std::uint32_t ms);
-
-    // VDSettings.cpp: the six settings that outlive a run.
-private:
-    void LoadSettings();
-    // Where the open dialog starts when no folder is stored: the pictures folder, else home.
-    static std::string FirstOpenFolder();
-    void SaveSettings();
-
-    // VDMenus.cpp: the menu bar and the pop-up from one table, and the one way to carry out a
-    // command: the window's own (its information windows) here, every other by the session.
-public:
-    void CarryOut(const KeyAction& action, bool autoRepeat = false);
-    // Set the items' states as their menus open.
-    void FileMenuSets();
-    void ViewMenuSets();
-
-protected:
-    void contextMenuEvent(QContextMenuEvent* event) override;
-
-private:
     void ShowQuickStart();
-    void BuildMenus();
-    void SetMenuChecks(const char* mainItem, const char* popupItem, bool checked);
-    void SetMenuEnabled(const char* mainItem, const char* popupItem, bool enabled);
-
-    // VDEvents.cpp: key and mouse presses, carried out through the key table.
-public:
-    // The application-wide filter standing for the message hook: sees key and mouse presses
-    // before anything else, with the object they are delivered to. Returns true when the event
-    // was handled.
-    bool AppEventsMessage(QObject* receiver, QEvent* event);
-
-private:
     // Whether keys delivered to receiver are the window's to carry out.
     bool KeysAreForTheWindow(QObject* receiver) const;
     // Notes a window of the program that has just been shown, to ask the window system for the
@@ -155,9 +123,8 @@ private:
     bool Holding = false;        // inside HoldWindow
     bool CloseRequested = false; // a close came while holding
     QTimer* TitleTimer = nullptr;
-    std::string RegOpenDir;
-    bool RegUseTrans = false, RegShowOuts = false, RegUseSaveDir = false, RegChopOn = false,
-         RegShowStart = false;
+    // The settings as the run found them: written at close only when they changed.
+    WindowSettings StoredSettings;
     bool ShowStart = true;
 
     // Components of the form.
@@ -166,6 +133,7 @@ private:
     QLabel* FSM_b = nullptr;
     QMenuBar* VD_Menu = nullptr;
     QMenu* VD_PopUpMenu = nullptr;
+    MainMenus* Menus = nullptr;
     QObject* VD_AppEvents = nullptr;
     QTimer* VD_Timer = nullptr;
     VeldraCanvas* Canvas = nullptr;

@@ -45,6 +45,7 @@ public:
         bool ShowOutlines = true;
         bool UseSaveDir = false;
         bool ChopOn = true;
+        bool operator==(const Switches&) const = default;
     };
     void SetSwitches(const Switches& switches);
     Switches CurrentSwitches() const;

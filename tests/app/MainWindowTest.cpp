@@ -257,7 +257,8 @@ TEST_F(VeldraWindowTest, MenusHoldTheSameItemsAndEnableByState) {
     EXPECT_FALSE(Item(*w, "VD_FileOpen")->icon().isNull()) << "menu bar items carry glyphs";
     EXPECT_TRUE(Item(*w, "VDPU_FileOpen")->icon().isNull()) << "the pop-up's carry none";
 
-    w->FileMenuSets();
+    // The File menu sets its items as it opens.
+    emit w->findChild<QMenu*>(QStringLiteral("VD_FileMenu"))->aboutToShow();
     EXPECT_FALSE(Item(*w, "VD_FileSave")->isEnabled());
 }
 
