@@ -129,7 +129,7 @@ constexpr BatchOption Options[] = {
      "fix the random numbers (0 or more; default: the\n"
      "clock)"},
     {"random", 0, OptionValue::None, "",
-     "the shorter, randomly varied form of 4, 13 and\n"
+     "the shorter, randomly varied form of {animated} and\n"
      "the scrolls"},
     WidthOption,
     HeightOption,
@@ -154,7 +154,7 @@ const BatchCommand AnimateCommand = {
     Forms,
     "Steps an animation as the window's 50 ms timer does, on the screen the window would show\n"
     "the picture on, and writes it as one animated WebP file (each frame shown 50 ms) or each\n"
-    "frame as its own picture. ANIMATION is 4 Transmutation, 13 Fragment, fade:PICTURE a soft\n"
+    "frame as its own picture. ANIMATION is {animations}, fade:PICTURE a soft\n"
     "fade to another picture, or scroll:L, R, U or D a mirror scroll. An OUT with %04d once\n"
     "takes the frame number there (from 0001); an OUT ending in .webp without it is one\n"
     "animated file. IN - is standard input, OUT - standard output with --format webp.",

@@ -147,9 +147,9 @@ constexpr BatchOption Options[] = {
     HeightOption,
     {"outlines", 0, OptionValue::None, "", "draw the outlines of strategies that have them"},
     {"stencils", 0, OptionValue::Folder, "DIR",
-     "stencil pictures of 7, 8 and 9 (default: the\n"
+     "stencil pictures of {stencils} (default: the\n"
      "program's own stencils)"},
-    {"source", 0, OptionValue::Folder, "DIR", "second pictures of 7 and 8 (default: the input)"},
+    {"source", 0, OptionValue::Folder, "DIR", "second pictures of {second} (default: the input)"},
     OutDirOption,
     FormatOption,
     JobsOption,
@@ -174,7 +174,7 @@ const BatchCommand ApplyCommand = {
     Forms,
     "Runs still strategy NUMBER on a picture as the window runs it: the picture is first placed\n"
     "on a black screen of W x H pixels as the window shows it, and the result is that screen.\n"
-    "Strategies 4 and 13 are animated: run them with animate. With --out-dir it runs the\n"
+    "Strategies {animated-and} are animated: run them with animate. With --out-dir it runs the\n"
     "strategy on every input into that folder on several threads and goes on past a picture\n"
     "that fails. IN or OUT - is standard input or output (OUT - takes --format).",
     Options,

@@ -185,10 +185,10 @@ constexpr BatchOption Options[] = {
     WidthOption,
     HeightOption,
     {"stencils", 0, OptionValue::Folder, "DIR",
-     "stencil pictures of 7, 8 and 9 (default: the\n"
+     "stencil pictures of {stencils} (default: the\n"
      "program's own stencils)"},
     {"source", 0, OptionValue::Folder, "DIR",
-     "second pictures of 7 and 8 (default: the input's\n"
+     "second pictures of {second} (default: the input's\n"
      "folder)"},
     {"log", 0, OptionValue::None, "",
      "one line a step on standard output: STEP TICK\n"

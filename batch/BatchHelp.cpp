@@ -89,8 +89,9 @@ std::string ToolHelpPage() {
 
 std::string CommandHelpPage(const BatchCommand& command) {
     std::string page = std::string("veldra-batch ") + command.name + ": " + command.summary +
-                       "\n\n" + UsageLines(command) + "\n" + command.what + "\n\nOptions:\n" +
-                       OptionLines(command.options) + "\n" + FormatsSection() + "\n";
+                       "\n\n" + UsageLines(command) + "\n" + HelpText(command.what) +
+                       "\n\nOptions:\n" + OptionLines(command.options) + "\n" + FormatsSection() +
+                       "\n";
     if (command.sections) page += command.sections() + "\n";
     return page + ExitCodesSection() + "\nExamples:\n" + ExampleLines(command);
 }

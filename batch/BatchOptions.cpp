@@ -2,6 +2,7 @@
 #include "batch/BatchOptions.h"
 
 #include "batch/BatchCommands.h"
+#include "strategies/StrategyTable.h"
 
 namespace {
 
@@ -36,6 +37,55 @@ std::string OptionSynopsis(const BatchOption& option) {
     return synopsis;
 }
 
+namespace {
+
+// "a, b and c" with withAnd, "a, b, c" without.
+std::string Joined(const std::vector<std::string>& items, bool withAnd) {
+    std::string text;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) text += withAnd && i + 1 == items.size() ? " and " : ", ";
+        text += items[i];
+    }
+    return text;
+}
+
+// The numbers of the strategies that pass, with their names when named.
+std::vector<std::string> StrategyNumbers(bool (*passes)(const StrategyRow&), bool named) {
+    std::vector<std::string> numbers;
+    for (const StrategyRow& row : StrategyRows())
+        if (passes(row))
+            numbers.push_back(std::to_string(row.number) +
+                              (named ? std::string(" ") + StrategyName(row) : std::string()));
+    return numbers;
+}
+
+bool Animated(const StrategyRow& row) {
+    return row.makeAnimation != nullptr;
+}
+bool TakesStencil(const StrategyRow& row) {
+    return row.needs == Preparation::Stencil || row.needs == Preparation::StencilAndSecondPicture;
+}
+bool ShowsSecondPicture(const StrategyRow& row) {
+    return row.needs == Preparation::StencilAndSecondPicture;
+}
+
+} // namespace
+
+std::string HelpText(const char* text) {
+    const std::pair<std::string, std::string> fields[] = {
+        {"{animated}", Joined(StrategyNumbers(Animated, false), false)},
+        {"{animated-and}", Joined(StrategyNumbers(Animated, false), true)},
+        {"{animations}", Joined(StrategyNumbers(Animated, true), false)},
+        {"{stencils}", Joined(StrategyNumbers(TakesStencil, false), true)},
+        {"{second}", Joined(StrategyNumbers(ShowsSecondPicture, false), true)},
+    };
+    std::string help = text;
+    for (const auto& [field, value] : fields)
+        for (std::size_t at = help.find(field); at != std::string::npos; at = help.find(field, at))
+            help.replace(at, field.size(), value);
+    return help;
+}
+
 std::string OptionLines(std::span<const BatchOption> options) {
     std::string lines;
     for (const BatchOption& option : options) {
@@ -46,9 +96,9 @@ std::string OptionLines(std::span<const BatchOption> options) {
             line.clear();
         }
         line.resize(HelpColumn, ' ');
-        for (const char* text = option.help; *text; ++text) {
-            line += *text;
-            if (*text == '\n') line += std::string(HelpColumn, ' ');
+        for (const char c : HelpText(option.help)) {
+            line += c;
+            if (c == '\n') line += std::string(HelpColumn, ' ');
         }
         lines += line + "\n";
     }

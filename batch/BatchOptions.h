@@ -68,3 +68,10 @@ const BatchCommand* FindBatchCommand(const std::string& name);
 std::string OptionSynopsis(const BatchOption& option);
 // The options as the help page lists them: each synopsis with its help beside it.
 std::string OptionLines(std::span<const BatchOption> options);
+
+// A help text with the strategies' numbers written in from the strategy table, so that no help
+// names a strategy by hand: {animated} the animated strategies ("4, 13"), {animated-and} the same
+// as "4 and 13", {animations} with their names ("4 Transmutation, 13 Fragment"), {stencils}
+// those that take a stencil ("7, 8 and 9"), {second} those that show a second picture
+// ("7 and 8").
+std::string HelpText(const char* text);

@@ -895,6 +895,19 @@ TEST(BatchTool, NoPictureIsReplacedByAccident) {
 }
 
 // The command line as GNU tools read it, checked on the parser itself.
+// The help names strategies by the numbers the strategy table gives, and every field it names is
+// written in.
+TEST(BatchHelp, StrategyNumbersComeFromTheStrategyTable) {
+    EXPECT_EQ(HelpText("{animated} | {animated-and} | {animations} | {stencils} | {second}"),
+              "4, 13 | 4 and 13 | 4 Transmutation, 13 Fragment | 7, 8 and 9 | 7 and 8");
+    for (const BatchCommand* command : BatchCommands()) {
+        EXPECT_EQ(HelpText(command->what).find('{'), std::string::npos) << command->name;
+        for (const BatchOption& option : command->options)
+            EXPECT_EQ(HelpText(option.help).find('{'), std::string::npos)
+                << command->name << " --" << option.name;
+    }
+}
+
 TEST(BatchArguments, SplitAsGnuToolsSplitThem) {
     struct Case {
         std::vector<std::string> args;

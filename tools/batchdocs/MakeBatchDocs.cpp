@@ -50,8 +50,8 @@ std::string OneLine(const char* help) {
 std::string OptionItems(std::span<const BatchOption> options) {
     std::string items;
     for (const BatchOption& option : options)
-        items +=
-            ".TP\n.B " + Roff(OptionSynopsis(option)) + "\n" + Roff(OneLine(option.help)) + "\n";
+        items += ".TP\n.B " + Roff(OptionSynopsis(option)) + "\n" +
+                 Roff(OneLine(HelpText(option.help).c_str())) + "\n";
     return items;
 }
 
@@ -78,7 +78,7 @@ std::string ManPage(const std::string& version, const std::string& date) {
         page += ".SS " + Roff(command->name) + "\n" + Roff(command->summary) + ".\n.PP\n.nf\n";
         for (const char* form : command->forms)
             page += ".B veldra\\-batch " + Roff(form) + "\n";
-        page += ".fi\n.PP\n" + Roff(command->what) + "\n" + OptionItems(command->options);
+        page += ".fi\n.PP\n" + Roff(HelpText(command->what)) + "\n" + OptionItems(command->options);
         if (command->sections) page += ".PP\n" + Verbatim(command->sections());
         page += ".PP\nExamples:\n.PP\n.nf\n";
         for (const char* example : command->examples)
@@ -205,7 +205,7 @@ std::string ZshSpec(const BatchOption& option, std::string exclusion = "") {
     const std::string forms =
         option.letter ? std::string("{-") + option.letter + "," + longForm + "}" : longForm;
     return (exclusion.empty() ? "" : "'" + exclusion + "'") + forms + "'[" +
-           ZshText(OneLine(option.help)) + "]" + value + "'";
+           ZshText(OneLine(HelpText(option.help).c_str())) + "]" + value + "'";
 }
 
 std::string Zsh() {
@@ -248,7 +248,7 @@ std::string FishOption(const std::string& condition, const BatchOption& option) 
         line += " -x -a " + FishText(Joined(WrittenFormats()));
     else if (option.value == OptionValue::Number)
         line += " -x";
-    return line + " -d " + FishText(OneLine(option.help)) + "\n";
+    return line + " -d " + FishText(OneLine(HelpText(option.help).c_str())) + "\n";
 }
 
 std::string Fish() {
