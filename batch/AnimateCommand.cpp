@@ -125,9 +125,7 @@ constexpr BatchOption Options[] = {
     {"quality", 0, OptionValue::Number, "N",
      "JPEG frames' quality, and WebP turns lossy at N\n"
      "(default: 92, WebP lossless)"},
-    {"seed", 0, OptionValue::Number, "N",
-     "fix the random numbers (0 or more; default: the\n"
-     "clock)"},
+    ClockSeedOption,
     {"random", 0, OptionValue::None, "",
      "the shorter, randomly varied form of {animated} and\n"
      "the scrolls"},

@@ -146,9 +146,7 @@ constexpr BatchOption Options[] = {
     WidthOption,
     HeightOption,
     {"outlines", 0, OptionValue::None, "", "draw the outlines of strategies that have them"},
-    {"stencils", 0, OptionValue::Folder, "DIR",
-     "stencil pictures of {stencils} (default: the\n"
-     "program's own stencils)"},
+    StencilsOption,
     {"source", 0, OptionValue::Folder, "DIR", "second pictures of {second} (default: the input)"},
     OutDirOption,
     FormatOption,

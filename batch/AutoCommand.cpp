@@ -179,14 +179,10 @@ namespace {
 
 constexpr BatchOption Options[] = {
     {"steps", 0, OptionValue::Number, "N", "the automatic steps to run (1 or more)"},
-    {"seed", 0, OptionValue::Number, "N",
-     "fix the random numbers (0 or more; default: the\n"
-     "clock)"},
+    ClockSeedOption,
     WidthOption,
     HeightOption,
-    {"stencils", 0, OptionValue::Folder, "DIR",
-     "stencil pictures of {stencils} (default: the\n"
-     "program's own stencils)"},
+    StencilsOption,
     {"source", 0, OptionValue::Folder, "DIR",
      "second pictures of {second} (default: the input's\n"
      "folder)"},

@@ -56,6 +56,14 @@ inline constexpr BatchOption WidthOption{"width", 0, OptionValue::Number, "W",
                                          "the screen's width, with --height (default 1024 x 768)"};
 inline constexpr BatchOption HeightOption{"height", 0, OptionValue::Number, "H",
                                           "the screen's height, with --width"};
+// The seed of the commands that make one picture or animation, and the stencils of the commands
+// that run strategies.
+inline constexpr BatchOption ClockSeedOption{"seed", 0, OptionValue::Number, "N",
+                                             "fix the random numbers (0 or more; default: the\n"
+                                             "clock)"};
+inline constexpr BatchOption StencilsOption{"stencils", 0, OptionValue::Folder, "DIR",
+                                            "stencil pictures of {stencils} (default: the\n"
+                                            "program's own stencils)"};
 
 // Every command, in the order the help page lists them.
 std::span<const BatchCommand* const> BatchCommands();
