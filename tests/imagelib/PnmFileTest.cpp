@@ -124,8 +124,7 @@ TEST_F(PnmFile, ReadsEveryKindOfMapItAccepts) {
         ASSERT_TRUE(LoadJasPer(ByteSource::FromFile(File("case.ppm")), image.get(), PnmCode));
         ASSERT_EQ(image->Width, c.width);
         ASSERT_EQ(image->Height, c.height);
-        for (int i = 0; i < c.width * c.height; ++i)
-            EXPECT_EQ(PixelAt(*image, i % c.width, i / c.width), c.pixels[std::size_t(i)]) << i;
+        EXPECT_EQ(PixelsOf(*image), c.pixels);
     }
     EXPECT_TRUE(messages.shown.empty());
 }

@@ -198,9 +198,7 @@ TEST(TgaFile, PixelLayoutsAndPackets) {
         const TImageDef& picture = *loaded.picture;
         ASSERT_EQ(picture.Width, c.width) << c.what;
         ASSERT_EQ(picture.Height * picture.Width, int(c.pixels.size())) << c.what;
-        for (std::size_t i = 0; i < c.pixels.size(); ++i)
-            EXPECT_EQ(PixelAt(picture, int(i) % c.width, int(i) / c.width), c.pixels[i])
-                << c.what << ", pixel " << i;
+        EXPECT_EQ(PixelsOf(picture), c.pixels) << c.what;
     }
 }
 

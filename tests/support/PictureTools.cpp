@@ -2,6 +2,7 @@
 #include "support/PictureTools.h"
 
 #include <cstdlib>
+#include <ostream>
 
 std::unique_ptr<TImageDef> MakePicture(int width, int height,
                                        const std::function<Bgr(int, int)>& fn) {
@@ -28,4 +29,17 @@ std::string FirstDifference(const TImageDef& a, const TImageDef& b, int toleranc
                        std::to_string(q.g) + "," + std::to_string(q.r);
         }
     return "";
+}
+
+std::vector<Bgr> PixelsOf(const TImageDef& img) {
+    std::vector<Bgr> pixels;
+    pixels.reserve(std::size_t(img.Width) * std::size_t(img.Height));
+    for (int y = 0; y < img.Height; ++y)
+        for (int x = 0; x < img.Width; ++x)
+            pixels.push_back(PixelAt(img, x, y));
+    return pixels;
+}
+
+void PrintTo(const Bgr& c, std::ostream* out) {
+    *out << "bgr(" << int(c.b) << "," << int(c.g) << "," << int(c.r) << ")";
 }

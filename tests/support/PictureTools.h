@@ -6,8 +6,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct Bgr {
     std::uint8_t b, g, r;
@@ -18,6 +20,10 @@ inline Bgr PixelAt(const TImageDef& img, int x, int y) {
     const std::uint8_t* p = img.Row(y) + 3 * x;
     return {p[0], p[1], p[2]};
 }
+
+// The picture's pixels row by row from the top, to compare with a list in one assertion.
+std::vector<Bgr> PixelsOf(const TImageDef& img);
+void PrintTo(const Bgr& c, std::ostream* out);
 
 inline void SetPixel(TImageDef& img, int x, int y, Bgr c) {
     std::uint8_t* p = img.Row(y) + 3 * x;
