@@ -129,7 +129,9 @@ ColourWidening WideningFor(QIODevice& file) {
 }
 
 // Room for the largest picture the library makes, as the 32-bit image Qt decodes into first.
-constexpr int QtAllocationLimitMB = int(MaxPictureBytes / 3 * 4 / (1 << 20)) + 1;
+int QtAllocationLimitMB() {
+    return int(MaxPictureBytes() / 3 * 4 / (1 << 20)) + 1;
+}
 
 PlatformResult ReadWithGeneralReader(const ByteSource& source, TImageDef* image) {
     // An unreadable file goes quietly to the fallback's own check.
@@ -144,7 +146,7 @@ PlatformResult ReadWithGeneralReader(const ByteSource& source, TImageDef* image)
     const ColourWidening widening = WideningFor(file);
     QImageReader reader(&file, "bmp");
     reader.setAutoDetectImageFormat(false);
-    reader.setAllocationLimit(QtAllocationLimitMB);
+    reader.setAllocationLimit(QtAllocationLimitMB());
     const QSize size = reader.size();
     if (size.isValid() && !CheckPictureLimits(size.width(), size.height()))
         return PlatformResult::Refused;

@@ -15,10 +15,14 @@ namespace {
 
 // No picture within the limits needs a larger file (a plain-text pixmap spends four bytes on a
 // sample); a larger one is not read.
-constexpr std::uint64_t MaxFileBytes = 4 * std::uint64_t(MaxPictureBytes);
+std::uint64_t MaxFileBytes() {
+    return 4 * std::uint64_t(MaxPictureBytes());
+}
 // A pipe must be held whole before its size is known, so it gets less: as much as the largest
 // picture.
-constexpr std::uint64_t MaxStreamBytes = std::uint64_t(MaxPictureBytes);
+std::uint64_t MaxStreamBytes() {
+    return std::uint64_t(MaxPictureBytes());
+}
 
 // Reads until count bytes came or fd ends; how many came, or -1 on a read error.
 ssize_t Fill(int fd, std::uint8_t* target, std::size_t count) {
@@ -36,7 +40,7 @@ ssize_t Fill(int fd, std::uint8_t* target, std::size_t count) {
 // A regular file as long as it was when opened: one that grows meanwhile gives what it held
 // then, one cut short what is left.
 bool ReadFile(int fd, std::uint64_t size, std::vector<std::uint8_t>& bytes) {
-    if (size > MaxFileBytes) return false;
+    if (size > MaxFileBytes()) return false;
     bytes.resize(std::size_t(size));
     const ssize_t filled = Fill(fd, bytes.data(), bytes.size());
     if (filled < 0) return false;
@@ -49,12 +53,12 @@ bool ReadStream(int fd, std::vector<std::uint8_t>& bytes) {
     std::size_t filled = 0;
     for (;;) {
         bytes.resize(std::size_t(std::min<std::uint64_t>(
-            std::max<std::size_t>(2 * filled, 64 * 1024), MaxStreamBytes + 1)));
+            std::max<std::size_t>(2 * filled, 64 * 1024), MaxStreamBytes() + 1)));
         const ssize_t got = Fill(fd, bytes.data() + filled, bytes.size() - filled);
         if (got < 0) return false;
         filled += std::size_t(got);
         if (filled < bytes.size()) break;
-        if (filled > MaxStreamBytes) return false;
+        if (filled > MaxStreamBytes()) return false;
     }
     bytes.resize(filled);
     return true;

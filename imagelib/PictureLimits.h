@@ -4,10 +4,13 @@
 // limits before they allocate anything that grows with the picture, so a hostile header cannot
 // make a load reserve absurd amounts of memory.
 //
-// Limits: each side from 1 to 30000 pixels, and at most 1 GiB of pixel memory (RowBytes x
-// Height, about 357 million pixels, e.g. 18900 x 18900). That is far beyond any screen or
-// camera picture while a load (picture plus the decoder's working buffers, a small multiple of
-// the picture) still fits an ordinary machine.
+// Limits: each side from 1 to 30000 pixels, and at most a budget of pixels in all, by default
+// 16384 x 16384 (268 million pixels, a picture of 768 MiB). That is the largest canvas WebP can
+// hold and the largest picture common GPUs draw as one texture, and the width and height the
+// usual ImageMagick security policy allows; far beyond any screen or camera picture, while a load
+// (picture plus the decoder's working buffers, a small multiple of the picture) still fits an
+// ordinary machine. The batch tool raises or lowers the budget (--max-pixels); the window keeps
+// the default.
 
 #include "imagelib/Imgdef.h"
 #include "imagelib/ReadFailure.h"
@@ -17,22 +20,29 @@
 #include <string>
 
 constexpr std::int64_t MaxPictureSide = 30000;
-// Fuzzing builds lower the memory limit (VELDRA_MAX_PICTURE_MB) so that their memory ceiling
-// catches a load that costs many times its picture, not one that is merely large.
+// Fuzzing builds lower the budget (VELDRA_MAX_PICTURE_MB, pixels of that many MiB) so that their
+// memory ceiling catches a load that costs many times its picture, not one that is merely large.
 #ifdef VELDRA_MAX_PICTURE_MB
-constexpr std::int64_t MaxPictureBytes = std::int64_t(VELDRA_MAX_PICTURE_MB) << 20;
+constexpr std::int64_t DefaultPicturePixelBudget = (std::int64_t(VELDRA_MAX_PICTURE_MB) << 20) / 3;
 #else
-constexpr std::int64_t MaxPictureBytes = std::int64_t(1) << 30;
+constexpr std::int64_t DefaultPicturePixelBudget = std::int64_t(16384) * 16384;
 #endif
+// The largest budget that can be set: every side at its limit.
+constexpr std::int64_t LargestPicturePixelBudget = MaxPictureSide * MaxPictureSide;
+
+// The pixel budget of the process, shared by every thread.
+std::int64_t PicturePixelBudget();
+// Sets the budget, clamped to 1 .. LargestPicturePixelBudget.
+void SetPicturePixelBudget(std::int64_t pixels);
+
+// Pixel memory of the largest picture the budget allows (RowBytes x Height, rows padded).
+std::int64_t MaxPictureBytes();
 // Working memory a decoder may hold for one picture beside it, e.g. JPEG 2000's 32-bit sample
 // planes: four full-size components of the largest picture.
-constexpr std::int64_t MaxDecoderBytes = 4 * MaxPictureBytes;
+std::int64_t MaxDecoderBytes();
 
-constexpr bool PictureFitsLimits(std::int64_t width, std::int64_t height) {
-    if (width < 1 || height < 1 || width > MaxPictureSide || height > MaxPictureSide) return false;
-    const std::int64_t rowBytes = (width * 3 + 3) & ~std::int64_t(3);
-    return rowBytes * height <= MaxPictureBytes;
-}
+// True when a picture of width x height may be made.
+bool PictureFitsLimits(std::int64_t width, std::int64_t height);
 
 // Shows the message of a failed picture sizing and returns false: the refusal of a file that
 // asks for more than the limits allow.
@@ -43,25 +53,13 @@ inline bool RefuseOversizedPicture(const std::string& reason) {
 }
 
 // For a size read from a file: true when such a picture may be made. Otherwise shows the same
-// message as a failed picture sizing and returns false. Readers take a size of zero for a
-// damaged header and fail without a message before they get here.
-inline bool CheckPictureLimits(std::int64_t width, std::int64_t height) {
-    if (PictureFitsLimits(width, height)) return true;
-    if (width > MaxPictureSide || height > MaxPictureSide)
-        return RefuseOversizedPicture("picture larger than " + std::to_string(MaxPictureSide) +
-                                      " pixels a side");
-    if (width < 1 || height < 1) return RefuseOversizedPicture("picture of no size");
-    return RefuseOversizedPicture("picture larger than " + std::to_string(MaxPictureBytes >> 20) +
-                                  " MiB of pixels");
-}
+// message as a failed picture sizing, notes why, and returns false. Readers take a size of zero
+// for a damaged header and fail without a message before they get here.
+bool CheckPictureLimits(std::int64_t width, std::int64_t height);
 
 // For the working memory a file asks a decoder for: true when it stays within MaxDecoderBytes,
 // otherwise the same message as above and false.
-inline bool CheckDecoderBytes(std::int64_t bytes) {
-    return bytes <= MaxDecoderBytes ||
-           RefuseOversizedPicture("picture needs more than " +
-                                  std::to_string(MaxDecoderBytes >> 20) + " MiB to decode");
-}
+bool CheckDecoderBytes(std::int64_t bytes);
 
 // The readers' way to size their new picture: CheckPictureLimits, then SetSize.
 inline bool SizeNewImage(TImageDef* image, std::int64_t width, std::int64_t height) {

@@ -77,7 +77,7 @@ bool ReadWebpFile(const ByteSource& source, TImageDef* image) {
     // A WebP file holds at most 4 GiB; one larger than any picture the limits allow is refused.
     const std::span<const std::uint8_t> bytes = source.Bytes();
     WebPBitstreamFeatures features;
-    if (bytes.empty() || bytes.size() > std::size_t(MaxPictureBytes) ||
+    if (bytes.empty() || bytes.size() > std::size_t(MaxPictureBytes()) ||
         WebPGetFeatures(bytes.data(), bytes.size(), &features) != VP8_STATUS_OK ||
         !SizeNewImage(image, features.width, features.height))
         return false;

@@ -439,9 +439,10 @@ TEST(ImageUtils, ALinkIsWrittenInTheFormatOfItsOwnName) {
 
 TEST(ImageUtils, SizeLimitsRefuseBeforeAnyAllocation) {
     RecordingMessages messages;
-    const std::pair<std::int64_t, std::int64_t> allowed[] = {{1, 1}, {30000, 1}, {18000, 18000}};
+    const std::pair<std::int64_t, std::int64_t> allowed[] = {
+        {1, 1}, {30000, 1}, {16384, 16384}, {30000, 8947}};
     const std::pair<std::int64_t, std::int64_t> refused[] = {
-        {0, 5}, {5, 0}, {-1, 5}, {30001, 1}, {1, 30001}, {30000, 30000}, {65535, 65535}};
+        {0, 5}, {5, 0}, {-1, 5}, {30001, 1}, {1, 30001}, {16385, 16384}, {18000, 18000}, {65535, 65535}};
     for (auto [w, h] : allowed)
         EXPECT_TRUE(PictureFitsLimits(w, h)) << w << "x" << h;
     for (auto [w, h] : refused) {
@@ -676,3 +677,20 @@ TEST(ImageUtils, LoadPlacedMatchesLoadingThenPlacing) {
 }
 
 } // namespace
+
+TEST(ImageUtils, ThePixelBudgetMovesTheLimitAndNamesItselfInTheRefusal) {
+    RecordingMessages messages;
+    SetPicturePixelBudget(100 * 100);
+    EXPECT_TRUE(PictureFitsLimits(100, 100));
+    EXPECT_TRUE(PictureFitsLimits(10000, 1));
+    TImageDef image;
+    TakeReadFailure();
+    EXPECT_FALSE(SizeNewImage(&image, 101, 100));
+    EXPECT_EQ(TakeReadFailure(), "picture of 101 x 100 pixels, over the budget of 10000 pixels "
+                                 "(100 x 100)");
+    SetPicturePixelBudget(0);
+    EXPECT_EQ(PicturePixelBudget(), 1) << "never below one pixel";
+    SetPicturePixelBudget(std::int64_t(1) << 40);
+    EXPECT_EQ(PicturePixelBudget(), LargestPicturePixelBudget);
+    SetPicturePixelBudget(DefaultPicturePixelBudget);
+}
