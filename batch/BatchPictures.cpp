@@ -6,6 +6,7 @@
 
 #include "imagelib/PictureFit.h"
 #include "imagelib/PictureLimits.h"
+#include "imagelib/WriteFailure.h"
 #include "platform/Files.h"
 
 #include <filesystem>
@@ -89,13 +90,20 @@ void CannotWrite(const std::string& fileName) {
     namespace fs = std::filesystem;
     std::error_code error;
     const fs::path folder = fs::path(fileName).parent_path();
+    const bool exists = fs::exists(fileName, error);
+    // The writer's own reason (a full disk, a file it may not make) where the file and folder
+    // show none. A writable file is written in place in a read-only folder, so only a new one
+    // is refused by its folder.
+    const std::string written = TakeWriteFailure();
     std::string reason;
     if (!folder.empty() && !fs::is_directory(folder, error))
         reason = ": no such folder";
-    else if (fs::exists(fileName, error) && access(fileName.c_str(), W_OK) != 0)
+    else if (exists && access(fileName.c_str(), W_OK) != 0)
         reason = ": the file is read-only";
-    else if (access(folder.empty() ? "." : folder.c_str(), W_OK) != 0)
+    else if (!exists && access(folder.empty() ? "." : folder.c_str(), W_OK) != 0)
         reason = ": the folder is read-only";
+    else if (!written.empty())
+        reason = ": " + written;
     throw WorkFailed("cannot write " + ShownName(fileName) + reason);
 }
 

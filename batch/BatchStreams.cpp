@@ -2,6 +2,8 @@
 #include "batch/BatchStreams.h"
 
 #include "batch/BatchPictures.h"
+#include "imagelib/ByteSource.h"
+#include "imagelib/WriteFailure.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -52,16 +54,44 @@ bool CopyStream(std::FILE* from, std::FILE* to) {
     }
 }
 
+// Copies standard input into the file copy. It stops as soon as it brings more than a picture
+// file may have: the copy is read as a file afterwards, under the same limit, and a stream
+// that never ends (cat /dev/zero) must not fill the temporary folder's disk.
+void CopyStandardInput(const std::string& copy) {
+    std::FILE* to = std::fopen(copy.c_str(), "wb");
+    if (!to) throw WorkFailed("cannot read standard input into " + copy + ": " + ErrorText(errno));
+    const std::uint64_t limit = MaxPictureFileBytes();
+    std::uint64_t copied = 0;
+    char buffer[1 << 16];
+    std::string failure;
+    while (failure.empty()) {
+        const std::size_t count = std::fread(buffer, 1, sizeof buffer, stdin);
+        if (count == 0) {
+            if (std::ferror(stdin)) failure = "cannot read standard input: " + ErrorText(errno);
+            break;
+        }
+        copied += count;
+        if (copied > limit)
+            failure = "standard input is larger than " + PictureFileLimitText();
+        else if (std::fwrite(buffer, 1, count, to) != count)
+            failure = "cannot read standard input into " + copy + ": " + ErrorText(errno);
+    }
+    if (std::fclose(to) != 0 && failure.empty())
+        failure = "cannot read standard input into " + copy + ": " + ErrorText(errno);
+    if (!failure.empty()) throw WorkFailed(failure);
+}
+
 } // namespace
 
 std::string InputFile(const std::string& word) {
     if (!IsStandardStream(word)) return word;
     if (folder.input.empty()) {
+        // A terminal would wait for a picture typed in, which never comes.
+        if (isatty(STDIN_FILENO))
+            throw UsageProblem("a picture is no text from a terminal: give standard input from "
+                               "a file or a program");
         const std::string copy = folder.File("standard-input");
-        std::FILE* to = std::fopen(copy.c_str(), "wb");
-        const bool copied = to && CopyStream(stdin, to);
-        if ((to && std::fclose(to) != 0) || !copied)
-            throw WorkFailed("cannot read standard input into " + copy);
+        CopyStandardInput(copy);
         folder.input = copy;
     }
     return folder.input;

@@ -2,8 +2,8 @@
 #include "imagelib/ByteSource.h"
 
 #include "imagelib/PictureLimits.h"
+#include "imagelib/WriteFailure.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <new>
@@ -13,15 +13,35 @@
 
 namespace {
 
-// No picture within the limits needs a larger file (a plain-text pixmap spends four bytes on a
-// sample); a larger one is not read.
-std::uint64_t MaxFileBytes() {
-    return 4 * std::uint64_t(MaxPictureBytes());
+constexpr std::uint64_t MiB = std::uint64_t(1) << 20;
+
+// What the system says, with the message the program has always given for a missing file.
+std::string ReasonOf(int error) {
+    return error == ENOENT || error == ENOTDIR ? "no such file" : ErrorText(error);
 }
-// A pipe must be held whole before its size is known, so it gets less: as much as the largest
-// picture.
-std::uint64_t MaxStreamBytes() {
-    return std::uint64_t(MaxPictureBytes());
+
+// Why a file of this kind is not read; empty for a regular file.
+std::string RefusalOf(const struct stat& status) {
+    const mode_t mode = status.st_mode;
+    if (S_ISREG(mode)) return {};
+    if (S_ISDIR(mode)) return "is a folder";
+    const char* kind = S_ISFIFO(mode)   ? "a pipe"
+                       : S_ISSOCK(mode) ? "a socket"
+                       : S_ISCHR(mode)  ? "a character device"
+                       : S_ISBLK(mode)  ? "a block device"
+                                        : "of an unknown kind";
+    return std::string("not a regular file (") + kind + ")";
+}
+
+// In MiB, rounded up for a size and down for a limit, so that a size over its limit always
+// shows larger; in bytes where the limit is under a MiB (a tiny pixel budget).
+std::string SizeText(std::uint64_t bytes, bool roundUp) {
+    if (MaxPictureFileBytes() < MiB) return std::to_string(bytes) + " bytes";
+    return std::to_string((bytes + (roundUp ? MiB - 1 : 0)) / MiB) + " MiB";
+}
+
+std::string TooLarge(std::uint64_t bytes) {
+    return "a file of " + SizeText(bytes, true) + ", larger than " + PictureFileLimitText();
 }
 
 // Reads until count bytes came or fd ends; how many came, or -1 on a read error.
@@ -38,52 +58,75 @@ ssize_t Fill(int fd, std::uint8_t* target, std::size_t count) {
 }
 
 // A regular file as long as it was when opened: one that grows meanwhile gives what it held
-// then, one cut short what is left.
-bool ReadFile(int fd, std::uint64_t size, std::vector<std::uint8_t>& bytes) {
-    if (size > MaxFileBytes()) return false;
-    bytes.resize(std::size_t(size));
+// then, one cut short what is left. The reason when it cannot be read, else empty.
+std::string ReadFile(int fd, std::uint64_t size, std::vector<std::uint8_t>& bytes) {
+    // Its size alone refuses a huge or sparse file, which would otherwise be read whole.
+    if (size > MaxPictureFileBytes()) return TooLarge(size);
+    try {
+        bytes.resize(std::size_t(size));
+    } catch (const std::bad_alloc&) {
+        return "not enough memory to read its " + SizeText(size, true);
+    } catch (const std::length_error&) {
+        return TooLarge(size);
+    }
     const ssize_t filled = Fill(fd, bytes.data(), bytes.size());
-    if (filled < 0) return false;
+    if (filled < 0) return ReasonOf(errno);
     bytes.resize(std::size_t(filled));
-    return true;
+    return {};
 }
 
-// A pipe, to its end; false when it brings more than MaxStreamBytes.
-bool ReadStream(int fd, std::vector<std::uint8_t>& bytes) {
-    std::size_t filled = 0;
-    for (;;) {
-        bytes.resize(std::size_t(std::min<std::uint64_t>(
-            std::max<std::size_t>(2 * filled, 64 * 1024), MaxStreamBytes() + 1)));
-        const ssize_t got = Fill(fd, bytes.data() + filled, bytes.size() - filled);
-        if (got < 0) return false;
-        filled += std::size_t(got);
-        if (filled < bytes.size()) break;
-        if (filled > MaxStreamBytes()) return false;
+// Opens a regular file for reading; -1 with the reason otherwise. The kind is looked at before
+// opening, so no device is ever opened; and, since the name may be given another file between
+// the look and the open, again on what was opened. The open does not wait for a pipe's writer,
+// and no terminal becomes the program's.
+int OpenRegularFile(const std::string& fileName, std::string& failure, std::uint64_t& size) {
+    struct stat status {};
+    if (::stat(fileName.c_str(), &status) != 0) {
+        failure = ReasonOf(errno);
+        return -1;
     }
-    bytes.resize(filled);
-    return true;
+    failure = RefusalOf(status);
+    if (!failure.empty()) return -1;
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        failure = ReasonOf(errno);
+        return -1;
+    }
+    if (::fstat(fd, &status) != 0)
+        failure = ReasonOf(errno);
+    else
+        failure = RefusalOf(status);
+    // Reading a regular file never waits anyway; the flag goes so that it reads as any file.
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (failure.empty() && (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0))
+        failure = ReasonOf(errno);
+    if (!failure.empty()) {
+        ::close(fd);
+        return -1;
+    }
+    size = std::uint64_t(status.st_size);
+    return fd;
 }
 
 } // namespace
 
+std::uint64_t MaxPictureFileBytes() {
+    return 4 * std::uint64_t(MaxPictureBytes());
+}
+
+std::string PictureFileLimitText() {
+    return "the " + SizeText(MaxPictureFileBytes(), false) + " a picture file may have";
+}
+
 ByteSource ByteSource::FromFile(const std::string& fileName) {
     ByteSource source;
-    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return source;
-    struct stat status {};
-    const bool known = ::fstat(fd, &status) == 0;
-    try {
-        // Devices are no picture files, and some never end (/dev/zero).
-        if (known && S_ISREG(status.st_mode))
-            source.readable_ = ReadFile(fd, std::uint64_t(status.st_size), source.owned_);
-        else if (known && (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode)))
-            source.readable_ = ReadStream(fd, source.owned_);
-    } catch (const std::bad_alloc&) {
-        source.readable_ = false;
-    } catch (const std::length_error&) {
-        source.readable_ = false;
+    std::uint64_t size = 0;
+    const int fd = OpenRegularFile(fileName, source.failure_, size);
+    if (fd >= 0) {
+        source.failure_ = ReadFile(fd, size, source.owned_);
+        ::close(fd);
     }
-    ::close(fd);
+    source.readable_ = source.failure_.empty();
     if (!source.readable_) source.owned_ = {};
     source.bytes_ = source.owned_;
     return source;

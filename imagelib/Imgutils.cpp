@@ -5,6 +5,7 @@
 #include "imagelib/PictureFit.h"
 #include "imagelib/ReadFailure.h"
 #include "imagelib/TiffFile.h"
+#include "imagelib/WriteFailure.h"
 #include "platform/Files.h"
 #include "platform/Messages.h"
 #include "platform/RowSplitter.h"
@@ -158,11 +159,13 @@ bool TImageUtils::LoadImageFile(const std::string& fileName, TImageDef*& image, 
     scaleDenom = 0;
     LoadFailure.clear();
     LoadWarning.clear();
-    if (!FileExists(fileName)) {
-        LoadFailure = "no such file";
+    // What is missing, unreadable or no picture file is refused with the reason before any
+    // reader is chosen.
+    const ByteSource source = ByteSource::FromFile(fileName);
+    if (!source.Readable()) {
+        LoadFailure = source.Failure();
         return false;
     }
-    const ByteSource source = ByteSource::FromFile(fileName);
     return LoadImage(source, fileName, image, scaleDenom, maxWidth, maxHeight, rows);
 }
 
@@ -184,7 +187,10 @@ bool TImageUtils::LoadImage(const ByteSource& source, const std::string& fileNam
                         format->read(source, image, {maxWidth, maxHeight, &scaleDenom, rows});
     const std::string noted = TakeReadFailure();
     const std::string damage = TakeReadDamage();
-    if (!loaded) LoadFailure = noted.empty() ? FailureOf(bytes, format) : noted;
+    if (!loaded)
+        LoadFailure = !source.Failure().empty() ? source.Failure()
+                      : noted.empty()           ? FailureOf(bytes, format)
+                                                : noted;
     if (loaded) LoadWarning = damage;
     return loaded;
 }
@@ -235,6 +241,7 @@ std::string TImageUtils::FailureOf(std::span<const std::uint8_t> bytes, Format f
 bool TImageUtils::SaveImageFile(const std::string& fileName, TImageDef* image) {
     // A picture whose sizing failed has no pixels to write.
     // The name the caller gave decides the format, also when it is a link to another name.
+    TakeWriteFailure();
     if (!image || !image->Bits || !CanWrite(fileName)) return false;
     return WriteWhole(fileName, image, FormatOf(fileName), {Options, WebpLossless});
 }
@@ -250,6 +257,7 @@ std::function<bool()> TImageUtils::PrepareSave(const std::string& fileName,
 
 bool TImageUtils::WriteWhole(const std::string& fileName, TImageDef* image, Format format,
                              const WriteRequest& request) {
+    TakeWriteFailure(); // what the writer notes now is this save's reason
     return WriteSafely(fileName, [image, format, &request](const std::string& name) {
         return format->write(name, image, request);
     });

@@ -73,6 +73,8 @@ public:
     // Writes the picture in the format of the extension with the current Options, through
     // WriteSafely: the target is the whole new picture or left as it was (read-only file or
     // folder, full disk, codec error, the process killed), and nothing else is left behind.
+    // After a failure, TakeWriteFailure (imagelib/WriteFailure.h) on the saving thread gives
+    // the system's reason where it gave one.
     bool SaveImageFile(const std::string& fileName, TImageDef* image);
     // The same save made ready to run later, on any thread: it holds the picture and the
     // options as they are now. Empty when the name is not of a written format or the picture

@@ -2,10 +2,12 @@
 #include "imagelib/Jpeg2000File.h"
 
 #include "imagelib/PictureLimits.h"
+#include "imagelib/WriteFailure.h"
 
 #include <openjpeg.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -353,6 +355,7 @@ struct OutputFile {
 OPJ_SIZE_T WriteToFile(void* buffer, OPJ_SIZE_T bytes, void* data) {
     auto* out = static_cast<OutputFile*>(data);
     if (std::fwrite(buffer, 1, bytes, out->file) == bytes) return bytes;
+    NoteWriteFailure(errno);
     out->failed = true;
     return OPJ_SIZE_T(-1);
 }
@@ -439,7 +442,7 @@ bool WriteJpeg2000File(const std::string& fileName, const TImageDef* image,
     if (!codec) return false;
     SilenceCodec(codec.get());
     if (!opj_setup_encoder(codec.get(), &parameters, picture.get())) return false;
-    OutputFile out{std::fopen(fileName.c_str(), "wb")};
+    OutputFile out{OpenForWriting(fileName)};
     if (!out.file) return false;
     StreamHandle stream(opj_stream_create(OPJ_J2K_STREAM_CHUNK_SIZE, OPJ_FALSE));
     bool coded = false;
@@ -453,6 +456,6 @@ bool WriteJpeg2000File(const std::string& fileName, const TImageDef* image,
                 opj_end_compress(codec.get(), stream.get());
         stream.reset(); // writes what the stream still buffers
     }
-    const bool closed = std::fclose(out.file) == 0;
+    const bool closed = CloseWritten(out.file);
     return coded && !out.failed && closed;
 }

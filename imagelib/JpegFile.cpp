@@ -6,6 +6,7 @@
 #include "imagelib/Orientation.h"
 #include "imagelib/PictureLimits.h"
 #include "imagelib/ReadFailure.h"
+#include "imagelib/WriteFailure.h"
 #include "platform/Messages.h"
 
 #include <csetjmp>
@@ -177,7 +178,7 @@ bool ReadJpegFile(const ByteSource& source, TImageDef* image, int maxWidth, int 
 }
 
 bool WriteJpegFile(const std::string& fileName, TImageDef* image, int quality) {
-    std::FILE* file = std::fopen(fileName.c_str(), "wb");
+    std::FILE* file = OpenForWriting(fileName);
     if (!file) return false;
 
     jpeg_compress_struct cinfo{};
@@ -187,7 +188,7 @@ bool WriteJpegFile(const std::string& fileName, TImageDef* image, int quality) {
     errors.pub.output_message = ShowLibraryMessage;
     if (setjmp(errors.recovery)) {
         jpeg_destroy_compress(&cinfo);
-        std::fclose(file);
+        CloseWritten(file);
         return false;
     }
     jpeg_create_compress(&cinfo);
@@ -207,5 +208,5 @@ bool WriteJpegFile(const std::string& fileName, TImageDef* image, int quality) {
     jpeg_finish_compress(&cinfo);
     jpeg_destroy_compress(&cinfo);
     // The last bytes reach the disk only on closing; a failure there is a failed save.
-    return std::fclose(file) == 0;
+    return CloseWritten(file);
 }

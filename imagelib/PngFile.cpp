@@ -5,6 +5,7 @@
 #include "imagelib/PictureLimits.h"
 #include "imagelib/PngEncoder.h"
 #include "imagelib/ReadFailure.h"
+#include "imagelib/WriteFailure.h"
 
 #include <png.h>
 
@@ -115,9 +116,9 @@ bool ReadPngFile(const ByteSource& source, TImageDef* image, DecodedRows* rows) 
 
 bool WritePngFile(const std::string& fileName, TImageDef* image) {
     if (!image || !image->Bits) return false;
-    std::FILE* file = std::fopen(fileName.c_str(), "wb");
+    std::FILE* file = OpenForWriting(fileName);
     if (!file) return false;
     const bool encoded = EncodePng(file, *image);
-    const bool closed = std::fclose(file) == 0;
+    const bool closed = CloseWritten(file);
     return encoded && closed;
 }

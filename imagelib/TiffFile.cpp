@@ -4,10 +4,12 @@
 #include "imagelib/Orientation.h"
 #include "imagelib/PictureLimits.h"
 #include "imagelib/ReadFailure.h"
+#include "imagelib/WriteFailure.h"
 
 #include <tiffio.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -194,7 +196,10 @@ bool ReadTiffFile(const ByteSource& source, TImageDef* image) {
 bool WriteTiffFile(const std::string& fileName, TImageDef* image, const TImgOpts& options) {
     if (!image || !image->Bits) return false;
     TIFF* tif = TIFFOpen(fileName.c_str(), "w");
-    if (!tif) return false;
+    if (!tif) {
+        NoteWriteFailure(errno);
+        return false;
+    }
     const bool ok = EncodeTiff(tif, image, options);
     TIFFClose(tif);
     return ok;

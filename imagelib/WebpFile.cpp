@@ -2,6 +2,7 @@
 #include "imagelib/WebpFile.h"
 
 #include "imagelib/PictureLimits.h"
+#include "imagelib/WriteFailure.h"
 
 #include <webp/decode.h>
 #include <webp/demux.h>
@@ -124,10 +125,10 @@ bool ConfigFor(WebpCoding coding, WebPConfig& config) {
 }
 
 bool WriteBytes(const std::string& fileName, const std::uint8_t* bytes, std::size_t size) {
-    std::FILE* file = std::fopen(fileName.c_str(), "wb");
+    std::FILE* file = OpenForWriting(fileName);
     if (!file) return false;
     const bool written = std::fwrite(bytes, 1, size, file) == size;
-    return std::fclose(file) == 0 && written;
+    return CloseWritten(file) && written;
 }
 
 } // namespace

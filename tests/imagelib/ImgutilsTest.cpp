@@ -5,6 +5,7 @@
 #include "imagelib/PictureFit.h"
 #include "imagelib/PngFile.h"
 #include "imagelib/TgaFile.h"
+#include "imagelib/WriteFailure.h"
 #include "platform/RowSplitter.h"
 #include "platform/SettingsStore.h"
 #include "support/DamagedFiles.h"
@@ -12,7 +13,9 @@
 #include "support/TestDoubles.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <tiffio.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -286,6 +289,37 @@ void WriteFloatTiff(const std::string& fileName) {
     TIFFClose(tif);
 }
 
+// A failed save leaves the system's reason for the saving thread: every writer on a full disk
+// (/dev/full, written in place), and on a folder it may not make files in.
+TEST(ImageUtils, AFailedSaveLeavesItsReason) {
+    TempEnvironment env;
+    RecordingMessages messages;
+    TImageUtils utils("VELDRA");
+    utils.WrittenFormats.insert(PictureFormatNamed("WebP"));
+    const TempFolder& folder = env.Folder();
+    const auto source = Gradient(8, 6);
+    int formats = 0;
+    for (const std::string& extension : utils.Extensions) {
+        if (!utils.CanWrite(extension)) continue;
+        const std::string full = folder.File("full" + extension);
+        std::filesystem::create_symlink("/dev/full", full);
+        EXPECT_FALSE(utils.SaveImageFile(full, source.get())) << extension;
+        EXPECT_EQ(TakeWriteFailure(), "no space left on device") << extension;
+        ++formats;
+    }
+    EXPECT_GE(formats, 10);
+    EXPECT_FALSE(utils.SaveImageFile(folder.File("missing/o.png"), source.get()));
+    EXPECT_EQ(TakeWriteFailure(), "no such file or directory");
+    EXPECT_TRUE(utils.SaveImageFile(folder.File("o.png"), source.get()));
+    EXPECT_EQ(TakeWriteFailure(), "") << "a save that succeeds leaves no reason";
+    if (geteuid() == 0) return; // root may write anywhere
+    std::filesystem::create_directories(folder.File("shut"));
+    std::filesystem::permissions(folder.File("shut"), std::filesystem::perms::owner_read |
+                                                          std::filesystem::perms::owner_exec);
+    EXPECT_FALSE(utils.SaveImageFile(folder.File("shut/o.png"), source.get()));
+    EXPECT_EQ(TakeWriteFailure(), "permission denied");
+}
+
 // A failed load says why: what a mislabelled file really holds, or the reader's own reason.
 TEST(ImageUtils, AFailedLoadSaysWhy) {
     TempEnvironment env;
@@ -304,8 +338,13 @@ TEST(ImageUtils, AFailedLoadSaysWhy) {
     std::ofstream(folder.File("huge.ppm"), std::ios::binary) << "P6\n40000 2\n255\n"
                                                              << std::string(64, 'x');
     WriteFloatTiff(folder.File("float.tif"));
+    // Opening a named pipe nobody writes used to wait for ever.
+    ASSERT_EQ(::mkfifo(folder.File("fifo.png").c_str(), 0600), 0);
+    std::filesystem::create_directories(folder.File("folder.png"));
     const std::pair<const char*, const char*> cases[] = {
         {"missing.png", "no such file"},
+        {"fifo.png", "not a regular file (a pipe)"},
+        {"folder.png", "is a folder"},
         {"jpeg.png", "not a PNG file: it holds JPEG data"},
         {"png.jpg", "not a JPEG file: it holds PNG data"},
         {"png.ras", "not a Sun raster file: it holds PNG data"},
@@ -442,7 +481,8 @@ TEST(ImageUtils, SizeLimitsRefuseBeforeAnyAllocation) {
     const std::pair<std::int64_t, std::int64_t> allowed[] = {
         {1, 1}, {30000, 1}, {16384, 16384}, {30000, 8947}};
     const std::pair<std::int64_t, std::int64_t> refused[] = {
-        {0, 5}, {5, 0}, {-1, 5}, {30001, 1}, {1, 30001}, {16385, 16384}, {18000, 18000}, {65535, 65535}};
+        {0, 5},     {5, 0},         {-1, 5},        {30001, 1},
+        {1, 30001}, {16385, 16384}, {18000, 18000}, {65535, 65535}};
     for (auto [w, h] : allowed)
         EXPECT_TRUE(PictureFitsLimits(w, h)) << w << "x" << h;
     for (auto [w, h] : refused) {
