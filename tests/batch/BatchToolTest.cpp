@@ -3,6 +3,7 @@
 #include "batch/BatchCommands.h"
 #include "batch/BatchPictures.h"
 #include "imagelib/BmpFile.h"
+#include "imagelib/ByteSource.h"
 #include "imagelib/TgaFile.h"
 #include "imagelib/WebpFile.h"
 #include "platform/Files.h"
@@ -23,6 +24,7 @@
 #include <set>
 #include <spawn.h>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -593,6 +595,64 @@ TEST(BatchTool, ConvertsWebpHeicAndAvif) {
     }
 }
 
+// What is no picture file is refused at once with its reason, whatever else is converted with
+// it: a named pipe nobody writes used to hold the tool in open() for ever, also after writing
+// the other pictures. Each run has a time limit, so that a hang fails instead of waiting.
+TEST(BatchTool, WhatIsNoPictureFileIsRefusedAtOnceWithItsReason) {
+    namespace fs = std::filesystem;
+    TempFolder folder;
+    fs::permissions(folder.Path(), fs::perms::all);
+    const std::string a = folder.File("a.bmp"), b = folder.File("b.bmp");
+    ASSERT_TRUE(WriteBmpFile(a, Colourful(5, 4).get()));
+    ASSERT_TRUE(WriteBmpFile(b, Colourful(4, 5).get()));
+    const std::string fifo = folder.File("fifo.png");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+    fs::create_directories(folder.File("folder.png"));
+    fs::create_directories(folder.File("out"));
+    fs::create_symlink("loop-b.png", folder.File("loop-a.png"));
+    fs::create_symlink("loop-a.png", folder.File("loop-b.png"));
+    const std::string sparse = folder.File("sparse.ppm");
+    std::ofstream{sparse};
+    fs::resize_file(sparse, MaxPictureFileBytes() + 1);
+    const std::string locked = folder.File("locked.bmp");
+    fs::copy_file(a, locked);
+    fs::permissions(locked, fs::perms::none);
+    const std::string asUser =
+        geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+    const std::string out = " " + folder.File("o.png");
+    struct Case {
+        std::string arguments;
+        std::string runner;
+        std::vector<std::string> says;
+    };
+    const Case cases[] = {
+        {"convert " + fifo + out, "", {"cannot read " + fifo + ": not a regular file (a pipe)"}},
+        {"convert " + a + " " + fifo + " " + b + " --out-dir " + folder.File("out") +
+             " --format bmp",
+         "",
+         {"1 of 3 pictures failed", "cannot read " + fifo + ": not a regular file (a pipe)"}},
+        {"apply 1 " + fifo + out, "", {"not a regular file (a pipe)"}},
+        {"convert /dev/zero" + out, "", {"not a regular file (a character device)"}},
+        {"convert " + folder.File("folder.png") + out, "", {"is a folder"}},
+        {"convert " + folder.File("loop-a.png") + out, "", {"too many levels of symbolic links"}},
+        {"convert " + sparse + out,
+         "",
+         {"cannot read " + sparse + ": a file of ", " MiB a picture file may have"}},
+        {"convert " + locked + out, asUser, {"cannot read " + locked + ": permission denied"}},
+    };
+    for (const Case& c : cases) {
+        const ToolRun run = RunTool(folder, c.arguments, "timeout 60 " + c.runner);
+        EXPECT_EQ(run.status, 1) << c.arguments << ": " << run.errors;
+        for (const std::string& text : c.says)
+            EXPECT_NE(run.errors.find(text), std::string::npos)
+                << c.arguments << ": " << run.errors;
+    }
+    EXPECT_FALSE(fs::exists(folder.File("o.png")));
+    EXPECT_EQ(FirstDifference(*ReadBmp(folder.File("out/a.bmp")), *ReadBmp(a)), "");
+    EXPECT_EQ(FirstDifference(*ReadBmp(folder.File("out/b.bmp")), *ReadBmp(b)), "");
+    EXPECT_FALSE(fs::exists(folder.File("out/fifo.bmp")));
+}
+
 // Run as an ordinary user (as root through setpriv, giving up root for nobody), converting over
 // a read-only file fails with exit status 1 and leaves the file as it was, as cp would.
 TEST(BatchTool, ConvertRefusesAReadOnlyTarget) {
@@ -638,7 +698,10 @@ TEST(BatchTool, DamagedSettingsOrAFullDiskNeverCrashIt) {
     fs::create_symlink("/dev/full", folder.File("full.png"));
     run = RunTool(folder, "convert " + in + " " + folder.File("full.png"));
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.errors.find("cannot write"), std::string::npos) << run.errors;
+    EXPECT_NE(
+        run.errors.find("cannot write " + folder.File("full.png") + ": no space left on device"),
+        std::string::npos)
+        << run.errors;
     EXPECT_TRUE(fs::is_symlink(folder.File("full.png")));
 }
 

@@ -668,6 +668,8 @@ TEST(ImageUtils, LoadPlacedMatchesLoadingThenPlacing) {
     cutPngBytes.resize(cutPngBytes.size() / 2);
     const std::string cutPng = write("cut.png", cutPngBytes);
     const std::string notJpeg = write("text.jpg", std::vector<char>(300, 'x'));
+    const std::string fifo = folder.File("fifo.jpg");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
 
     struct Case {
         const char* what;
@@ -684,6 +686,7 @@ TEST(ImageUtils, LoadPlacedMatchesLoadingThenPlacing) {
         {"JPEG cut in half", cutJpeg},
         {"text named .jpg", notJpeg},
         {"missing file", folder.File("missing.jpg")},
+        {"named pipe nobody writes", fifo},
     };
     TImageUtils utils("VELDRA", TImageUtils::Settings::Ignore);
     for (const bool shared : {true, false}) {
