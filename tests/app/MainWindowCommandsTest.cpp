@@ -55,6 +55,18 @@ TEST_F(WindowCommands, OpeningShowsThePictureCentredAndRemembersItsFolder) {
     EXPECT_EQ(r.left, (w->ClientWidth() - 60) / 2);
 }
 
+// Opening a named pipe nobody writes used to wait in open() for ever, and the window with it;
+// it is refused at once, as any file that is no picture.
+TEST_F(WindowCommands, ANamedPipeIsRefusedAtOnce) {
+    auto w = WindowWithPicture(60, 40);
+    const std::string fifo = env.Folder().File("pipe.png");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    Answer(fifo);
+    w->CarryOut(Runs(Command::OpenImage));
+    EXPECT_EQ(messages.shown, std::vector<std::string>{"The picture could not be opened: " + fifo});
+    EXPECT_EQ(w->windowTitle(), "VELDRA Tessival Duvuzizov - picture.png");
+}
+
 TEST_F(WindowCommands, ADamagedFileLeavesNoTraceOfItself) {
     auto w = WindowWithPicture(60, 40);
     const std::string opened = env.Folder().File("picture.png");
