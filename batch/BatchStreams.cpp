@@ -59,7 +59,7 @@ bool CopyStream(std::FILE* from, std::FILE* to) {
 // that never ends (cat /dev/zero) must not fill the temporary folder's disk.
 void CopyStandardInput(const std::string& copy) {
     std::FILE* to = std::fopen(copy.c_str(), "wb");
-    if (!to) throw WorkFailed("cannot read standard input into " + copy + ": " + ErrorText(errno));
+    if (!to) throw WorkFailed("cannot copy standard input into " + copy + ": " + ErrorText(errno));
     const std::uint64_t limit = MaxPictureFileBytes();
     std::uint64_t copied = 0;
     char buffer[1 << 16];
@@ -74,10 +74,10 @@ void CopyStandardInput(const std::string& copy) {
         if (copied > limit)
             failure = "standard input is larger than " + PictureFileLimitText();
         else if (std::fwrite(buffer, 1, count, to) != count)
-            failure = "cannot read standard input into " + copy + ": " + ErrorText(errno);
+            failure = "cannot copy standard input into " + copy + ": " + ErrorText(errno);
     }
     if (std::fclose(to) != 0 && failure.empty())
-        failure = "cannot read standard input into " + copy + ": " + ErrorText(errno);
+        failure = "cannot copy standard input into " + copy + ": " + ErrorText(errno);
     if (!failure.empty()) throw WorkFailed(failure);
 }
 

@@ -10,7 +10,9 @@ thread_local int noted = 0;
 } // namespace
 
 std::string ErrorText(int error) {
-    std::string text = std::strerror(error);
+    // The English words whatever the locale, as every other message of the program.
+    const char* english = strerrordesc_np(error);
+    std::string text = english ? english : "error " + std::to_string(error);
     if (!text.empty()) text[0] = char(std::tolower(static_cast<unsigned char>(text[0])));
     return text;
 }
