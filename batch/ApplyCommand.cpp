@@ -84,7 +84,7 @@ void ApplyOne(const ApplySettings& settings, const std::string& in, const std::s
         row.needs == Preparation::Nothing
             ? std::vector<std::string>{}
             : ListPictureFolder(settings.stencilDir, utils.Extensions);
-    StencilPictures stencilCache;
+    StencilCache stencilCache;
     const StrategySupplies supplies{
         [&utils](const std::string& name, TImageDef*& image) {
             int scaleDenom = 0;

@@ -184,7 +184,7 @@ private:
     bool chopOn_ = true;
     std::unique_ptr<SourceFolder> sources_;
     TStringList stencils_;
-    StencilPictures stencilCache_;
+    StencilCache stencilCache_;
     int strategyNo_ = 0;
     DigitEntry digits_;
     std::unique_ptr<VDTransition> curTransition_;
