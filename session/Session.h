@@ -156,6 +156,9 @@ private:
     void TakeSaveOutcomes();
     void Run(bool automatic);
     std::unique_ptr<TImageDef> PickSourcePicture();
+    // Tells, once a run, that a stencil strategy found no stencil it could read: none is
+    // listed, or unread names the drawn file and why it failed.
+    void SayNoStencil(const std::string& unread);
     void StartFade(bool randomize);
     void FadeInOpened();
     void AutoStep();
@@ -185,6 +188,7 @@ private:
     std::unique_ptr<SourceFolder> sources_;
     TStringList stencils_;
     StencilCache stencilCache_;
+    bool noStencilSaid_ = false;
     int strategyNo_ = 0;
     DigitEntry digits_;
     std::unique_ptr<VDTransition> curTransition_;
