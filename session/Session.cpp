@@ -367,7 +367,7 @@ void Session::Run(bool automatic) {
             [this, &unreadStencil](const std::string& name, TImageDef*& image) {
                 int scale = 0;
                 const bool read = utils_->LoadImageFile(name, image, scale, 0, 0);
-                if (!read) unreadStencil = name + ": " + utils_->LoadFailure;
+                if (!read) unreadStencil = name + " (" + utils_->LoadFailure + ")";
                 return read;
             },
             stencils_, stencilCache_, [this] { return PickSourcePicture(); }};
@@ -398,11 +398,12 @@ void Session::SayNoStencil(const std::string& unread) {
     if (noStencilSaid_) return;
     noStencilSaid_ = true;
     if (stencils_.empty())
-        ShowMessage("No stencil pictures are installed, and strategies 07, 08 and 09 need one: "
-                    "put pictures in " + UserStencilFolder());
+        ShowMessage("No stencil pictures are installed, and strategies 07, 08 and 09 need one. "
+                    "Pictures in " +
+                    UserStencilFolder() + " serve as stencils.");
     else
-        ShowMessage("The stencil picture could not be read, so the picture stays as it was: " +
-                    unread);
+        ShowMessage("The stencil picture " + unread +
+                    " could not be read; the picture stays as it was.");
 }
 
 std::unique_ptr<TImageDef> Session::PickSourcePicture() {

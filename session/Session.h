@@ -157,7 +157,7 @@ private:
     void Run(bool automatic);
     std::unique_ptr<TImageDef> PickSourcePicture();
     // Tells, once a run, that a stencil strategy found no stencil it could read: none is
-    // listed, or unread names the drawn file and why it failed.
+    // listed, or unread names the drawn file and, in brackets, why it failed.
     void SayNoStencil(const std::string& unread);
     void StartFade(bool randomize);
     void FadeInOpened();

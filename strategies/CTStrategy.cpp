@@ -21,7 +21,8 @@ void CTStrategy::Prepare(const PictureLoader& loadPicture,
     Randomize();
     const std::size_t i = std::size_t(RandomBelow(int(stencilList.size())));
     if (i >= stencilList.size()) return;
-    const std::shared_ptr<const TImageDef> drawn = stencilCache.Stencil(stencilList[i], loadPicture);
+    const std::shared_ptr<const TImageDef> drawn =
+        stencilCache.Stencil(stencilList[i], loadPicture);
     if (!drawn) return;
     const TImageDef& stencil = *drawn;
 

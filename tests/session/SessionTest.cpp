@@ -152,7 +152,6 @@ TEST_F(SessionTest, AutomaticModeStepsAfterThreeSecondsOfStillness) {
     EXPECT_EQ(steps.size(), 4u) << "no step after the mode ended";
 }
 
-
 // 07, 08 and 09 without a stencil they can read would draw a black picture: the session says so
 // once a run and leaves the picture on screen, undo included, as it was.
 TEST_F(SessionTest, StencilStrategiesWithoutAReadableStencilSaySoOnceAndLeaveThePicture) {
@@ -165,7 +164,7 @@ TEST_F(SessionTest, StencilStrategiesWithoutAReadableStencilSaySoOnceAndLeaveThe
     };
     const Case cases[] = {
         {"none installed", {}, "No stencil pictures are installed"},
-        {"the drawn one damaged", {damaged}, "The stencil picture could not be read"},
+        {"the drawn one damaged", {damaged}, "The stencil picture /"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -197,7 +196,8 @@ TEST_F(SessionTest, StencilStrategiesWithoutAReadableStencilSaySoOnceAndLeaveThe
 TEST_F(SessionTest, AutomaticModeGoesOnPastAStencilStrategyWithoutStencils) {
     session->Open(picture, false);
     std::vector<int> numbers;
-    session->ListenToAutoSteps([&](const AutoStepPlan& plan) { numbers.push_back(plan.StrategyNo); });
+    session->ListenToAutoSteps(
+        [&](const AutoStepPlan& plan) { numbers.push_back(plan.StrategyNo); });
     session->SwitchAutoMode();
     const auto stencilSteps = [&] {
         return std::count_if(numbers.begin(), numbers.end(),

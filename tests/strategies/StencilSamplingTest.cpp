@@ -128,7 +128,10 @@ TEST(StencilSampling, UnreadableFilesLeaveNoSampleAndAreTriedAgain) {
     // 1 x 1 stand-in, which would turn the result into one colour.
     const std::pair<const char*, MemoryPictures::Maker> cases[] = {
         {"gone", nullptr},
-        {"undecodable", [] { return FilledPicture(1, 1, {90, 80, 70}); }},
+        {"undecodable",
+         [] {
+             return FilledPicture(1, 1, {90, 80, 70});
+         }},
     };
     for (const auto& [what, maker] : cases) {
         SCOPED_TRACE(what);
