@@ -17,7 +17,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -74,6 +76,40 @@ TEST_F(VeldraWindowTest, WithoutATemporaryFolderTheTitleIsBlackForTwoHundredMill
     ASSERT_NE(TitleTimer(*w), nullptr);
     EXPECT_EQ(TitleTimer(*w)->interval(), 200);
     EXPECT_EQ(Title(*w), nullptr);
+}
+
+// A link planted at the title file's name, as another user could in a shared folder, is removed,
+// never written through: the file it points to stays as it was, and the title shows.
+TEST_F(VeldraWindowTest, ALinkPlantedForTheTitleFileIsNeverWrittenThrough) {
+    StoreSettings(false);
+    const std::string victim = env.Folder().File("victim");
+    std::ofstream(victim) << "the victim's own bytes";
+    ::chmod(victim.c_str(), 0600);
+    fs::create_directories(env.TemporaryDir());
+    fs::create_symlink(victim, TitleFile(env));
+    auto w = MakeWindow();
+    w->show();
+    ASSERT_NE(Title(*w), nullptr);
+    EXPECT_EQ(TitleTimer(*w)->interval(), 4000);
+    std::ifstream in(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the victim's own bytes");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(TitleFile(env))));
+}
+
+// A temporary folder that is a link (to a folder of the user's own, here) is refused: the title
+// is black for its 200 ms and nothing is written where the link points.
+TEST_F(VeldraWindowTest, ATemporaryFolderThatIsALinkIsRefused) {
+    StoreSettings(false);
+    const std::string elsewhere = env.Folder().File("elsewhere");
+    fs::create_directories(elsewhere);
+    fs::create_directory_symlink(elsewhere,
+                                 env.TemporaryDir().substr(0, env.TemporaryDir().size() - 1));
+    auto w = MakeWindow();
+    w->show();
+    ASSERT_NE(TitleTimer(*w), nullptr);
+    EXPECT_EQ(TitleTimer(*w)->interval(), 200);
+    EXPECT_EQ(Title(*w), nullptr);
+    EXPECT_TRUE(fs::is_empty(elsewhere));
 }
 
 TEST_F(VeldraWindowTest, ALeftOverTitleFileIsReplacedByTheBuiltInPictureAndDeleted) {
