@@ -321,6 +321,32 @@ TEST_F(VeldraWindowTest, StrategyMenusFollowTheStrategyTable) {
     }
 }
 
+// A settings file far larger than the program's own is set aside with one message at start,
+// the defaults hold, and closing writes a fresh file of the program's own size.
+TEST_F(VeldraWindowTest, ASettingsFileTooLargeIsSetAsideAndTheCloseWritesAFreshOne) {
+    fs::create_directories(fs::path(env.SettingsFile()).parent_path());
+    std::string large = "[software]\nVELDRA\\UseTrans=dword:00000001\n";
+    while (large.size() <= std::size_t(SettingsStore::MaxFileBytes))
+        large += "VELDRA\\Filler" + std::to_string(large.size()) + "=sz:some words\n";
+    std::ofstream(env.SettingsFile(), std::ios::binary) << large;
+    {
+        auto w = MakeWindow();
+        w->SetShowsQuickStart(false);
+        EXPECT_FALSE(UseTrans(*w));
+        EXPECT_EQ(OpenDir(*w), Home());
+        w->VeldraTidy();
+    }
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_NE(messages.shown[0].find("set aside as " + env.SettingsFile() + ".too-large"),
+              std::string::npos)
+        << messages.shown[0];
+    EXPECT_EQ(fs::file_size(env.SettingsFile() + ".too-large"), large.size());
+    EXPECT_LT(fs::file_size(env.SettingsFile()), 1024u);
+    SettingsStore store;
+    ASSERT_TRUE(store.OpenKey("software/VELDRA", false));
+    EXPECT_EQ(store.ReadInteger("UseTrans"), 0);
+}
+
 TEST_F(VeldraWindowTest, ADamagedSettingsFileGivesTheDefaults) {
     fs::create_directories(fs::path(env.SettingsFile()).parent_path());
     const char raw[] = "\x00\xff[software\n\x01\x02=\x80\x81\nVELDRA\\UseTrans";
