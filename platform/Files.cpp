@@ -31,15 +31,17 @@ bool IsPrivateFolder(const std::string& folder) {
     struct stat st {};
     if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
         return false;
-    // Entries others made while the mode let them stay, but the program's files are made with
-    // O_EXCL | O_NOFOLLOW, so none of them is ever followed or written through.
-    if ((st.st_mode & 07777) != S_IRWXU && ::chmod(folder.c_str(), S_IRWXU) != 0) return false;
+    // The folder above first: once nobody else may swap the folder, changing its mode by name
+    // reaches the folder just checked.
     const std::string above = ExtractFileDir(folder);
     struct stat parent {};
     if (::stat(above.empty() ? "." : above.c_str(), &parent) != 0) return false;
     const bool ownerTrusted = parent.st_uid == ::geteuid() || parent.st_uid == 0;
     const bool othersMayRename = (parent.st_mode & (S_IWGRP | S_IWOTH)) != 0;
-    return ownerTrusted && (!othersMayRename || (parent.st_mode & S_ISVTX) != 0);
+    if (!ownerTrusted || (othersMayRename && (parent.st_mode & S_ISVTX) == 0)) return false;
+    // Entries others made while the mode let them stay, but the program's files are made with
+    // O_EXCL | O_NOFOLLOW, so none of them is ever followed or written through.
+    return (st.st_mode & 07777) == S_IRWXU || ::chmod(folder.c_str(), S_IRWXU) == 0;
 }
 } // namespace
 
