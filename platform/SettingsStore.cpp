@@ -105,8 +105,7 @@ bool SettingsStore::OpenKey(const std::string& key, bool canCreate) {
         // A file that is no settings file is kept aside, not overwritten, and a fresh one
         // takes its place: the defaults hold and later changes are stored again.
         settings.reset();
-        const QString aside = path + QStringLiteral(".damaged");
-        QFile::remove(aside);
+        const QString aside = QString::fromStdString(FreeFileName(FilePath(), ".damaged"));
         if (!QFile::rename(path, aside)) return false;
         settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
     }

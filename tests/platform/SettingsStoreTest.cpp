@@ -114,6 +114,13 @@ TEST(SettingsStore, ADamagedFileIsKeptAsideAndAFreshOneTakesItsPlace) {
     EXPECT_EQ(kept, garbage);
     ASSERT_TRUE(store.OpenKey(Key, false));
     EXPECT_EQ(store.ReadInteger("UseTrans"), 1);
+    store.CloseKey();
+
+    // A second damaged file takes a free name: the one kept before stays.
+    std::ofstream(env.SettingsFile(), std::ios::binary) << garbage;
+    ASSERT_TRUE(store.OpenKey(Key, true));
+    EXPECT_EQ(std::filesystem::file_size(env.SettingsFile() + "-2.damaged"), garbage.size());
+    EXPECT_EQ(std::filesystem::file_size(env.SettingsFile() + ".damaged"), garbage.size());
 }
 
 // Values written stay in memory until the key is closed, which writes the file once.
