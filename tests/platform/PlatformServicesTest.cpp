@@ -379,6 +379,53 @@ TEST(SafeWrite, TheTargetIsWholeOrAsItWas) {
     EXPECT_EQ(ListFolderEntries(folder.Path()), std::vector<std::string>{"target.txt"});
 }
 
+// Only a file the user may write in a folder that takes no new files is refused for a reason
+// of its own, and the writer is never run on it; a device is still written in place. Root adds
+// files to any folder, so as root the checks run in a child that gave up root for nobody.
+TEST(SafeWrite, AFileThatCouldOnlyBeRewrittenInPlaceIsRefusedWithItsReason) {
+    TempFolder folder;
+    const std::string locked = folder.File("locked");
+    std::filesystem::create_directory(locked);
+    for (const char* name : {"writable", "read-only"})
+        std::ofstream(locked + "/" + name) << "old";
+    ::chmod((locked + "/writable").c_str(), 0666);
+    ::chmod((locked + "/read-only").c_str(), 0444);
+    ::chmod(locked.c_str(), 0555);
+    ::chmod(folder.Path().c_str(), 0755);
+    const std::string refusal =
+        "the folder " + locked + " takes no new files, so the file cannot be replaced safely";
+    const auto checks = [&] {
+        int wrong = 0;
+        bool ran = false;
+        const auto writer = [&ran](const std::string& name) {
+            ran = true;
+            return bool(std::ofstream(name) << "new");
+        };
+        wrong += WriteSafely(locked + "/writable", writer) || ran;
+        wrong += RefusalOf(locked + "/writable") != refusal;
+        wrong += RefusalOf(locked + "/read-only") != "";
+        wrong += RefusalOf(locked + "/missing") != "";
+        wrong += RefusalOf("/dev/null") != "";
+        wrong += !WriteSafely("/dev/null", writer);
+        return wrong;
+    };
+    if (geteuid() != 0) {
+        EXPECT_EQ(checks(), 0);
+    } else {
+        const pid_t child = fork();
+        if (child == 0) {
+            if (setgid(65534) != 0 || setuid(65534) != 0) _exit(100);
+            _exit(checks());
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "checks that failed (100: could not give up root)";
+    }
+    std::ifstream in(locked + "/writable");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old");
+}
+
 TEST(ShellService, OpenGoesThroughTheInstalledOpener) {
     std::string opened;
     SetShellOpener([&](const std::string& target) {
