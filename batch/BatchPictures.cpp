@@ -7,6 +7,7 @@
 #include "imagelib/PictureFit.h"
 #include "imagelib/PictureLimits.h"
 #include "platform/Files.h"
+#include "platform/SafeWrite.h"
 
 #include <filesystem>
 #include <unistd.h>
@@ -90,7 +91,9 @@ void CannotWrite(const std::string& fileName) {
     std::error_code error;
     const fs::path folder = fs::path(fileName).parent_path();
     std::string reason;
-    if (!folder.empty() && !fs::is_directory(folder, error))
+    if (const std::string refusal = RefusalOf(fileName); !refusal.empty())
+        reason = ": " + refusal;
+    else if (!folder.empty() && !fs::is_directory(folder, error))
         reason = ": no such folder";
     else if (fs::exists(fileName, error) && access(fileName.c_str(), W_OK) != 0)
         reason = ": the file is read-only";
