@@ -35,10 +35,10 @@ WindowSettings WindowSettings::Read() {
         readSwitch("UseSaveDir", settings.Switches.UseSaveDir);
         readSwitch("ChopOn", settings.Switches.ChopOn);
         readSwitch("ShowStart", settings.ShowStart);
+        store.CloseKey();
     } catch (const RegistryError& e) {
         ShowMessage(e.what());
     }
-    store.CloseKey();
     return settings;
 }
 
@@ -52,8 +52,9 @@ void WindowSettings::Write() const {
         store.WriteInteger("UseSaveDir", Switches.UseSaveDir ? 1 : 0);
         store.WriteInteger("ChopOn", Switches.ChopOn ? 1 : 0);
         store.WriteInteger("ShowStart", ShowStart ? 1 : 0);
+        // The one write of the file.
+        store.CloseKey();
     } catch (const RegistryError& e) {
         ShowMessage(e.what());
     }
-    store.CloseKey();
 }

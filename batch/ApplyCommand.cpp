@@ -81,10 +81,10 @@ void ApplyOne(const ApplySettings& settings, const std::string& in, const std::s
 
     const StrategyRow& row = settings.row;
     const std::vector<std::string> stencils =
-        row.needs == Preparation::Nothing
+        !NeedsStencil(row.needs)
             ? std::vector<std::string>{}
             : ListPictureFolder(settings.stencilDir, utils.Extensions);
-    StencilPictures stencilCache;
+    StencilCache stencilCache;
     const StrategySupplies supplies{
         [&utils](const std::string& name, TImageDef*& image) {
             int scaleDenom = 0;
@@ -95,7 +95,7 @@ void ApplyOne(const ApplySettings& settings, const std::string& in, const std::s
     const std::unique_ptr<CTStrategy> strategy =
         PrepareStillStrategy(row, settings.outlines, supplies, client, pictureRect);
     // Without a stencil these strategies draw nothing: a black picture is no result.
-    if (row.needs != Preparation::Nothing && !strategy->StencilImage)
+    if (NeedsStencil(row.needs) && !strategy->StencilImage)
         throw WorkFailed("no stencil picture could be read from " + settings.stencilDir);
 
     const std::unique_ptr<TImageDef> result = BlackScreen(size);

@@ -8,6 +8,7 @@
 #include "imagelib/PictureLimits.h"
 #include "imagelib/WriteFailure.h"
 #include "platform/Files.h"
+#include "platform/SafeWrite.h"
 
 #include <filesystem>
 #include <unistd.h>
@@ -96,7 +97,9 @@ void CannotWrite(const std::string& fileName) {
     // is refused by its folder.
     const std::string written = TakeWriteFailure();
     std::string reason;
-    if (!folder.empty() && !fs::is_directory(folder, error))
+    if (const std::string refusal = RefusalOf(fileName); !refusal.empty())
+        reason = ": " + refusal;
+    else if (!folder.empty() && !fs::is_directory(folder, error))
         reason = ": no such folder";
     else if (exists && access(fileName.c_str(), W_OK) != 0)
         reason = ": the file is read-only";

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Files.h"
 
-#include <cstdio>
+#include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +21,27 @@ std::string XdgFolder(const char* variable, const char* fallback) {
     if (value && *value == '/') return value;
     const char* home = std::getenv("HOME");
     return std::string(home ? home : "") + PathDelim + fallback;
+}
+
+// A folder nobody but its user can put a file or a link into, nor swap for another: a real
+// folder (lstat: a link is refused, not followed) owned by the user, its mode made 0700 when it
+// is not, inside a folder where only its owner, when that is the user or root, may rename it
+// (a shared folder such as /tmp must have the sticky bit).
+bool IsPrivateFolder(const std::string& folder) {
+    struct stat st {};
+    if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+        return false;
+    // The folder above first: once nobody else may swap the folder, changing its mode by name
+    // reaches the folder just checked.
+    const std::string above = ExtractFileDir(folder);
+    struct stat parent {};
+    if (::stat(above.empty() ? "." : above.c_str(), &parent) != 0) return false;
+    const bool ownerTrusted = parent.st_uid == ::geteuid() || parent.st_uid == 0;
+    const bool othersMayRename = (parent.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+    if (!ownerTrusted || (othersMayRename && (parent.st_mode & S_ISVTX) == 0)) return false;
+    // Entries others made while the mode let them stay, but the program's files are made with
+    // O_EXCL | O_NOFOLLOW, so none of them is ever followed or written through.
+    return (st.st_mode & 07777) == S_IRWXU || ::chmod(folder.c_str(), S_IRWXU) == 0;
 }
 } // namespace
 
@@ -85,11 +107,21 @@ std::vector<std::string> ListFolderEntries(const std::string& folder) {
     return names;
 }
 
-bool WriteWholeFile(const std::string& path, const void* data, std::size_t size) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    const bool written = std::fwrite(data, 1, size, f) == size;
-    return std::fclose(f) == 0 && written;
+bool WriteNewPrivateFile(const std::string& path, const void* data, std::size_t size) {
+    const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                            S_IRUSR | S_IWUSR);
+    if (file < 0) return false;
+    const char* bytes = static_cast<const char*>(data);
+    std::size_t written = 0;
+    while (written < size) {
+        const ssize_t n = ::write(file, bytes + written, size - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        written += std::size_t(n);
+    }
+    const bool whole = ::close(file) == 0 && written == size;
+    if (!whole) ::unlink(path.c_str());
+    return whole;
 }
 
 std::string ProgramFolder() {
@@ -114,14 +146,18 @@ std::string TemporaryFolder() {
                                              : XdgFolder("XDG_CACHE_HOME", ".cache")) +
                  PathDelim + "veldra";
     }
-    if (!DirectoryExists(folder)) {
+    // Checked without its trailing separator, with which lstat would follow a link.
+    while (folder.size() > 1 && folder.back() == PathDelim)
+        folder.pop_back();
+    struct stat st {};
+    if (::lstat(folder.c_str(), &st) != 0) {
         // Only its user may enter it, so nobody else can put a file or a link in the way.
         std::error_code ec;
-        if (fs::create_directories(folder, ec)) ::chmod(folder.c_str(), S_IRWXU);
-        // Another run may have made it meanwhile.
-        if (!DirectoryExists(folder)) return {};
+        fs::create_directories(ExtractFileDir(folder), ec);
+        // Another run may make it meanwhile: then it is checked as any existing one.
+        ::mkdir(folder.c_str(), S_IRWXU);
     }
-    return IncludeTrailingDelimiter(folder);
+    return IsPrivateFolder(folder) ? IncludeTrailingDelimiter(folder) : std::string();
 }
 
 void SetTemporaryFolder(const std::string& folder) {

@@ -28,8 +28,10 @@ std::string FreeFileName(const std::string& stem, const std::string& ext,
 // Names (not paths) of every entry directly in a folder, files and sub-folders, hidden ones
 // included, unsorted; empty when the folder cannot be read.
 std::vector<std::string> ListFolderEntries(const std::string& folder);
-// Writes the bytes to path, replacing any file of that name; false on any failure.
-bool WriteWholeFile(const std::string& path, const void* data, std::size_t size);
+// Makes a new file at path that only its user may read and write, and writes the bytes to it.
+// Whatever already has the name (a file, or a link, which is never followed) makes it fail; so
+// does any write failure, which leaves nothing behind.
+bool WriteNewPrivateFile(const std::string& path, const void* data, std::size_t size);
 
 // The program folder, with a trailing separator: where the program's read-only files (Includes/
 // with the help page, Stencils/) are, found from the running executable. Installed, the
@@ -41,7 +43,9 @@ void SetProgramFolder(const std::string& folder);
 
 // The user's folder for the program's short-lived files, with a trailing separator:
 // $XDG_RUNTIME_DIR/veldra, else $XDG_CACHE_HOME/veldra (~/.cache/veldra). Made, private to the
-// user, on the first call that needs it; "" when it cannot be made.
+// user, on the first call that needs it. An existing one is used only when it is a real folder
+// (not a link) of the user's own, its mode then made 0700, in a folder only its owner or root
+// may rename things in; "" otherwise, or when it cannot be made.
 std::string TemporaryFolder();
 // Tests point the temporary folder elsewhere; an empty path brings the real one back.
 void SetTemporaryFolder(const std::string& folder);

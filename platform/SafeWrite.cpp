@@ -123,32 +123,56 @@ bool WriteAndRename(const std::string& target, const struct stat* old,
     return false;
 }
 
+// The file a write of fileName reaches: a link's target.
+bool ResolveTarget(const std::string& fileName, fs::path& target) {
+    std::error_code error;
+    target = fileName;
+    if (fs::is_symlink(fs::symlink_status(target, error))) {
+        target = fs::canonical(target, error);
+        if (error) return false;
+    }
+    return true;
+}
+
+// A file the user may write that could only be rewritten in place, since its folder takes no
+// new files: a kill or a failing writer would leave it cut short, so it is refused.
+bool OnlyInPlace(const std::string& target, const std::string& folder) {
+    struct stat st {};
+    return stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           access(target.c_str(), W_OK) == 0 && access(folder.c_str(), W_OK | X_OK) != 0;
+}
+
 } // namespace
 
 bool IsTemporaryName(const std::string& name) {
     return WriterOf(name) != 0;
 }
 
+std::string RefusalOf(const std::string& fileName) {
+    fs::path target;
+    if (!ResolveTarget(fileName, target) || !OnlyInPlace(target.string(), FolderOf(target)))
+        return {};
+    return "the folder " + FolderOf(target) +
+           " takes no new files, so the file cannot be replaced safely";
+}
+
 bool WriteSafely(const std::string& fileName,
                  const std::function<bool(const std::string&)>& write) {
     std::error_code error; // a missing file is an error for status() too; its type tells
-    fs::path target = fileName;
-    if (fs::is_symlink(fs::symlink_status(target, error))) {
-        target = fs::canonical(target, error);
-        if (error) return false;
-    }
+    fs::path target;
+    if (!ResolveTarget(fileName, target)) return false;
     const std::string targetName = target.string();
     const std::string folder = FolderOf(target);
     const bool exists = fs::exists(fs::status(target, error));
     // A file the user may not write is refused and left alone, as cp and the shell refuse it;
     // renaming a new file over it would replace it all the same.
     if (exists && access(targetName.c_str(), W_OK) != 0) return false;
-    // A device or pipe (say /dev/full) is written in place: it cannot be renamed over. So is a
-    // writable file in a folder that takes no new files, where no other file can be made.
+    // A device or pipe (say /dev/full) is written in place: it cannot be renamed over, and
+    // there is no file in it to lose.
     struct stat old {};
-    if (exists && (stat(targetName.c_str(), &old) != 0 || !S_ISREG(old.st_mode) ||
-                   access(folder.c_str(), W_OK | X_OK) != 0))
-        return write(targetName);
+    if (exists && stat(targetName.c_str(), &old) != 0) return false;
+    if (exists && !S_ISREG(old.st_mode)) return write(targetName);
+    if (exists && OnlyInPlace(targetName, folder)) return false;
 
     RemoveStaleTemporaries(folder);
     // Written whole first, so that a full disk, a failing writer or a kill never leaves a

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/SettingsStore.h"
 
+#include "platform/Files.h"
+#include "platform/Messages.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -53,7 +56,11 @@ bool DecodeHex(const std::string& text, std::vector<std::uint8_t>& out) {
 
 SettingsStore::SettingsStore() = default;
 SettingsStore::~SettingsStore() {
-    CloseKey();
+    try {
+        CloseKey();
+    } catch (const RegistryError&) {
+        // A store left open by an error on its way out: the error that ended it is the one told.
+    }
 }
 
 std::string SettingsStore::FilePath() {
@@ -77,6 +84,15 @@ bool SettingsStore::OpenKey(const std::string& key, bool canCreate) {
     const QFileInfo info(path);
     if (info.exists()) {
         if (!info.isFile() || !info.isReadable() || !info.isWritable()) return false;
+        if (info.size() > MaxFileBytes) {
+            if (!canCreate) return false;
+            const std::string aside = FreeFileName(FilePath(), ".too-large");
+            if (!QFile::rename(path, QString::fromStdString(aside))) return false;
+            ShowMessage("The settings file " + FilePath() +
+                        " is too large to be the program's own (" + std::to_string(info.size()) +
+                        " bytes); it was set aside as " + aside +
+                        " and the default settings are used.");
+        }
     } else {
         if (!canCreate) return false;
         if (!QDir().mkpath(info.absolutePath())) return false;
@@ -89,8 +105,7 @@ bool SettingsStore::OpenKey(const std::string& key, bool canCreate) {
         // A file that is no settings file is kept aside, not overwritten, and a fresh one
         // takes its place: the defaults hold and later changes are stored again.
         settings.reset();
-        const QString aside = path + QStringLiteral(".damaged");
-        QFile::remove(aside);
+        const QString aside = QString::fromStdString(FreeFileName(FilePath(), ".damaged"));
         if (!QFile::rename(path, aside)) return false;
         settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
     }
@@ -103,7 +118,10 @@ bool SettingsStore::OpenKey(const std::string& key, bool canCreate) {
 void SettingsStore::CloseKey() {
     if (!settings_) return;
     settings_->endGroup();
+    settings_->sync();
+    const bool stored = settings_->status() == QSettings::NoError;
     settings_.reset();
+    if (!stored) throw RegistryError("Failed to store the settings in " + FilePath());
 }
 
 std::string SettingsStore::Raw(const std::string& name) const {
@@ -166,8 +184,6 @@ int SettingsStore::ReadBinaryData(const std::string& name, void* buffer, int siz
 void SettingsStore::Store(const std::string& name, const std::string& raw) {
     if (!settings_) throw SetFailed(name);
     settings_->setValue(QString::fromStdString(name), QString::fromStdString(raw));
-    settings_->sync();
-    if (settings_->status() != QSettings::NoError) throw SetFailed(name);
 }
 
 void SettingsStore::WriteString(const std::string& name, const std::string& value) {

@@ -3,6 +3,7 @@
 // The settings store: a per-user INI file holding keys of typed values (string, 32-bit
 // integer, binary), read and written with the registry's rules. Each value is stored with its
 // type ("sz:", "dword:", "hex:"), so a value of the wrong type is told apart from a missing one.
+// Values written are kept in memory and the file is written once, when the key is closed.
 
 #include <cstdint>
 #include <memory>
@@ -29,8 +30,12 @@ public:
 
     // Opens a key ("software/VELDRA") for reading and writing, creating the file and its folder
     // when missing and allowed. False when the file cannot be read, written or created, or is
-    // not a settings file.
+    // not a settings file. Where creating is allowed, a file that is no settings file, or one
+    // larger than MaxFileBytes, is set aside under another name (never deleted) and a fresh one
+    // takes its place; a file too large is told to the user once.
     bool OpenKey(const std::string& key, bool canCreate);
+    // Writes the file once with every value written since the key was opened; raises when it
+    // cannot be written. Closing a store that wrote nothing leaves the file alone.
     void CloseKey();
 
     bool ValueExists(const std::string& name) const;
@@ -46,6 +51,12 @@ public:
     void WriteString(const std::string& name, const std::string& value);
     void WriteInteger(const std::string& name, std::int32_t value);
     void WriteBinaryData(const std::string& name, const void* data, int size);
+
+    // The program's own file holds a few short values and two folder names: under 1 KiB, and
+    // under 64 KiB even with both folders of the longest a path may be (4096 bytes), every byte
+    // escaped. A larger file is none the program wrote, and one of many megabytes would hold up
+    // the start and the close for seconds.
+    static constexpr long long MaxFileBytes = 64 * 1024;
 
     // The file every store opens: $XDG_CONFIG_HOME (else ~/.config) + "/VELDRA/veldra.ini".
     static std::string FilePath();

@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Messages.h"
+#include "platform/SafeWrite.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,7 +13,13 @@
 
 namespace {
 constexpr int SealMargin = 30;
+
+// The message for a picture not saved, with the reason where the save was refused.
+std::string CannotSave(const std::string& name) {
+    const std::string refusal = RefusalOf(name);
+    return "The picture could not be saved as " + name + (refusal.empty() ? "" : ": " + refusal);
 }
+} // namespace
 
 PictureSaves::PictureSaves(TImageUtils& utils, std::function<void()> announce)
     : utils_(utils), queue_(std::make_unique<WriteQueue>(std::move(announce))) {}
@@ -55,7 +62,7 @@ bool PictureSaves::Write(const std::string& name, const TImageDef& screen, const
                0, 0, SRCCOPY);
     WriteQueue::Write write = utils_.PrepareSave(name, picture);
     if (!write) {
-        ShowMessage("The picture could not be saved as " + name);
+        ShowMessage(CannotSave(name));
         // A Save As that could not start puts back the folder and format of quick saves.
         if (!saveAsChanges_.empty() && saveAsChanges_.back().name == name) {
             lastSaveDir_ = saveAsChanges_.back().previousDir;
@@ -99,7 +106,7 @@ void PictureSaves::TakeOutcomes(const std::function<void(const std::string&)>& w
         if (!outcome.messages.empty())
             toShow.push_back(std::move(outcome.messages.front()));
         else if (!outcome.written)
-            toShow.push_back({{}, "The picture could not be saved as " + name});
+            toShow.push_back({{}, CannotSave(name)});
     }
     for (const CapturedMessage& message : toShow)
         ShowCaptured(message);

@@ -362,14 +362,23 @@ void Session::Run(bool automatic) {
     }
 
     if (row) {
-        const StrategySupplies supplies{[this](const std::string& name, TImageDef*& image) {
-                                            int scale = 0;
-                                            return utils_->LoadImageFile(name, image, scale, 0, 0);
-                                        },
-                                        stencils_, stencilCache_,
-                                        [this] { return PickSourcePicture(); }};
+        std::string unreadStencil;
+        const StrategySupplies supplies{
+            [this, &unreadStencil](const std::string& name, TImageDef*& image) {
+                int scale = 0;
+                const bool read = utils_->LoadImageFile(name, image, scale, 0, 0);
+                if (!read) unreadStencil = name + " (" + utils_->LoadFailure + ")";
+                return read;
+            },
+            stencils_, stencilCache_, [this] { return PickSourcePicture(); }};
         const std::unique_ptr<CTStrategy> strategy =
             PrepareStillStrategy(*row, showOutlines_, supplies, client, workRect_);
+        // Without a stencil these strategies would draw a black picture: the picture stays.
+        if (NeedsStencil(row->needs) && !strategy->StencilImage) {
+            SayNoStencil(unreadStencil);
+            if (timerWasOn) host_.SetTicking(true);
+            return;
+        }
         if (!transImage_) transImage_ = std::make_unique<TImageDef>();
         transImage_->SetSize(client.right, client.bottom);
         TakeUndo();
@@ -383,6 +392,18 @@ void Session::Run(bool automatic) {
         }
     }
     if (timerWasOn) host_.SetTicking(true);
+}
+
+void Session::SayNoStencil(const std::string& unread) {
+    if (noStencilSaid_) return;
+    noStencilSaid_ = true;
+    if (stencils_.empty())
+        ShowMessage("No stencil pictures are installed, and strategies 07, 08 and 09 need one. "
+                    "Pictures in " +
+                    UserStencilFolder() + " serve as stencils.");
+    else
+        ShowMessage("The stencil picture " + unread +
+                    " could not be read; the picture stays as it was.");
 }
 
 std::unique_ptr<TImageDef> Session::PickSourcePicture() {

@@ -156,6 +156,9 @@ private:
     void TakeSaveOutcomes();
     void Run(bool automatic);
     std::unique_ptr<TImageDef> PickSourcePicture();
+    // Tells, once a run, that a stencil strategy found no stencil it could read: none is
+    // listed, or unread names the drawn file and, in brackets, why it failed.
+    void SayNoStencil(const std::string& unread);
     void StartFade(bool randomize);
     void FadeInOpened();
     void AutoStep();
@@ -184,7 +187,8 @@ private:
     bool chopOn_ = true;
     std::unique_ptr<SourceFolder> sources_;
     TStringList stencils_;
-    StencilPictures stencilCache_;
+    StencilCache stencilCache_;
+    bool noStencilSaid_ = false;
     int strategyNo_ = 0;
     DigitEntry digits_;
     std::unique_ptr<VDTransition> curTransition_;

@@ -8,7 +8,7 @@ CTStrategy::CTStrategy(int number, bool outlines) : Number(number), Outlines(out
 CTStrategy::~CTStrategy() = default;
 
 void CTStrategy::Prepare(const PictureLoader& loadPicture,
-                         const std::vector<std::string>& stencilList, StencilPictures& stencilCache,
+                         const std::vector<std::string>& stencilList, StencilCache& stencilCache,
                          const TRect& clientRect, const TImageDef* secondPicture,
                          const TRect& areaRect) {
     if (secondPicture) {
@@ -17,18 +17,14 @@ void CTStrategy::Prepare(const PictureLoader& loadPicture,
     }
     AreaRect = areaRect;
     StencilImage.reset();
-    if (stencilCache.size() < stencilList.size()) stencilCache.resize(stencilList.size());
 
     Randomize();
-    const std::size_t i = std::size_t(RandomBelow(int(stencilCache.size())));
-    if (i >= stencilCache.size() || i >= stencilList.size()) return;
-    if (!stencilCache[i]) {
-        TImageDef* loaded = nullptr;
-        loadPicture(stencilList[i], loaded);
-        if (!loaded) return;
-        stencilCache[i].reset(loaded);
-    }
-    const TImageDef& stencil = *stencilCache[i];
+    const std::size_t i = std::size_t(RandomBelow(int(stencilList.size())));
+    if (i >= stencilList.size()) return;
+    const std::shared_ptr<const TImageDef> drawn =
+        stencilCache.Stencil(stencilList[i], loadPicture);
+    if (!drawn) return;
+    const TImageDef& stencil = *drawn;
 
     const int w = clientRect.Width(), h = clientRect.Height();
     StencilImage = std::make_unique<TImageDef>();

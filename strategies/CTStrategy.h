@@ -10,15 +10,12 @@
 #include "imagelib/Imgdef.h"
 #include "platform/Geometry.h"
 #include "strategies/PictureLoader.h"
+#include "strategies/StencilCache.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-// The stencil pictures loaded so far, index-parallel to the stencil name list; an entry stays
-// null until its stencil is first drawn. Owned by the main window for the whole run.
-using StencilPictures = std::vector<std::unique_ptr<TImageDef>>;
 
 // A stencil pixel is bright when its blue byte is above this; only that byte is read.
 constexpr std::uint8_t StencilDarkMax = 44;
@@ -36,12 +33,11 @@ public:
     // directions, otherwise the whole stencil stretched. Random draws, after reseeding: the
     // stencil index, then (cut only) the horizontal and the vertical offset.
     //
-    // stencilCache is grown to the length of stencilList; a stencil is loaded through
-    // loadPicture the first time its index is drawn and kept there for later runs. When the
-    // list is empty or the drawn file yields no picture, StencilImage stays null and nothing
-    // is cached, so a vanished file is tried again next time. The cache is never freed here.
+    // The drawn stencil comes from stencilCache, which reads it through loadPicture when it
+    // does not keep it. When the list is empty or the drawn file cannot be read, StencilImage
+    // stays null and nothing is cached, so the file is tried again next time.
     void Prepare(const PictureLoader& loadPicture, const std::vector<std::string>& stencilList,
-                 StencilPictures& stencilCache, const TRect& clientRect,
+                 StencilCache& stencilCache, const TRect& clientRect,
                  const TImageDef* secondPicture, const TRect& areaRect);
 
     // Draws the result into target. pictureRect is where the picture lies in source (the rest

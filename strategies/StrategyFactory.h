@@ -19,7 +19,7 @@ std::unique_ptr<CTStrategy> MakeStrategy(int number, bool outlines);
 struct StrategySupplies {
     PictureLoader loadPicture; // loads stencil pictures
     const std::vector<std::string>& stencilList;
-    StencilPictures& stencilCache;
+    StencilCache& stencilCache;
     // The second picture at its own size, or null when none can be had. Asked only by the
     // strategies that show one, before the stencil is drawn.
     std::function<std::unique_ptr<TImageDef>()> pickSecondPicture;

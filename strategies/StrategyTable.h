@@ -19,6 +19,10 @@ enum class Preparation {
     OwnAnimation,            // runs as an animation of its own on the animation timer
 };
 
+constexpr bool NeedsStencil(Preparation needs) {
+    return needs == Preparation::Stencil || needs == Preparation::StencilAndSecondPicture;
+}
+
 using StillMaker = std::unique_ptr<CTStrategy> (*)(int number, bool outlines);
 using AnimationMaker = std::unique_ptr<VDTransition> (*)(bool randomize);
 

@@ -17,7 +17,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -74,6 +76,40 @@ TEST_F(VeldraWindowTest, WithoutATemporaryFolderTheTitleIsBlackForTwoHundredMill
     ASSERT_NE(TitleTimer(*w), nullptr);
     EXPECT_EQ(TitleTimer(*w)->interval(), 200);
     EXPECT_EQ(Title(*w), nullptr);
+}
+
+// A link planted at the title file's name, as another user could in a shared folder, is removed,
+// never written through: the file it points to stays as it was, and the title shows.
+TEST_F(VeldraWindowTest, ALinkPlantedForTheTitleFileIsNeverWrittenThrough) {
+    StoreSettings(false);
+    const std::string victim = env.Folder().File("victim");
+    std::ofstream(victim) << "the victim's own bytes";
+    ::chmod(victim.c_str(), 0600);
+    fs::create_directories(env.TemporaryDir());
+    fs::create_symlink(victim, TitleFile(env));
+    auto w = MakeWindow();
+    w->show();
+    ASSERT_NE(Title(*w), nullptr);
+    EXPECT_EQ(TitleTimer(*w)->interval(), 4000);
+    std::ifstream in(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the victim's own bytes");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(TitleFile(env))));
+}
+
+// A temporary folder that is a link (to a folder of the user's own, here) is refused: the title
+// is black for its 200 ms and nothing is written where the link points.
+TEST_F(VeldraWindowTest, ATemporaryFolderThatIsALinkIsRefused) {
+    StoreSettings(false);
+    const std::string elsewhere = env.Folder().File("elsewhere");
+    fs::create_directories(elsewhere);
+    fs::create_directory_symlink(elsewhere,
+                                 env.TemporaryDir().substr(0, env.TemporaryDir().size() - 1));
+    auto w = MakeWindow();
+    w->show();
+    ASSERT_NE(TitleTimer(*w), nullptr);
+    EXPECT_EQ(TitleTimer(*w)->interval(), 200);
+    EXPECT_EQ(Title(*w), nullptr);
+    EXPECT_TRUE(fs::is_empty(elsewhere));
 }
 
 TEST_F(VeldraWindowTest, ALeftOverTitleFileIsReplacedByTheBuiltInPictureAndDeleted) {
@@ -283,6 +319,32 @@ TEST_F(VeldraWindowTest, StrategyMenusFollowTheStrategyTable) {
             EXPECT_EQ(item->isVisible(), !row.hiddenInMenus) << row.caption;
         }
     }
+}
+
+// A settings file far larger than the program's own is set aside with one message at start,
+// the defaults hold, and closing writes a fresh file of the program's own size.
+TEST_F(VeldraWindowTest, ASettingsFileTooLargeIsSetAsideAndTheCloseWritesAFreshOne) {
+    fs::create_directories(fs::path(env.SettingsFile()).parent_path());
+    std::string large = "[software]\nVELDRA\\UseTrans=dword:00000001\n";
+    while (large.size() <= std::size_t(SettingsStore::MaxFileBytes))
+        large += "VELDRA\\Filler" + std::to_string(large.size()) + "=sz:some words\n";
+    std::ofstream(env.SettingsFile(), std::ios::binary) << large;
+    {
+        auto w = MakeWindow();
+        w->SetShowsQuickStart(false);
+        EXPECT_FALSE(UseTrans(*w));
+        EXPECT_EQ(OpenDir(*w), Home());
+        w->VeldraTidy();
+    }
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_NE(messages.shown[0].find("set aside as " + env.SettingsFile() + ".too-large"),
+              std::string::npos)
+        << messages.shown[0];
+    EXPECT_EQ(fs::file_size(env.SettingsFile() + ".too-large"), large.size());
+    EXPECT_LT(fs::file_size(env.SettingsFile()), 1024u);
+    SettingsStore store;
+    ASSERT_TRUE(store.OpenKey("software/VELDRA", false));
+    EXPECT_EQ(store.ReadInteger("UseTrans"), 0);
 }
 
 TEST_F(VeldraWindowTest, ADamagedSettingsFileGivesTheDefaults) {

@@ -1249,4 +1249,56 @@ TEST(BatchTool, ASaveKilledAtAnyMomentLeavesNothingBehind) {
     }
 }
 
+// A writable file in a folder that takes no new files could only be rewritten in place, which a
+// kill leaves cut short: the save is refused with its reason, and the file stays whole however
+// early or late the writer is killed. Run as an ordinary user (as root through setpriv, giving
+// up root for nobody), since root may add files to any folder.
+TEST(BatchTool, AFileInAFolderThatTakesNoNewFilesIsRefusedAndStaysWholeThroughAKill) {
+    namespace fs = std::filesystem;
+    TempFolder folder;
+    fs::permissions(folder.Path(), fs::perms::all);
+    const std::string big = folder.File("big.bmp"), locked = folder.File("locked");
+    ASSERT_TRUE(WriteBmpFile(
+        big, MakePicture(1600, 1200, [](int x, int y) {
+                 return Bgr{std::uint8_t(x * y), std::uint8_t(x ^ y), std::uint8_t(x * 7 + y * 3)};
+             }).get()));
+    fs::permissions(big, fs::perms::all);
+    fs::create_directory(locked);
+    const std::string out = locked + "/out.png";
+    ASSERT_TRUE(WriteBmpFile(folder.File("small.bmp"), Colourful(16, 12).get()));
+    ASSERT_EQ(RunTool(folder, "convert " + folder.File("small.bmp") + " " + out).status, 0);
+    fs::remove(folder.File("stderr.txt"));
+    fs::remove(folder.File("stdout.txt"));
+    const std::string old = FileText(out);
+    fs::permissions(out, fs::perms::all);
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read |
+                                fs::perms::others_exec);
+    const bool asRoot = geteuid() == 0;
+    std::vector<const char*> argv;
+    if (asRoot) argv = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    for (const char* word : {VELDRA_BATCH_TOOL, "convert", big.c_str(), out.c_str()})
+        argv.push_back(word);
+    argv.push_back(nullptr);
+    for (int delayMs : {0, 20, 60, 120, 250, 500, 900}) {
+        pid_t writer = 0;
+        ASSERT_EQ(posix_spawn(&writer, argv[0], nullptr, nullptr,
+                              const_cast<char* const*>(argv.data()), environ),
+                  0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        kill(writer, SIGKILL);
+        waitpid(writer, nullptr, 0);
+        EXPECT_EQ(FileText(out), old) << "killed after " << delayMs << " ms";
+    }
+    const ToolRun run =
+        RunTool(folder, "convert " + big + " " + out,
+                asRoot ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "");
+    EXPECT_EQ(run.status, 1) << run.errors;
+    EXPECT_NE(run.errors.find("takes no new files, so the file cannot be replaced safely"),
+              std::string::npos)
+        << run.errors;
+    EXPECT_EQ(FileText(out), old);
+    EXPECT_EQ(ListFolderEntries(locked), std::vector<std::string>{"out.png"});
+}
+
 } // namespace

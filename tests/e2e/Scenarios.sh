@@ -38,6 +38,7 @@ scenario digits_by_physical_key x11 wayland
 scenario french_letters x11 wayland
 scenario remapped_key_code x11 wayland
 scenario failed_open_then_revert x11 wayland
+scenario stencil_strategy_without_a_readable_stencil x11 wayland
 scenario picture_on_the_command_line x11 wayland
 scenario uri_and_several_pictures_on_the_command_line x11 wayland
 scenario notice_centred_on_the_screen x11 wayland
@@ -477,6 +478,31 @@ scenario_failed_open_then_revert() {
     expect_caption 'VELDRA Tessival Duvuzizov - wide.png'
     sleep 1
     [[ $(screen_print "$(shot reverted)") == "$opened" ]] || fail "F5 did not bring the picture back"
+}
+
+# With no stencil it can read, 07 says so once and leaves the picture; 08 later says nothing more.
+# A copy of the program finds no installed stencils beside it; the user's one is damaged.
+scenario_stencil_strategy_without_a_readable_stencil() {
+    mkdir -p "$work/bare" "$work/home/.local/share/veldra/Stencils"
+    cp "$program" "$work/bare/veldra"
+    program=$work/bare/veldra
+    cp "$pictures/damaged.png" "$work/home/.local/share/veldra/Stencils/"
+    export XDG_DATA_HOME=$work/home/.local/share
+    start_program
+    open_with_key o "$pictures/wide.png"
+    expect_caption 'VELDRA Tessival Duvuzizov - wide.png'
+    local opened
+    opened=$(settled_print opened)
+    keys 0 7
+    expect_caption VELDRA
+    shot message >/dev/null
+    keys Return
+    expect_caption 'VELDRA Tessival Duvuzizov - wide.png'
+    [[ $(settled_print after-07) == "$opened" ]] || fail "07 changed the picture"
+    keys 0 8
+    sleep 2
+    [[ $(active_title) == 'VELDRA Tessival Duvuzizov - wide.png' ]] || fail "08 said it again"
+    [[ $(settled_print after-08) == "$opened" ]] || fail "08 changed the picture"
 }
 
 # A picture dragged from another program and dropped on the window opens. X11 only: xdotool

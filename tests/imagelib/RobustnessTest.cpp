@@ -429,7 +429,8 @@ TEST_F(FailingSaves, SavesFollowTheFileAndFolderPermissions) {
     } cases[] = {
         {"read-only file in a writable folder is refused", everyone, readOnly, false},
         {"read-only file in a read-only folder is refused", readAndEnter, readOnly, false},
-        {"writable file in a read-only folder is written in place", readAndEnter, writable, true},
+        {"writable file in a read-only folder is refused, not cut short", readAndEnter, writable,
+         false},
         {"writable file in a writable folder is replaced", everyone, writable, true},
     };
     fs::permissions(env.Folder().Path(), P::others_exec, fs::perm_options::add);

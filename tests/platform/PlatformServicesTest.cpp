@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <regex>
 #include <string>
 #include <sys/stat.h>
@@ -199,6 +201,110 @@ TEST(FileHelpers, TemporaryFolderThatCannotBeMadeIsEmpty) {
     SetTemporaryFolder("");
 }
 
+// An existing temporary folder is used only when nobody but its user can put a file or a link
+// into it or swap it for another; a folder of the user's own with a looser mode is made private.
+TEST(FileHelpers, AnExistingTemporaryFolderIsUsedOnlyWhenItIsTheUsersOwnAndPrivate) {
+    namespace fs = std::filesystem;
+    const struct {
+        const char* name;
+        std::function<void(const std::string& folder, const std::string& elsewhere)> make;
+        bool used;
+    } cases[] = {
+        {"a private folder of the user's own", [](auto& f, auto&) { fs::create_directory(f); },
+         true},
+        {"a folder of the user's own open to everyone is made private",
+         [](auto& f, auto&) {
+             fs::create_directory(f);
+             fs::permissions(f, fs::perms::all);
+         },
+         true},
+        {"a link to a private folder of the user's own",
+         [](auto& f, auto& elsewhere) { fs::create_directory_symlink(elsewhere, f); }, false},
+        {"a file", [](auto& f, auto&) { std::ofstream(f) << "a file"; }, false},
+        {"in a folder anyone may rename things in",
+         [](auto& f, auto&) {
+             fs::permissions(ExtractFileDir(f), fs::perms::all);
+             fs::create_directory(f);
+         },
+         false},
+        {"in a folder anyone may add to but only owners rename in (sticky, as /tmp)",
+         [](auto& f, auto&) {
+             fs::permissions(ExtractFileDir(f), fs::perms::all | fs::perms::sticky_bit);
+             fs::create_directory(f);
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        fs::create_directory(dir.File("run"));
+        fs::create_directory(dir.File("elsewhere"));
+        ::chmod(dir.File("elsewhere").c_str(), 0700);
+        const std::string folder = dir.File("run/veldra");
+        c.make(folder, dir.File("elsewhere"));
+        SetTemporaryFolder(folder + "/");
+        EXPECT_EQ(TemporaryFolder(), c.used ? folder + "/" : "");
+        SetTemporaryFolder("");
+        struct stat st {};
+        ASSERT_EQ(::lstat(folder.c_str(), &st), 0);
+        if (c.used) {
+            EXPECT_EQ(st.st_mode & 07777, 0700u);
+        }
+        EXPECT_TRUE(ListFolderEntries(dir.File("elsewhere")).empty());
+    }
+}
+
+// After `sudo -E` root finds its user's folders: a temporary folder another user owns, or one
+// in a folder another user may rename things in, is refused.
+TEST(FileHelpers, ATemporaryFolderAnotherUserCouldChangeIsRefused) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root may give a folder to another user";
+    constexpr uid_t nobody = 65534;
+    for (const char* owned : {"run/veldra", "run"}) {
+        SCOPED_TRACE(std::string("owned by nobody: ") + owned);
+        TempFolder dir;
+        const std::string folder = dir.File("run/veldra");
+        std::filesystem::create_directories(folder);
+        ::chmod(folder.c_str(), 0700);
+        ASSERT_EQ(::chown(dir.File(owned).c_str(), nobody, nobody), 0);
+        SetTemporaryFolder(folder);
+        EXPECT_EQ(TemporaryFolder(), "");
+        SetTemporaryFolder("");
+    }
+}
+
+namespace {
+std::string TextOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+} // namespace
+
+// A private file is made new: a link or a file already at the name makes it fail, and what the
+// link points to is not touched.
+TEST(FileHelpers, ANewPrivateFileIsNeverWrittenThroughWhatHasItsName) {
+    namespace fs = std::filesystem;
+    TempFolder dir;
+    const std::string victim = dir.File("victim"), link = dir.File("link"), old = dir.File("old"),
+                      fresh = dir.File("fresh");
+    std::ofstream(victim) << "kept";
+    ::chmod(victim.c_str(), 0600);
+    fs::create_symlink(victim, link);
+    fs::create_symlink(dir.File("nothing"), dir.File("dangling"));
+    std::ofstream(old) << "old";
+    const std::string bytes = "new bytes";
+    EXPECT_FALSE(WriteNewPrivateFile(link, bytes.data(), bytes.size()));
+    EXPECT_FALSE(WriteNewPrivateFile(dir.File("dangling"), bytes.data(), bytes.size()));
+    EXPECT_FALSE(fs::exists(dir.File("nothing"))) << "a dangling link makes no file";
+    EXPECT_FALSE(WriteNewPrivateFile(old, bytes.data(), bytes.size()));
+    EXPECT_EQ(TextOf(victim), "kept");
+    EXPECT_EQ(TextOf(old), "old");
+    ASSERT_TRUE(WriteNewPrivateFile(fresh, bytes.data(), bytes.size()));
+    EXPECT_EQ(TextOf(fresh), bytes);
+    struct stat st {};
+    ASSERT_EQ(::stat(fresh.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+}
+
 TEST(SafeWrite, TemporaryNamesAreTheProgramsOwnPattern) {
     const std::pair<const char*, bool> names[] = {
         {".holiday.tmp1234-0.png", true},
@@ -271,6 +377,53 @@ TEST(SafeWrite, TheTargetIsWholeOrAsItWas) {
     ASSERT_EQ(::stat(target.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0640u);
     EXPECT_EQ(ListFolderEntries(folder.Path()), std::vector<std::string>{"target.txt"});
+}
+
+// Only a file the user may write in a folder that takes no new files is refused for a reason
+// of its own, and the writer is never run on it; a device is still written in place. Root adds
+// files to any folder, so as root the checks run in a child that gave up root for nobody.
+TEST(SafeWrite, AFileThatCouldOnlyBeRewrittenInPlaceIsRefusedWithItsReason) {
+    TempFolder folder;
+    const std::string locked = folder.File("locked");
+    std::filesystem::create_directory(locked);
+    for (const char* name : {"writable", "read-only"})
+        std::ofstream(locked + "/" + name) << "old";
+    ::chmod((locked + "/writable").c_str(), 0666);
+    ::chmod((locked + "/read-only").c_str(), 0444);
+    ::chmod(locked.c_str(), 0555);
+    ::chmod(folder.Path().c_str(), 0755);
+    const std::string refusal =
+        "the folder " + locked + " takes no new files, so the file cannot be replaced safely";
+    const auto checks = [&] {
+        int wrong = 0;
+        bool ran = false;
+        const auto writer = [&ran](const std::string& name) {
+            ran = true;
+            return bool(std::ofstream(name) << "new");
+        };
+        wrong += WriteSafely(locked + "/writable", writer) || ran;
+        wrong += RefusalOf(locked + "/writable") != refusal;
+        wrong += RefusalOf(locked + "/read-only") != "";
+        wrong += RefusalOf(locked + "/missing") != "";
+        wrong += RefusalOf("/dev/null") != "";
+        wrong += !WriteSafely("/dev/null", writer);
+        return wrong;
+    };
+    if (geteuid() != 0) {
+        EXPECT_EQ(checks(), 0);
+    } else {
+        const pid_t child = fork();
+        if (child == 0) {
+            if (setgid(65534) != 0 || setuid(65534) != 0) _exit(100);
+            _exit(checks());
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "checks that failed (100: could not give up root)";
+    }
+    std::ifstream in(locked + "/writable");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old");
 }
 
 TEST(ShellService, OpenGoesThroughTheInstalledOpener) {

@@ -114,6 +114,64 @@ TEST(SettingsStore, ADamagedFileIsKeptAsideAndAFreshOneTakesItsPlace) {
     EXPECT_EQ(kept, garbage);
     ASSERT_TRUE(store.OpenKey(Key, false));
     EXPECT_EQ(store.ReadInteger("UseTrans"), 1);
+    store.CloseKey();
+
+    // A second damaged file takes a free name: the one kept before stays.
+    std::ofstream(env.SettingsFile(), std::ios::binary) << garbage;
+    ASSERT_TRUE(store.OpenKey(Key, true));
+    EXPECT_EQ(std::filesystem::file_size(env.SettingsFile() + "-2.damaged"), garbage.size());
+    EXPECT_EQ(std::filesystem::file_size(env.SettingsFile() + ".damaged"), garbage.size());
+}
+
+// Values written stay in memory until the key is closed, which writes the file once.
+TEST(SettingsStore, TheFileIsWrittenOnceWhenTheKeyIsClosed) {
+    TempEnvironment env;
+    SettingsStore store;
+    ASSERT_TRUE(store.OpenKey(Key, true));
+    store.WriteInteger("UseTrans", 1);
+    store.WriteString("OpenDir", "/pictures");
+    EXPECT_FALSE(std::filesystem::exists(env.SettingsFile())) << "nothing written before closing";
+    EXPECT_EQ(store.ReadInteger("UseTrans"), 1) << "what was written reads back at once";
+    store.CloseKey();
+    ASSERT_TRUE(store.OpenKey(Key, false));
+    EXPECT_EQ(store.ReadString("OpenDir"), "/pictures");
+}
+
+// A settings file larger than any the program writes is set aside, never deleted, with one
+// message, under a name no earlier one set aside has taken; the defaults hold and a fresh file
+// takes its place. Without the right to create one, it is left where it is and not read.
+TEST(SettingsStore, AFileTooLargeIsSetAsideWithOneMessage) {
+    namespace fs = std::filesystem;
+    TempEnvironment env;
+    RecordingMessages messages;
+    fs::create_directories(fs::path(env.SettingsFile()).parent_path());
+    std::string large = "[software]\nVELDRA\\UseTrans=dword:00000001\n";
+    while (large.size() <= std::size_t(SettingsStore::MaxFileBytes))
+        large += "VELDRA\\Filler" + std::to_string(large.size()) + "=sz:some words\n";
+    std::ofstream(env.SettingsFile(), std::ios::binary) << large;
+    std::ofstream(env.SettingsFile() + ".too-large") << "set aside before";
+    SettingsStore store;
+    EXPECT_FALSE(store.OpenKey(Key, false));
+    EXPECT_EQ(fs::file_size(env.SettingsFile()), large.size());
+    EXPECT_TRUE(messages.shown.empty());
+
+    ASSERT_TRUE(store.OpenKey(Key, true));
+    EXPECT_FALSE(store.ValueExists("UseTrans"));
+    const std::string aside = env.SettingsFile() + "-2.too-large";
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_NE(messages.shown[0].find("is too large"), std::string::npos) << messages.shown[0];
+    EXPECT_NE(messages.shown[0].find("set aside as " + aside), std::string::npos);
+    store.WriteInteger("UseTrans", 0);
+    store.CloseKey();
+    EXPECT_EQ(fs::file_size(aside), large.size());
+    std::ifstream before(env.SettingsFile() + ".too-large");
+    std::string text;
+    std::getline(before, text);
+    EXPECT_EQ(text, "set aside before");
+    EXPECT_LT(fs::file_size(env.SettingsFile()), 100u);
+    ASSERT_TRUE(store.OpenKey(Key, true));
+    EXPECT_EQ(store.ReadInteger("UseTrans"), 0);
+    EXPECT_EQ(messages.shown.size(), 1u);
 }
 
 } // namespace

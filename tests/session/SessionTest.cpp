@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <map>
 #include <vector>
 
@@ -136,14 +138,78 @@ TEST_F(SessionTest, AutomaticModeStepsAfterThreeSecondsOfStillness) {
         ASSERT_TRUE(host.ticking) << "the mode keeps the tick on";
     }
     ASSERT_EQ(steps.size(), 4u);
+    // The tick that ends a step's animation counts as the first of the sixty; a step that
+    // drew nothing (a stencil strategy without stencils) starts them at once.
     for (std::size_t i = 1; i < steps.size(); ++i)
-        EXPECT_EQ(steps[i].second, steps[i - 1].second + animationTicks[i - 1] + 59) << i;
+        EXPECT_EQ(steps[i].second,
+                  steps[i - 1].second + std::max(animationTicks[i - 1] - 1, 0) + 60)
+            << i;
 
     session->SwitchAutoMode();
     EXPECT_FALSE(session->AutoMode());
     EXPECT_FALSE(session->UseTrans()) << "transitions as they were before";
     TickWhileOn(200);
     EXPECT_EQ(steps.size(), 4u) << "no step after the mode ended";
+}
+
+// 07, 08 and 09 without a stencil they can read would draw a black picture: the session says so
+// once a run and leaves the picture on screen, undo included, as it was.
+TEST_F(SessionTest, StencilStrategiesWithoutAReadableStencilSaySoOnceAndLeaveThePicture) {
+    const std::string damaged = env.Folder().File("damaged.png");
+    std::ofstream(damaged) << "not a picture at all";
+    struct Case {
+        const char* what;
+        TStringList stencils;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"none installed", {}, "No stencil pictures are installed"},
+        {"the drawn one damaged", {damaged}, "The stencil picture /"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.Clear();
+        session.reset();
+        session = std::make_unique<Session>(
+            host, std::make_unique<TImageUtils>("VELDRA", TImageUtils::Settings::Ignore),
+            c.stencils);
+        host.session = session.get();
+        session->Open(picture, false);
+        session->RunStrategy(5);
+        TImageDef before;
+        before.Assign(session->Screen());
+        for (const int number : {7, 8, 9, 7}) {
+            session->RunStrategy(number);
+            EXPECT_EQ(FirstDifference(*session->Screen(), before), "") << number;
+        }
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].rfind(c.message, 0), 0u) << messages.shown[0];
+        if (!c.stencils.empty()) {
+            EXPECT_NE(messages.shown[0].find(damaged), std::string::npos) << "names the file";
+        }
+        session->Undo();
+        EXPECT_NE(FirstDifference(*session->Screen(), before), "")
+            << "undo still brings back what was there before 05";
+    }
+}
+
+TEST_F(SessionTest, AutomaticModeGoesOnPastAStencilStrategyWithoutStencils) {
+    session->Open(picture, false);
+    std::vector<int> numbers;
+    session->ListenToAutoSteps(
+        [&](const AutoStepPlan& plan) { numbers.push_back(plan.StrategyNo); });
+    session->SwitchAutoMode();
+    const auto stencilSteps = [&] {
+        return std::count_if(numbers.begin(), numbers.end(),
+                             [](int n) { return n >= 7 && n <= 9; });
+    };
+    for (int tick = 0; tick < 40000 && stencilSteps() < 3; ++tick) {
+        clock.Advance(Session::TickMs);
+        session->Tick();
+        ASSERT_TRUE(host.ticking);
+    }
+    ASSERT_GE(stencilSteps(), 3) << "steps went on after the first stencil strategy";
+    EXPECT_EQ(messages.shown.size(), 1u) << "said once";
 }
 
 } // namespace

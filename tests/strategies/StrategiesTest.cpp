@@ -67,7 +67,7 @@ TEST_P(StrategyReference, MatchesRecordedResult) {
     std::unique_ptr<CTStrategy> strategy = MakeStrategy(c.number, c.outlines);
     ASSERT_TRUE(strategy);
     MemoryPictures files;
-    StencilPictures cache;
+    StencilCache cache;
     if (c.stencil) {
         files.Add("stencil.jpg", c.stencil);
         const auto second = RingsPicture();

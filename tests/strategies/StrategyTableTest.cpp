@@ -74,7 +74,7 @@ TEST(StrategyTable, PreparationFollowsTheRow) {
     const std::vector<std::string> stencils{"stencil.jpg"};
     for (const StrategyRow& row : StrategyRows()) {
         SCOPED_TRACE(row.caption);
-        StencilPictures cache;
+        StencilCache cache;
         SecondPictureSource source{40, 30};
         const StrategySupplies supplies{files.Loader(), stencils, cache, std::ref(source)};
         const auto strategy =
@@ -116,7 +116,7 @@ TEST(StrategyTable, TheSecondPictureIsFittedOnBlack) {
          {Case{"smaller", 40, 30}, Case{"larger", 300, 100},
           Case{"same size", StandardClient.right, StandardClient.bottom}, Case{"none", 0, 0}}) {
         SCOPED_TRACE(c.what);
-        StencilPictures cache;
+        StencilCache cache;
         SecondPictureSource source{c.width, c.height};
         const StrategySupplies supplies{files.Loader(), stencils, cache, std::ref(source)};
         const auto strategy =
