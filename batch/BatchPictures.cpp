@@ -93,8 +93,8 @@ void CannotWrite(const std::string& fileName) {
     const fs::path folder = fs::path(fileName).parent_path();
     const bool exists = fs::exists(fileName, error);
     // The writer's own reason (a full disk, a file it may not make) where the file and folder
-    // show none. A writable file is written in place in a read-only folder, so only a new one
-    // is refused by its folder.
+    // show none. Only a new file is refused by its read-only folder: a writable one there has
+    // its own refusal.
     const std::string written = TakeWriteFailure();
     std::string reason;
     if (const std::string refusal = RefusalOf(fileName); !refusal.empty())
