@@ -110,9 +110,13 @@ constexpr std::size_t SplitMinimumBytes = std::size_t(1) << 20;
 
 std::atomic<bool> splitting{true};
 
+// Made once and never destroyed: a helper that ran Qt's picture reader keeps Qt's data for its
+// thread, and joining the helpers among the statics destroyed at exit would end them after
+// Qt's own statics, in whose freed memory their thread-exit clean-up then writes. The end of
+// the process stops them instead.
 HelperThreads& Helpers() {
-    static HelperThreads helpers;
-    return helpers;
+    static HelperThreads* const helpers = new HelperThreads;
+    return *helpers;
 }
 
 } // namespace
