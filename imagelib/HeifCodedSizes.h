@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 // False when some coded item of the file (the picture, its tiles, its thumbnails or alpha) carries
 // a stream whose declared size lies beyond the picture limits, or beyond its item's stated size
@@ -16,3 +17,9 @@
 // decoder receives them. A file whose boxes cannot be read is not judged here (true): libheif
 // refuses it or reads it as before.
 bool HeifCodedSizesFit(std::span<const std::uint8_t> file);
+
+// Why a grid of the file (a picture made of tiles) cannot be what it claims: its tiles, as many
+// as the grid's rows and columns and each the size of the first, do not cover the picture the
+// grid shows; libheif would make that picture whole, however few bytes its tiles hold. Empty
+// when every grid passes or the file's boxes cannot be read.
+std::string HeifGridProblem(std::span<const std::uint8_t> file);
