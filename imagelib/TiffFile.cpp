@@ -75,7 +75,7 @@ bool UncompressedStripsComplete(TIFF* tif, std::uint32_t height, std::uint64_t f
             held += std::min(TIFFGetStrileByteCount(tif, strip), fileBytes - offset);
     }
     if (held >= needed) return true;
-    NoteReadFailure("TIFF strips hold " + std::to_string(held) + " of the " +
+    NoteReadFailure("damaged TIFF file: its strips hold " + std::to_string(held) + " of the " +
                     std::to_string(needed) + " bytes of the picture");
     return false;
 }

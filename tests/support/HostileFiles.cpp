@@ -402,7 +402,7 @@ const HostileFile Table[] = {
     {"heic-grid-shown-at-16000.heic", "Heif", HeifGridShownLarge, "grid of 1 x 1 tiles of 64"},
     {"heic-grid-cropped-to-60.heic", "Heif", HeifGridCropped, nullptr},
     {"targa-grey.tga", "Tga", GreyTarga, "Targa: unsupported colour type (greyscale)"},
-    {"tiff-short-strip.tif", "Tiff", TiffShortStrip, "strip"},
+    {"tiff-short-strip.tif", "Tiff", TiffShortStrip, "strips hold 64 of"},
     {"bmp-over-budget.bmp", "Bmp", BmpOverBudget, "over the budget"},
     {"pnm-over-budget.ppm", "Pnm", PnmOverBudget, "over the budget"},
     {"sun-over-budget.ras", "SunRaster", SunRasterOverBudget, "over the budget"},
