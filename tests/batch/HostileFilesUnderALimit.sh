@@ -28,7 +28,9 @@ while IFS=$'\t' read -r name reason; do
     status=0
     timeout 60 prlimit --as="$limit" "$tool" convert "$work/in/$name" "$work/out/$name.png" \
         > "$work/log" 2>&1 || status=$?
+    # The tool's words with the file's path left out, which may hold any of the reasons' words.
     said=$(tr '\n' ' ' < "$work/log")
+    said=${said//"$work/in/$name"/FILE}
     if [[ -z $reason ]]; then
         if [[ $status -ne 0 ]]; then
             echo "FAIL $name: expected to convert, ended with status $status: $said"
