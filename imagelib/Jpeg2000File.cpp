@@ -224,27 +224,31 @@ bool SizeMarkerAcceptable(std::span<const std::uint8_t> bytes, Jpeg2000Container
         tileTop > top || components == 0 ||
         std::uint64_t(start) + SizeMarkerBytes + 3 * components > bytes.size())
         return true;
-    const std::uint64_t pixels = (width - left) * (height - top);
-    const std::uint64_t across = CeilDiv(width - tileLeft, tileWidth);
-    const std::uint64_t down = CeilDiv(height - tileTop, tileHeight);
-    const std::uint64_t bookkeeping =
-        across * down * (TileBookkeepingBytes + components * TileComponentBookkeepingBytes);
-    if (bookkeeping > GridAllowanceBytes + 4 * pixels)
-        return RefuseOversizedPicture("JPEG 2000 grid of " + std::to_string(across * down) +
+    // Sides of up to 2^32 make products beyond 64 bits: the estimates are in floating point.
+    const std::uint8_t* first = siz + SizeMarkerBytes + 1;
+    if (first[0] == 0 || first[1] == 0) return true;
+    if (!CheckPictureLimits(std::int64_t(CeilDiv(width, first[0]) - CeilDiv(left, first[0])),
+                            std::int64_t(CeilDiv(height, first[1]) - CeilDiv(top, first[1]))))
+        return false;
+    const double pixels = double(width - left) * double(height - top);
+    const double tiles = double(CeilDiv(width - tileLeft, tileWidth)) *
+                         double(CeilDiv(height - tileTop, tileHeight));
+    const double bookkeeping =
+        tiles * double(TileBookkeepingBytes + components * TileComponentBookkeepingBytes);
+    if (bookkeeping > double(GridAllowanceBytes) + 4 * pixels)
+        return RefuseOversizedPicture("JPEG 2000 grid of " + std::to_string(std::uint64_t(tiles)) +
                                       " tiles by " + std::to_string(components) +
                                       " components, too many for its picture");
-    std::int64_t planeBytes = 0;
+    double planeBytes = 0;
     for (std::uint64_t c = 0; c < components; ++c) {
         const std::uint8_t* sampling = siz + SizeMarkerBytes + 3 * c + 1;
         if (sampling[0] == 0 || sampling[1] == 0) return true;
-        planeBytes += std::int64_t((CeilDiv(width, sampling[0]) - CeilDiv(left, sampling[0])) *
-                                   (CeilDiv(height, sampling[1]) - CeilDiv(top, sampling[1])) *
-                                   sizeof(OPJ_INT32));
+        planeBytes += double(CeilDiv(width, sampling[0]) - CeilDiv(left, sampling[0])) *
+                      double(CeilDiv(height, sampling[1]) - CeilDiv(top, sampling[1])) *
+                      double(sizeof(OPJ_INT32));
     }
-    const std::uint8_t* first = siz + SizeMarkerBytes + 1;
-    return CheckPictureLimits(std::int64_t(CeilDiv(width, first[0]) - CeilDiv(left, first[0])),
-                              std::int64_t(CeilDiv(height, first[1]) - CeilDiv(top, first[1]))) &&
-           CheckDecoderBytes(planeBytes);
+    return CheckDecoderBytes(planeBytes > double(MaxDecoderBytes()) ? MaxDecoderBytes() + 1
+                                                                    : std::int64_t(planeBytes));
 }
 
 OPJ_SIZE_T ReadInput(void* target, OPJ_SIZE_T count, void* data) {
