@@ -520,9 +520,14 @@ std::string HeifGridProblem(ByteSpan file) {
         const std::int64_t columns = std::int64_t(in.Get(1)) + 1;
         const auto width = std::int64_t(in.Get(sideBytes));
         const auto height = std::int64_t(in.Get(sideBytes));
-        // libheif sizes every tile as the first.
+        if (in.Failed()) continue;
+        // libheif makes the grid's picture at this size, whatever the item states.
+        if (!PictureFitsLimits(width, height))
+            return "HEIF grid shown as " + std::to_string(width) + " x " + std::to_string(height) +
+                   ", beyond the picture limits";
+        // libheif sizes every tile as the first; a tile must state its size.
         const std::optional<CodedSize> tile = StatedSize(*items, tiles->second.front());
-        if (in.Failed() || !tile) continue;
+        if (!tile) return "HEIF grid whose tiles state no size";
         if (columns * tile->width < width || rows * tile->height < height)
             return "HEIF grid of " + std::to_string(columns) + " x " + std::to_string(rows) +
                    " tiles of " + std::to_string(tile->width) + " x " +

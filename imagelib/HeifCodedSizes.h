@@ -18,8 +18,9 @@
 // refuses it or reads it as before.
 bool HeifCodedSizesFit(std::span<const std::uint8_t> file);
 
-// Why a grid of the file (a picture made of tiles) cannot be what it claims: its tiles, as many
-// as the grid's rows and columns and each the size of the first, do not cover the picture the
-// grid shows; libheif would make that picture whole, however few bytes its tiles hold. Empty
-// when every grid passes or the file's boxes cannot be read.
+// Why a grid of the file (a picture made of tiles) cannot be what it claims: the picture it
+// shows lies beyond the picture limits, its first tile states no size, or its tiles, as many as
+// the grid's rows and columns and each the size of the first, do not cover the picture. libheif
+// makes a grid's picture at the size the grid gives, whatever its item states and however few
+// bytes its tiles hold. Empty when every grid passes or the file's boxes cannot be read.
 std::string HeifGridProblem(std::span<const std::uint8_t> file);
