@@ -2,7 +2,8 @@
 // Writes the seed corpus: small pictures in every format, made with the program's own writers,
 // and kinds our writers never make: tiled JPEG 2000, a run-length bitmap, bitmaps, arbitrary
 // maps and 1-bit Sun raster files by hand, EXIF blocks, and WebP, HEIC and AVIF files made with
-// libwebp's and libheif's encoders.
+// libwebp's and libheif's encoders, and the hostile files of the tests' table (headers that ask
+// a library for far more memory than their pixels need), each among its reader's seeds.
 //   MakeSeeds <corpus folder>   (fuzz/corpus); one sub-folder per fuzz target.
 
 #include "imagelib/BmpFile.h"
@@ -14,6 +15,7 @@
 #include "imagelib/TgaFile.h"
 #include "imagelib/TiffFile.h"
 #include "support/HeifWriter.h"
+#include "support/HostileFiles.h"
 
 #include <openjpeg.h>
 #include <webp/encode.h>
@@ -165,6 +167,8 @@ bool WriteAnimatedWebp(const std::string& name, const TImageDef& image) {
     return ok;
 }
 
+constexpr std::size_t MaxHostileSeedBytes = 64 << 10;
+
 bool WriteSeedBytes(const std::string& name, const std::string& bytes) {
     std::ofstream out(name, std::ios::binary);
     out.write(bytes.data(), std::streamsize(bytes.size()));
@@ -274,6 +278,13 @@ int main(int argc, char** argv) {
                 "seed.heic");
     ok &= Check(WriteHeifPicture(in("Heif", "seed.avif"), picture, heif_compression_AV1, 50, 6),
                 "seed.avif");
+    // The small ones: a seed of hundreds of kilobytes would slow every run of its target.
+    for (const HostileFile& file : HostileFiles()) {
+        const Bytes bytes = file.make();
+        if (bytes.size() > MaxHostileSeedBytes) continue;
+        ok &= Check(!bytes.empty() && WriteFileBytes(in(file.fuzzTarget, file.name), bytes),
+                    file.name);
+    }
     fs::copy_file(root / "Pnm" / "seed.ppm", root / "Detect" / "seed.ppm",
                   fs::copy_options::overwrite_existing);
     fs::copy_file(root / "SunRaster" / "odd.ras", root / "Detect" / "odd.ras",

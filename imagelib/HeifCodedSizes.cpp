@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace {
@@ -363,53 +364,119 @@ ByteSpan FindMeta(ByteSpan file) {
     return {};
 }
 
-} // namespace
-
-bool HeifCodedSizesFit(ByteSpan file) {
-    const ByteSpan meta = FindMeta(file);
-    // The body of 'meta' starts with its version and flags.
-    if (meta.size() < 4) return true;
-    const auto boxes = ChildBoxes(meta.subspan(4));
-    if (!boxes) return true;
-
+// What the 'meta' box says of the items: where their data lies, their types, properties and
+// the items each is made from.
+struct ItemDescriptions {
     std::map<std::uint32_t, ItemLocation> locations;
+    std::map<std::uint32_t, std::uint32_t> types;
     std::vector<Box> properties;
     std::map<std::uint32_t, std::vector<std::size_t>> associations;
+    std::map<std::uint32_t, std::vector<std::uint32_t>> derivedFrom; // 'dimg' references
     ByteSpan idat;
-    std::uint64_t budget = file.size();
+};
+
+// The item types of an 'iinf' box; entries it cannot read are left out.
+void ReadItemTypes(ByteSpan body, std::map<std::uint32_t, std::uint32_t>& types) {
+    BoxReader in(body);
+    const auto version = int(in.Get(1));
+    in.Get(3);
+    in.Get(version == 0 ? 2 : 4); // entry count
+    const auto entries = ChildBoxes(
+        body.subspan(std::min<std::size_t>(body.size(), std::size_t(version == 0 ? 6 : 8))));
+    if (in.Failed() || !entries) return;
+    for (const Box& entry : *entries) {
+        if (entry.type != Tag("infe")) continue;
+        BoxReader info(entry.body);
+        const auto entryVersion = int(info.Get(1));
+        info.Get(3);
+        if (entryVersion < 2) continue;
+        const auto id = std::uint32_t(info.Get(entryVersion == 2 ? 2 : 4));
+        info.Get(2); // protection index
+        const auto type = std::uint32_t(info.Get(4));
+        if (!info.Failed()) types[id] = type;
+    }
+}
+
+// The 'dimg' references of an 'iref' box: the items each derived item is made from.
+void ReadDerivations(ByteSpan body, std::map<std::uint32_t, std::vector<std::uint32_t>>& from) {
+    if (body.size() < 4) return;
+    const int idBytes = body[0] == 0 ? 2 : 4;
+    const auto references = ChildBoxes(body.subspan(4));
+    if (!references) return;
+    for (const Box& reference : *references) {
+        if (reference.type != Tag("dimg")) continue;
+        BoxReader in(reference.body);
+        const auto id = std::uint32_t(in.Get(idBytes));
+        const std::uint64_t count = in.Get(2);
+        for (std::uint64_t i = 0; i < count && !in.Failed(); ++i) {
+            const auto tile = std::uint32_t(in.Get(idBytes));
+            if (!in.Failed()) from[id].push_back(tile);
+        }
+    }
+}
+
+// Nullopt when the file's 'meta' box cannot be read.
+std::optional<ItemDescriptions> ReadItemDescriptions(ByteSpan file) {
+    const ByteSpan meta = FindMeta(file);
+    // The body of 'meta' starts with its version and flags.
+    if (meta.size() < 4) return std::nullopt;
+    const auto boxes = ChildBoxes(meta.subspan(4));
+    if (!boxes) return std::nullopt;
+    ItemDescriptions items;
     for (const Box& box : *boxes) {
-        if (box.type == Tag("iloc")) locations = ReadLocations(box.body);
-        if (box.type == Tag("idat")) idat = box.body;
+        if (box.type == Tag("iloc")) items.locations = ReadLocations(box.body);
+        if (box.type == Tag("idat")) items.idat = box.body;
+        if (box.type == Tag("iinf")) ReadItemTypes(box.body, items.types);
+        if (box.type == Tag("iref")) ReadDerivations(box.body, items.derivedFrom);
         if (box.type != Tag("iprp")) continue;
         const auto parts = ChildBoxes(box.body);
-        if (!parts) return true;
+        if (!parts) return std::nullopt;
         for (const Box& part : *parts) {
             if (part.type == Tag("ipco")) {
                 const auto found = ChildBoxes(part.body);
-                if (!found) return true;
-                properties = *found;
+                if (!found) return std::nullopt;
+                items.properties = *found;
             }
-            if (part.type == Tag("ipma")) ReadAssociations(part.body, associations);
+            if (part.type == Tag("ipma")) ReadAssociations(part.body, items.associations);
         }
     }
+    return items;
+}
 
+// The size an item's 'ispe' property states.
+std::optional<CodedSize> StatedSize(const ItemDescriptions& items, std::uint32_t id) {
+    const auto found = items.associations.find(id);
+    if (found == items.associations.end()) return std::nullopt;
+    for (std::size_t index : found->second) {
+        if (index == 0 || index > items.properties.size()) continue;
+        const Box& property = items.properties[index - 1];
+        if (property.type != Tag("ispe")) continue;
+        BoxReader in(property.body);
+        in.Get(4); // version and flags
+        const auto width = std::int64_t(in.Get(4));
+        const auto height = std::int64_t(in.Get(4));
+        if (!in.Failed()) return CodedSize{width, height};
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+bool HeifCodedSizesFit(ByteSpan file) {
+    const auto items = ReadItemDescriptions(file);
+    if (!items) return true;
+    const auto& [locations, types, properties, associations, derivedFrom, idat] = *items;
+    std::uint64_t budget = file.size();
     for (const auto& [id, indexes] : associations) {
         const Box* configuration = nullptr;
-        std::optional<CodedSize> stated;
         for (std::size_t index : indexes) {
             if (index == 0 || index > properties.size()) continue;
             const Box& property = properties[index - 1];
             if (property.type == Tag("hvcC") || property.type == Tag("av1C"))
                 configuration = &property;
-            if (property.type == Tag("ispe")) {
-                BoxReader in(property.body);
-                in.Get(4); // version and flags
-                const auto width = std::int64_t(in.Get(4));
-                const auto height = std::int64_t(in.Get(4));
-                if (!in.Failed()) stated = CodedSize{width, height};
-            }
         }
         if (!configuration) continue;
+        const std::optional<CodedSize> stated = StatedSize(*items, id);
 
         const bool hevc = configuration->type == Tag("hvcC");
         std::optional<CodedSize> coded;
@@ -432,4 +499,40 @@ bool HeifCodedSizesFit(ByteSpan file) {
             return false;
     }
     return true;
+}
+
+std::string HeifGridProblem(ByteSpan file) {
+    const auto items = ReadItemDescriptions(file);
+    if (!items) return {};
+    std::uint64_t budget = file.size();
+    for (const auto& [id, type] : items->types) {
+        if (type != Tag("grid")) continue;
+        const auto location = items->locations.find(id);
+        const auto tiles = items->derivedFrom.find(id);
+        if (location == items->locations.end() || !location->second.usable ||
+            tiles == items->derivedFrom.end() || tiles->second.empty())
+            continue;
+        const Bytes data = ItemData(file, items->idat, location->second, budget);
+        BoxReader in(data);
+        in.Get(1); // version
+        const int sideBytes = (in.Get(1) & 1) ? 4 : 2;
+        const std::int64_t rows = std::int64_t(in.Get(1)) + 1;
+        const std::int64_t columns = std::int64_t(in.Get(1)) + 1;
+        const auto width = std::int64_t(in.Get(sideBytes));
+        const auto height = std::int64_t(in.Get(sideBytes));
+        if (in.Failed()) continue;
+        // libheif makes the grid's picture at this size, whatever the item states.
+        if (!PictureFitsLimits(width, height))
+            return "HEIF grid shown as " + std::to_string(width) + " x " + std::to_string(height) +
+                   ", beyond the picture limits";
+        // libheif sizes every tile as the first; a tile must state its size.
+        const std::optional<CodedSize> tile = StatedSize(*items, tiles->second.front());
+        if (!tile) return "HEIF grid whose tiles state no size";
+        if (columns * tile->width < width || rows * tile->height < height)
+            return "HEIF grid of " + std::to_string(columns) + " x " + std::to_string(rows) +
+                   " tiles of " + std::to_string(tile->width) + " x " +
+                   std::to_string(tile->height) + " shown as " + std::to_string(width) + " x " +
+                   std::to_string(height);
+    }
+    return {};
 }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 // False when some coded item of the file (the picture, its tiles, its thumbnails or alpha) carries
 // a stream whose declared size lies beyond the picture limits, or beyond its item's stated size
@@ -16,3 +17,10 @@
 // decoder receives them. A file whose boxes cannot be read is not judged here (true): libheif
 // refuses it or reads it as before.
 bool HeifCodedSizesFit(std::span<const std::uint8_t> file);
+
+// Why a grid of the file (a picture made of tiles) cannot be what it claims: the picture it
+// shows lies beyond the picture limits, its first tile states no size, or its tiles, as many as
+// the grid's rows and columns and each the size of the first, do not cover the picture. libheif
+// makes a grid's picture at the size the grid gives, whatever its item states and however few
+// bytes its tiles hold. Empty when every grid passes or the file's boxes cannot be read.
+std::string HeifGridProblem(std::span<const std::uint8_t> file);

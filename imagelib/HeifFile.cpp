@@ -7,6 +7,7 @@
 #include <libheif/heif.h>
 
 #include <memory>
+#include <string>
 
 namespace {
 constexpr const char* HeifExtensions[] = {".heic", ".heif", ".avif"};
@@ -36,10 +37,14 @@ bool ReadHeifFile(const ByteSource& source, TImageDef* image) {
     if (!source.Readable()) return false;
     Context context(heif_context_alloc());
     if (!context) return false;
+    // libheif's own limit on each side of an item, checked as it reads the file's boxes.
+    heif_context_set_maximum_image_size_limit(context.get(), int(MaxPictureSide) + 1);
     heif_image_handle* primary = nullptr;
-    if (heif_context_read_from_memory_without_copy(context.get(), source.Data(), source.Size(),
-                                                   nullptr)
-                .code != heif_error_Ok ||
+    const heif_error read = heif_context_read_from_memory_without_copy(context.get(), source.Data(),
+                                                                       source.Size(), nullptr);
+    if (read.subcode == heif_suberror_Security_limit_exceeded)
+        return CheckPictureLimits(MaxPictureSide + 1, 1);
+    if (read.code != heif_error_Ok ||
         heif_context_get_primary_image_handle(context.get(), &primary).code != heif_error_Ok)
         return false;
     const Handle handle(primary);
@@ -51,6 +56,9 @@ bool ReadHeifFile(const ByteSource& source, TImageDef* image) {
     // to be.
     if (!HeifCodedSizesFit(source.Bytes()))
         return RefuseOversizedPicture("picture coded larger than its file states");
+    // Nor does it compare a grid's picture with the tiles that make it.
+    const std::string gridProblem = HeifGridProblem(source.Bytes());
+    if (!gridProblem.empty()) return RefuseOversizedPicture(gridProblem);
 
     const Options options(heif_decoding_options_alloc());
     if (!options) return false;

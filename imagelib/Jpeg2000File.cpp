@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -192,14 +193,27 @@ long CodeStreamOffset(std::span<const std::uint8_t> bytes, Jpeg2000Container con
     return -1;
 }
 
-// OpenJPEG sets up bookkeeping for every tile of the grid (some kilobytes each) as it reads the
-// header, before any check of ours can run, so a few bytes declaring a grid of tiny tiles would
-// cost hundreds of megabytes. Encoders tile in blocks of 64 x 64 or more; a grid of more than
-// 4096 tiles must average at least 32 x 32 pixels a tile. True when the grid passes or the
-// file holds no readable size marker (OpenJPEG then refuses it itself).
-bool TileGridReasonable(std::span<const std::uint8_t> bytes, Jpeg2000Container container) {
+// OpenJPEG sets up bookkeeping for every tile of the grid as it reads the header, before any
+// check of ours can run: some 10 KiB a tile and 1 KiB more for each component of a tile
+// (measured), so a few bytes declaring a fine grid of many components would cost gigabytes. The
+// grid may cost what its pixels would cost again (4 bytes a pixel, so tiles of 64 x 64 in three
+// components pass) and a fixed 64 MiB beside.
+constexpr std::uint64_t TileBookkeepingBytes = 10 << 10;
+constexpr std::uint64_t TileComponentBookkeepingBytes = 1 << 10;
+constexpr std::uint64_t GridAllowanceBytes = std::uint64_t(64) << 20;
+
+std::uint64_t CeilDiv(std::uint64_t a, std::uint64_t b) {
+    return (a + b - 1) / b;
+}
+
+// Reads the size marker itself (at the start of a code stream, or at the start of the JP2
+// file's code stream box) and checks, before OpenJPEG allocates, the picture against the limits,
+// the tile grid's bookkeeping as above and the sample planes of a whole decode against
+// MaxDecoderBytes; a refusal shows the sizing message. True when the marker passes or the file
+// holds no readable size marker (OpenJPEG then refuses it itself).
+bool SizeMarkerAcceptable(std::span<const std::uint8_t> bytes, Jpeg2000Container container) {
     const long start = CodeStreamOffset(bytes, container);
-    constexpr std::size_t SizeMarkerBytes = 40;
+    constexpr std::size_t SizeMarkerBytes = 42;
     if (start < 0 || std::uint64_t(start) + SizeMarkerBytes > bytes.size()) return true;
     const std::uint8_t* siz = bytes.data() + start;
     if (GetBE(siz, 4) != 0xff4fff51) return true;
@@ -207,13 +221,36 @@ bool TileGridReasonable(std::span<const std::uint8_t> bytes, Jpeg2000Container c
     const std::uint64_t left = GetBE(siz + 16, 4), top = GetBE(siz + 20, 4);
     const std::uint64_t tileWidth = GetBE(siz + 24, 4), tileHeight = GetBE(siz + 28, 4);
     const std::uint64_t tileLeft = GetBE(siz + 32, 4), tileTop = GetBE(siz + 36, 4);
+    const std::uint64_t components = GetBE(siz + 40, 2);
     if (width <= left || height <= top || tileWidth == 0 || tileHeight == 0 || tileLeft > left ||
-        tileTop > top)
+        tileTop > top || components == 0 ||
+        std::uint64_t(start) + SizeMarkerBytes + 3 * components > bytes.size())
         return true;
-    const std::uint64_t across = (width - tileLeft + tileWidth - 1) / tileWidth;
-    const std::uint64_t down = (height - tileTop + tileHeight - 1) / tileHeight;
-    const std::uint64_t pixels = (width - left) * (height - top);
-    return across * down <= 4096 + pixels / 1024;
+    // Sides of up to 2^32 make products beyond 64 bits: the estimates are in floating point.
+    const std::uint8_t* first = siz + SizeMarkerBytes + 1;
+    if (first[0] == 0 || first[1] == 0) return true;
+    if (!CheckPictureLimits(std::int64_t(CeilDiv(width, first[0]) - CeilDiv(left, first[0])),
+                            std::int64_t(CeilDiv(height, first[1]) - CeilDiv(top, first[1]))))
+        return false;
+    const double pixels = double(width - left) * double(height - top);
+    const double tiles = double(CeilDiv(width - tileLeft, tileWidth)) *
+                         double(CeilDiv(height - tileTop, tileHeight));
+    const double bookkeeping =
+        tiles * double(TileBookkeepingBytes + components * TileComponentBookkeepingBytes);
+    if (bookkeeping > double(GridAllowanceBytes) + 4 * pixels)
+        return RefuseOversizedPicture("JPEG 2000 grid of " + std::to_string(std::uint64_t(tiles)) +
+                                      " tiles by " + std::to_string(components) +
+                                      " components, too many for its picture");
+    double planeBytes = 0;
+    for (std::uint64_t c = 0; c < components; ++c) {
+        const std::uint8_t* sampling = siz + SizeMarkerBytes + 3 * c + 1;
+        if (sampling[0] == 0 || sampling[1] == 0) return true;
+        planeBytes += double(CeilDiv(width, sampling[0]) - CeilDiv(left, sampling[0])) *
+                      double(CeilDiv(height, sampling[1]) - CeilDiv(top, sampling[1])) *
+                      double(sizeof(OPJ_INT32));
+    }
+    return CheckDecoderBytes(planeBytes > double(MaxDecoderBytes()) ? MaxDecoderBytes() + 1
+                                                                    : std::int64_t(planeBytes));
 }
 
 OPJ_SIZE_T ReadInput(void* target, OPJ_SIZE_T count, void* data) {
@@ -240,7 +277,7 @@ OPJ_BOOL SeekInput(OPJ_OFF_T position, void* data) {
 
 bool OpenDecoder(std::span<const std::uint8_t> bytes, Jpeg2000Container container,
                  Decoder& decoder) {
-    if (!TileGridReasonable(bytes, container)) return false;
+    if (!SizeMarkerAcceptable(bytes, container)) return false;
     decoder.input = std::make_unique<StreamInput>(StreamInput{bytes});
     decoder.stream.reset(opj_stream_default_create(OPJ_TRUE));
     if (!decoder.stream) return false;

@@ -9,6 +9,8 @@
 #include "imagelib/WriteFailure.h"
 #include "platform/Messages.h"
 
+#include <algorithm>
+#include <climits>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -95,6 +97,22 @@ int RecordedOrientation(const jpeg_decompress_struct& cinfo) {
     return 1;
 }
 
+// A progressive or multi-scan file is decoded from a buffer of every coefficient of the picture,
+// two bytes a sample of each component padded to whole coding units, which the library fills
+// scan by scan: the working memory a small file may ask for, checked before it is allocated.
+std::int64_t CoefficientBytes(jpeg_decompress_struct& cinfo) {
+    if (!jpeg_has_multiple_scans(&cinfo)) return 0;
+    std::int64_t bytes = 0;
+    for (int c = 0; c < cinfo.num_components; ++c) {
+        const jpeg_component_info& component = cinfo.comp_info[c];
+        const auto across = std::int64_t(component.width_in_blocks);
+        const auto down = std::int64_t(component.height_in_blocks);
+        const std::int64_t h = component.h_samp_factor, v = component.v_samp_factor;
+        bytes += (across + h - 1) / h * h * ((down + v - 1) / v * v) * std::int64_t(sizeof(JBLOCK));
+    }
+    return bytes;
+}
+
 } // namespace
 
 bool ReadJpegFile(const ByteSource& source, TImageDef* image, int maxWidth, int maxHeight,
@@ -113,6 +131,8 @@ bool ReadJpegFile(const ByteSource& source, TImageDef* image, int maxWidth, int 
         return false;
     }
     jpeg_create_decompress(&cinfo);
+    // The library's own ceiling on what it allocates for one picture, beside the picture.
+    cinfo.mem->max_memory_to_use = long(std::min<std::int64_t>(MaxDecoderBytes(), LONG_MAX));
     cinfo.progress = &progress;
     jpeg_mem_src(&cinfo, source.Data(), static_cast<unsigned long>(source.Size()));
     jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
@@ -138,6 +158,7 @@ bool ReadJpegFile(const ByteSource& source, TImageDef* image, int maxWidth, int 
     // The full size counts even for a preview: a file that cannot be opened whole is refused.
     const int width = int(cinfo.output_width), height = int(cinfo.output_height);
     if (!CheckPictureLimits(cinfo.image_width, cinfo.image_height) ||
+        !CheckDecoderBytes(CoefficientBytes(cinfo)) ||
         !image->SetSize(swapped ? height : width, swapped ? width : height)) {
         jpeg_destroy_decompress(&cinfo);
         return false;

@@ -12,6 +12,8 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <utility>
 
 namespace {
 constexpr const char* PngExtensions[] = {".png"};
@@ -25,23 +27,64 @@ const FormatIdentity PngIdentity{PngExtensions, PngMagic};
 
 namespace {
 
-// The library's errors and warnings go unprinted: an error only jumps to the recovery point,
-// and a warning about the bytes themselves ("tEXt: CRC error", "Extra compressed data") is
-// noted as the picture's damage; complaints about colour profiles and other metadata the
-// reader ignores are not.
-[[noreturn]] void ErrorExit(png_structp png, png_const_charp) {
-    png_longjmp(png, 1);
-}
-void NoteWarning(png_structp, png_const_charp text) {
-    if (std::strstr(text, "CRC") || std::strstr(text, "data") || std::strstr(text, "IDAT"))
-        NoteReadDamage(text);
+// No chunk a picture needs beside its image data (palette, transparency, text, colour profile)
+// comes near this; the library would otherwise allocate whatever length a chunk claims, up to
+// 2 GiB, before it finds the bytes missing.
+constexpr png_alloc_size_t MaxChunkBytes = png_alloc_size_t(8) << 20;
+// Ancillary chunks kept in memory (text, suggested palettes, unknown chunks), each within the
+// limit above.
+constexpr png_uint_32 MaxCachedChunks = 1000;
+
+// Chunks the library reads whole into memory before it looks inside them.
+bool ReadIntoMemory(png_uint_32 chunk) {
+    constexpr auto Type = [](const char(&name)[5]) {
+        return png_uint_32(name[0]) << 24 | png_uint_32(name[1]) << 16 | png_uint_32(name[2]) << 8 |
+               png_uint_32(name[3]);
+    };
+    for (png_uint_32 type :
+         {Type("tEXt"), Type("zTXt"), Type("iTXt"), Type("sPLT"), Type("eXIf"), Type("iCCP")})
+        if (chunk == type) return true;
+    return false;
 }
 
 // Where the library's reads take the next bytes from.
 struct PngInput {
     const std::uint8_t* next;
     std::size_t left;
+    bool sizeRefused = false; // once for a header whose width and height are both too large
 };
+
+// The library's errors and warnings go unprinted: an error only jumps to the recovery point,
+// and a warning about the bytes themselves ("tEXt: CRC error", "Extra compressed data") is
+// noted as the picture's damage; complaints about colour profiles and other metadata the
+// reader ignores are not. A chunk over the reader's size limit is only a warning to the library,
+// which would then allocate and zero all of it; for a chunk it reads into memory that is the
+// reason the load fails instead. A side over the picture limits, also only a warning before the
+// header's error, is refused as the other readers refuse it.
+[[noreturn]] void ErrorExit(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
+void NoteWarning(png_structp png, png_const_charp text) {
+    if (std::strstr(text, "too large") && ReadIntoMemory(png_get_io_chunk_type(png))) {
+        NoteReadFailure(std::string("PNG ") + text + " (over " +
+                        std::to_string(MaxChunkBytes >> 20) + " MiB)");
+        png_longjmp(png, 1);
+    }
+    auto* input = static_cast<PngInput*>(png_get_io_ptr(png));
+    if (std::strstr(text, "exceeds user limit") && !std::exchange(input->sizeRefused, true))
+        RefuseOversizedPicture("picture larger than " + std::to_string(MaxPictureSide) +
+                               " pixels a side");
+    if (std::strstr(text, "CRC") || std::strstr(text, "data") || std::strstr(text, "IDAT"))
+        NoteReadDamage(text);
+}
+
+// The library's own limits: chunk sizes as above, and each side of the picture (the budget of
+// pixels in all is checked once the header is read).
+void SetLimits(png_structp png) {
+    png_set_chunk_malloc_max(png, MaxChunkBytes);
+    png_set_chunk_cache_max(png, MaxCachedChunks);
+    png_set_user_limits(png, png_uint_32(MaxPictureSide), png_uint_32(MaxPictureSide));
+}
 
 void ReadFromBytes(png_structp png, png_bytep target, png_size_t count) {
     auto* input = static_cast<PngInput*>(png_get_io_ptr(png));
@@ -65,6 +108,7 @@ bool DecodePng(PngInput* input, TImageDef* image, DecodedRows* rows) {
         return false;
     }
 
+    SetLimits(png);
     png_set_read_fn(png, input, ReadFromBytes);
     png_read_info(png, info);
     png_uint_32 width = 0, height = 0;

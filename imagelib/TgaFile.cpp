@@ -5,6 +5,7 @@
 #include "imagelib/FileHandle.h"
 #include "imagelib/LittleEndian.h"
 #include "imagelib/PictureLimits.h"
+#include "imagelib/ReadFailure.h"
 #include "platform/Messages.h"
 
 #include <cstdio>
@@ -41,11 +42,13 @@ constexpr std::uint8_t Interlaced = 0xC0;  // descriptor bits 6 and 7
 constexpr int MaxMapEntries = 256;
 constexpr std::uint16_t MaxTargaSide = 0xFFFF;
 
-const char* const ErrorTitle = "JPEG Library Error";
-const char* const PrematureEnd = "Premature end of input file";
-const char* const InvalidFile = "Invalid or unsupported Targa file";
-const char* const UnsupportedMap = "Unsupported Targa colour map";
-const char* const GreyscaleRefused = "Unsupported color conversion request";
+// The reader's own words. A file refused for what it holds rather than for damage gives its
+// words as the reason the load failed too; a damaged one is said to be damaged.
+const char* const ErrorTitle = "Targa File Error";
+const char* const PrematureEnd = "Targa: the file ends early";
+const char* const InvalidFile = "Targa: invalid or unsupported header";
+const char* const UnsupportedMap = "Targa: unsupported colour map";
+const char* const GreyscaleRefused = "Targa: unsupported colour type (greyscale)";
 
 // Five-bit channels widened to eight: round(v * 255 / 31).
 constexpr std::uint8_t Widen5[32] = {0,   8,   16,  25,  33,  41,  49,  58,  66,  74,  82,
@@ -219,6 +222,7 @@ bool ReadTgaFile(const ByteSource& source, TImageDef* image) {
     const char* error = nullptr;
     const bool read = ReadTga(in, image, error);
     if (error) Messages().ShowError(ErrorTitle, error);
+    if (error == GreyscaleRefused || error == UnsupportedMap) NoteReadFailure(error);
     return read;
 }
 

@@ -14,7 +14,9 @@ extern const FormatIdentity TgaIdentity;
 // Reads a Targa file into image (the loader's new 1 x 1 picture): colour-mapped (type 1) and
 // true-colour (type 2) pictures of 15, 16, 24 or 32 bits, plain or run-length encoded (types 9
 // and 10), stored bottom row or top row first. Refused files (damaged, cut-off header, colour
-// map or run count, greyscale) are reported in an error box titled "JPEG Library Error".
+// map or run count, greyscale) are reported in an error box titled "Targa File Error"; for a
+// kind of file it does not read ("Targa: unsupported colour type (greyscale)") that text is also
+// the reason the load gives.
 // Pixel bytes missing at the end of the file read as 255; colour-map indexes beyond the map
 // read as black.
 bool ReadTgaFile(const ByteSource& source, TImageDef* image);

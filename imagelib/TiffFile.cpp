@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -55,11 +56,39 @@ void KeepUnassociatedColours(TIFF* tif) {
     TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, count, associated.data());
 }
 
-bool DecodeTiff(TIFF* tif, TImageDef* image) {
+// Uncompressed strips must hold every byte of the picture within the file, or reading them
+// fails; a file whose strips hold less is refused before the picture and the library's 32-bit
+// raster (four bytes a pixel) are allocated, since a few bytes of header may claim a picture of
+// a gigabyte. (The library replaces a strip length too short for its rows by the length the
+// rows need, so the file's own length decides.)
+bool UncompressedStripsComplete(TIFF* tif, std::uint32_t height, std::uint64_t fileBytes) {
+    std::uint16_t compression = COMPRESSION_NONE, planes = PLANARCONFIG_CONTIG, samples = 1;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planes);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    if (compression != COMPRESSION_NONE || TIFFIsTiled(tif)) return true;
+    const std::uint64_t needed = std::uint64_t(TIFFScanlineSize64(tif)) * height *
+                                 (planes == PLANARCONFIG_SEPARATE ? samples : 1);
+    std::uint64_t held = 0;
+    const std::uint32_t strips = TIFFNumberOfStrips(tif);
+    for (std::uint32_t strip = 0; strip < strips && held < needed; ++strip) {
+        const std::uint64_t offset = TIFFGetStrileOffset(tif, strip);
+        if (offset < fileBytes)
+            held += std::min(TIFFGetStrileByteCount(tif, strip), fileBytes - offset);
+    }
+    if (held >= needed) return true;
+    NoteReadFailure("damaged TIFF file: its strips hold " + std::to_string(held) + " of the " +
+                    std::to_string(needed) + " bytes of the picture");
+    return false;
+}
+
+bool DecodeTiff(TIFF* tif, TImageDef* image, std::uint64_t fileBytes) {
     std::uint32_t width = 0, height = 0;
     TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width);
     TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);
-    if (width == 0 || height == 0 || !CheckPictureLimits(width, height)) return false;
+    if (width == 0 || height == 0 || !CheckPictureLimits(width, height) ||
+        !UncompressedStripsComplete(tif, height, fileBytes))
+        return false;
     // The library's RGBA reading takes whole-number samples only.
     std::uint16_t sampleFormat = SAMPLEFORMAT_UINT, bits = 1;
     TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLEFORMAT, &sampleFormat);
@@ -185,10 +214,15 @@ void UnmapInput(thandle_t, void*, toff_t) {}
 bool ReadTiffFile(const ByteSource& source, TImageDef* image) {
     if (!source.Readable()) return false;
     TiffInput input{source.Bytes()};
-    TIFF* tif = TIFFClientOpen("picture", "r", &input, ReadInput, RefuseWrite, SeekInput,
-                               CloseInput, InputSize, MapInput, UnmapInput);
+    // The library's own ceiling on any one allocation it makes for the file.
+    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+    if (!options) return false;
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(MaxDecoderBytes()));
+    TIFF* tif = TIFFClientOpenExt("picture", "r", &input, ReadInput, RefuseWrite, SeekInput,
+                                  CloseInput, InputSize, MapInput, UnmapInput, options);
+    TIFFOpenOptionsFree(options);
     if (!tif) return false;
-    const bool ok = DecodeTiff(tif, image);
+    const bool ok = DecodeTiff(tif, image, source.Size());
     TIFFClose(tif);
     return ok;
 }

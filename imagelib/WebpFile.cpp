@@ -43,33 +43,42 @@ bool DecodeStill(std::span<const std::uint8_t> bytes, TImageDef* image) {
     return ok;
 }
 
-// The first frame of an animation as shown: drawn on the canvas, top row first, with alpha.
+// The first frame of an animation as shown: on a canvas cleared to black (its transparent
+// black without the alpha), the frame decoded straight into its place, as libwebp's animation
+// decoder draws a first frame. That decoder would hold two canvases of 4 bytes a pixel beside
+// the picture; the demuxer holds only the frames' positions.
 bool DecodeFirstFrame(std::span<const std::uint8_t> bytes, TImageDef* image) {
-    WebPAnimDecoderOptions options;
-    if (!WebPAnimDecoderOptionsInit(&options)) return false;
-    options.color_mode = MODE_BGRA;
-    options.use_threads = 0;
     const WebPData data{bytes.data(), bytes.size()};
-    std::unique_ptr<WebPAnimDecoder, void (*)(WebPAnimDecoder*)> decoder(
-        WebPAnimDecoderNew(&data, &options), WebPAnimDecoderDelete);
-    WebPAnimInfo info;
-    std::uint8_t* frame = nullptr;
-    int timestamp = 0;
-    if (!decoder || !WebPAnimDecoderGetInfo(decoder.get(), &info) ||
-        int(info.canvas_width) != image->Width || int(info.canvas_height) != image->Height ||
-        !WebPAnimDecoderGetNext(decoder.get(), &frame, &timestamp))
+    std::unique_ptr<WebPDemuxer, void (*)(WebPDemuxer*)> demuxer(WebPDemux(&data), WebPDemuxDelete);
+    WebPIterator frame;
+    if (!demuxer || int(WebPDemuxGetI(demuxer.get(), WEBP_FF_CANVAS_WIDTH)) != image->Width ||
+        int(WebPDemuxGetI(demuxer.get(), WEBP_FF_CANVAS_HEIGHT)) != image->Height ||
+        !WebPDemuxGetFrame(demuxer.get(), 1, &frame))
         return false;
-    const int width = image->Width;
-    for (int y = 0; y < image->Height; ++y) {
-        const std::uint8_t* source = frame + std::size_t(y) * std::size_t(width) * 4;
-        std::uint8_t* target = image->Row(y);
-        for (int x = 0; x < width; ++x, source += 4, target += 3) {
-            target[0] = source[0];
-            target[1] = source[1];
-            target[2] = source[2];
-        }
-    }
-    return true;
+    const std::unique_ptr<WebPIterator, void (*)(WebPIterator*)> release(&frame,
+                                                                         WebPDemuxReleaseIterator);
+    // The demuxer keeps every frame within the canvas.
+    if (frame.x_offset < 0 || frame.y_offset < 0 || frame.width < 1 || frame.height < 1 ||
+        frame.x_offset + frame.width > image->Width ||
+        frame.y_offset + frame.height > image->Height)
+        return false;
+    for (int y = 0; y < image->Height; ++y)
+        std::memset(image->Row(y), 0, std::size_t(image->Width) * 3);
+    WebPDecoderConfig config;
+    if (!WebPInitDecoderConfig(&config)) return false;
+    // The frame's rows in the picture's memory, bottom row first as a still picture's.
+    config.options.flip = 1;
+    config.output.colorspace = MODE_BGR;
+    config.output.is_external_memory = 1;
+    config.output.u.RGBA.rgba = image->Row(frame.y_offset + frame.height - 1) + frame.x_offset * 3;
+    config.output.u.RGBA.stride = image->RowBytes;
+    config.output.u.RGBA.size =
+        std::size_t(image->RowBytes) * std::size_t(frame.height - 1) + std::size_t(frame.width) * 3;
+    const bool ok =
+        WebPDecode(frame.fragment.bytes, frame.fragment.size, &config) == VP8_STATUS_OK &&
+        config.input.width == frame.width && config.input.height == frame.height;
+    WebPFreeDecBuffer(&config.output);
+    return ok;
 }
 
 } // namespace

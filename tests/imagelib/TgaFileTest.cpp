@@ -202,12 +202,12 @@ TEST(TgaFile, PixelLayoutsAndPackets) {
     }
 }
 
-TEST(TgaFile, RefusedFilesShowTheLibraryErrorBox) {
+TEST(TgaFile, RefusedFilesShowTheTargaErrorBox) {
     TempFolder folder;
-    const char* premature = "Premature end of input file";
-    const char* invalid = "Invalid or unsupported Targa file";
-    const char* badMap = "Unsupported Targa colour map";
-    const char* grey = "Unsupported color conversion request";
+    const char* premature = "Targa: the file ends early";
+    const char* invalid = "Targa: invalid or unsupported header";
+    const char* badMap = "Targa: unsupported colour map";
+    const char* grey = "Targa: unsupported colour type (greyscale)";
     const Bytes cutHeader = TargaFile({});
     struct Case {
         const char* what;
@@ -262,8 +262,8 @@ TEST(TgaFile, RefusedFilesShowTheLibraryErrorBox) {
     for (const Case& c : cases) {
         const Loaded loaded = Load(folder, c.file);
         EXPECT_FALSE(loaded.ok) << c.what;
-        EXPECT_EQ(loaded.errors, (std::vector<std::pair<std::string, std::string>>{
-                                     {"JPEG Library Error", c.error}}))
+        EXPECT_EQ(loaded.errors,
+                  (std::vector<std::pair<std::string, std::string>>{{"Targa File Error", c.error}}))
             << c.what;
         EXPECT_TRUE(loaded.shown.empty()) << c.what;
         EXPECT_EQ(loaded.picture->Width, c.width) << c.what;
