@@ -484,12 +484,50 @@ TEST(BatchTool, FailuresExitNonZeroWithTheirMessage) {
     const auto source = Colourful(4, 4);
     ASSERT_TRUE(WriteBmpFile(folder.File("in.bmp"), source.get()));
     const std::string in = folder.File("in.bmp");
+    // A header of 20000 x 20000 pixels: refused by its size before any pixel is read.
+    const std::string large = folder.File("large.ppm");
+    std::ofstream(large) << "P6\n20000 20000\n255\n";
+    const std::string raises = "; --max-pixels raises the budget";
+    const std::string png = folder.File("in.png");
+    ASSERT_EQ(std::system(("convert " + in + " " + png).c_str()), 0);
     struct Case {
         std::string arguments;
         int status;
         std::vector<std::string> says;
     };
     const Case cases[] = {
+        {"convert " + large + " " + folder.File("o.tga"),
+         1,
+         {"over the budget of 268435456 pixels (16384 x 16384)" + raises}},
+        {"convert --max-pixels 300000000 " + large + " " + folder.File("o.tga"),
+         1,
+         {"over the budget of 300000000 pixels" + raises}},
+        {"convert --max-pixels 15 " + png + " " + folder.File("o.tga"),
+         1,
+         {"picture of 4 x 4 pixels, over the budget of 15 pixels" + raises}},
+        {"apply 1 " + png + " " + folder.File("o.bmp") + " --width 3 --height 3 --max-pixels 15",
+         1,
+         {"over the budget of 15 pixels" + raises}},
+        {"animate 4 " + png + " " + folder.File("f%04d.bmp") +
+             " --width 3 --height 3 --max-pixels 15",
+         1,
+         {"over the budget of 15 pixels" + raises}},
+        {"auto " + png + " " + folder.File("f%04d.bmp") +
+             " --steps 1 --width 3 --height 3 --max-pixels 15",
+         1,
+         {"cannot read"}},
+        {"apply 1 " + in + " " + folder.File("o.bmp") + " --width 40 --height 40 --max-pixels 1000",
+         2,
+         {"up to 30000 pixels a side and 1000 pixels in all"}},
+        {"convert --max-pixels 0 " + in + " " + folder.File("o.tga"),
+         2,
+         {"--max-pixels takes a whole number from 1 to 900000000, not '0'"}},
+        {"convert --max-pixels 900000001 " + in + " " + folder.File("o.tga"), 2, {"--max-pixels"}},
+        {"convert --max-pixels 99999999999999999999 " + in + " " + folder.File("o.tga"),
+         2,
+         {"--max-pixels"}},
+        {"convert --max-pixels -5 " + in + " " + folder.File("o.tga"), 2, {"--max-pixels"}},
+        {"convert --max-pixels 1e6 " + in + " " + folder.File("o.tga"), 2, {"--max-pixels"}},
         {"convert " + folder.File("missing.bmp") + " " + folder.File("o.tga"), 1, {"no such file"}},
         {"convert " + folder.File("junk.bmp") + " " + folder.File("o.tga"),
          1,
@@ -570,6 +608,11 @@ TEST(BatchTool, FailuresExitNonZeroWithTheirMessage) {
     EXPECT_TRUE(std::filesystem::is_empty(folder.File("empty")));
     EXPECT_FALSE(std::filesystem::exists(folder.File("o.bmp")));
     EXPECT_FALSE(std::filesystem::exists(folder.File("f0001.bmp")));
+    EXPECT_FALSE(std::filesystem::exists(folder.File("o.tga")));
+    // A budget of exactly the picture's pixels reads it.
+    const ToolRun exact =
+        RunTool(folder, "convert --max-pixels 16 " + in + " " + folder.File("o.tga"));
+    EXPECT_EQ(exact.status, 0) << exact.errors;
 }
 
 // Pictures phones and web pages give people convert like any other.
