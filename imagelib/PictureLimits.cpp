@@ -7,13 +7,16 @@
 namespace {
 
 std::atomic<std::int64_t> pixelBudget{DefaultPicturePixelBudget};
+std::atomic<PictureReservation> reservation{nullptr};
 
 // "268435456 pixels (16384 x 16384)" where the budget is a square, else the bare count.
 std::string BudgetText(std::int64_t pixels) {
     std::int64_t side = 1;
-    while ((side + 1) * (side + 1) <= pixels) ++side;
+    while ((side + 1) * (side + 1) <= pixels)
+        ++side;
     std::string text = std::to_string(pixels) + " pixels";
-    if (side * side == pixels) text += " (" + std::to_string(side) + " x " + std::to_string(side) + ")";
+    if (side * side == pixels)
+        text += " (" + std::to_string(side) + " x " + std::to_string(side) + ")";
     return text;
 }
 
@@ -37,13 +40,26 @@ std::int64_t MaxDecoderBytes() {
     return 4 * MaxPictureBytes();
 }
 
+std::int64_t PictureLoadBytes(std::int64_t width, std::int64_t height) {
+    const std::int64_t rowBytes = (width * 3 + 3) / 4 * 4;
+    return 5 * rowBytes * height;
+}
+
+void SetPictureReservation(PictureReservation reserve) {
+    reservation.store(reserve);
+}
+
 bool PictureFitsLimits(std::int64_t width, std::int64_t height) {
     return width >= 1 && height >= 1 && width <= MaxPictureSide && height <= MaxPictureSide &&
            width * height <= PicturePixelBudget();
 }
 
 bool CheckPictureLimits(std::int64_t width, std::int64_t height) {
-    if (PictureFitsLimits(width, height)) return true;
+    if (PictureFitsLimits(width, height)) {
+        if (const PictureReservation reserve = reservation.load())
+            reserve(PictureLoadBytes(width, height));
+        return true;
+    }
     if (width > MaxPictureSide || height > MaxPictureSide)
         return RefuseOversizedPicture("picture larger than " + std::to_string(MaxPictureSide) +
                                       " pixels a side");

@@ -809,6 +809,46 @@ TEST(BatchTool, SeveralInputsGiveTheSameResultsOnAnyNumberOfThreads) {
     EXPECT_EQ(FirstDifference(back, *ReadBmp(many.inputs[3])), "");
 }
 
+// The most memory the tool took (kB) running arguments under /usr/bin/time, or -1 when it
+// failed.
+long PeakKilobytes(const TempFolder& folder, const std::string& arguments) {
+    const std::string report = folder.File("time.txt");
+    const ToolRun run =
+        RunTool(folder, arguments, "/usr/bin/time -v -o " + report + " timeout 120 ");
+    EXPECT_EQ(run.status, 0) << arguments << ": " << run.errors;
+    const std::string text = FileText(report);
+    const std::string field = "Maximum resident set size (kbytes): ";
+    const std::size_t at = text.find(field);
+    return run.status == 0 && at != std::string::npos ? std::stol(text.substr(at + field.size()))
+                                                      : -1;
+}
+
+// Workers share one memory budget: six pictures, each as large as the pixel budget allows, take
+// six workers no more memory than one worker takes, give or take part of one picture.
+TEST(BatchTool, WorkersTakeNoMoreMemoryThanTheBudget) {
+    TempFolder folder;
+    const std::string first = folder.File("in/p0.png");
+    std::filesystem::create_directories(folder.File("in"));
+    ASSERT_EQ(std::system(("convert -size 2000x2000 gradient:red-blue " + first).c_str()), 0);
+    std::string inputs = first;
+    for (int i = 1; i < 6; ++i) {
+        std::string name = "in/p";
+        name += std::to_string(i) + ".png";
+        std::filesystem::copy_file(first, folder.File(name));
+        inputs += " " + folder.File(name);
+    }
+    const auto peak = [&](const std::string& threads) {
+        std::filesystem::create_directories(folder.File("j" + threads));
+        return PeakKilobytes(folder, "convert " + inputs + " --out-dir " +
+                                         folder.File("j" + threads) +
+                                         " --format bmp --max-pixels 4000000 -j " + threads);
+    };
+    const long one = peak("1"), six = peak("6");
+    ASSERT_GT(one, 0);
+    const long pictureKilobytes = 2000 * 2000 * 3 / 1024;
+    EXPECT_LT(six, one + pictureKilobytes) << "one worker " << one << " kB, six " << six << " kB";
+}
+
 // A damaged or missing picture among good ones: every good one is written, the failures are
 // listed at the end in the order of the inputs, and the exit status is 1.
 TEST(BatchTool, SeveralInputsGoOnPastAFailedPicture) {
