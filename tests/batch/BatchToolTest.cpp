@@ -849,6 +849,42 @@ TEST(BatchTool, WorkersTakeNoMoreMemoryThanTheBudget) {
     EXPECT_LT(six, one + pictureKilobytes) << "one worker " << one << " kB, six " << six << " kB";
 }
 
+// Frames are written as they are made: automatic mode and an animation take as much memory for
+// thousands of frames as for a hundred, numbered or as one animated WebP file (whose coder keeps
+// only the frames it has coded, a few times the file at most).
+TEST(BatchTool, ManyFramesTakeNoMoreMemoryThanFew) {
+    const StrategyFolder f;
+    const std::string screen = " --width 64 --height 48 --seed 5 -q";
+    const std::string stencils = " --stencils " + f.folder.File("stencils");
+    struct Case {
+        std::string few, many, out; // the runs without their output
+    };
+    const Case cases[] = {
+        {"auto " + f.In() + " {} --steps 3" + stencils,
+         "auto " + f.In() + " {} --steps 25" + stencils, "f%04d.bmp"},
+        {"auto " + f.In() + " {} --steps 3" + stencils,
+         "auto " + f.In() + " {} --steps 25" + stencils, "a.webp"},
+        {"animate scroll:L " + f.In() + " {} --frames 40",
+         "animate scroll:L " + f.In() + " {} --frames 2500", "f%04d.bmp"},
+    };
+    const long rawFrames = 2500L * 64 * 48 * 3 / 1024;
+    for (const Case& c : cases) {
+        std::map<std::string, long> peaks;
+        std::uintmax_t bytes = 0;
+        for (const std::string& run : {c.few, c.many}) {
+            const TempFolder out;
+            std::string arguments = run;
+            arguments.replace(arguments.find("{}"), 2, out.File(c.out));
+            peaks[run] = PeakKilobytes(out, arguments + screen);
+            if (c.out == "a.webp") bytes = std::filesystem::file_size(out.File(c.out));
+        }
+        const long margin = 8 * 1024 + long(3 * bytes / 1024);
+        EXPECT_LT(margin, rawFrames) << c.many;
+        EXPECT_LT(peaks[c.many], peaks[c.few] + margin)
+            << c.many << ": " << peaks[c.few] << " kB for few frames, " << peaks[c.many] << " kB";
+    }
+}
+
 // A damaged or missing picture among good ones: every good one is written, the failures are
 // listed at the end in the order of the inputs, and the exit status is 1.
 TEST(BatchTool, SeveralInputsGoOnPastAFailedPicture) {
