@@ -12,11 +12,9 @@ std::atomic<PictureReservation> reservation{nullptr};
 // "268435456 pixels (16384 x 16384)" where the budget is a square, else the bare count.
 std::string BudgetText(std::int64_t pixels) {
     std::int64_t side = 1;
-    while ((side + 1) * (side + 1) <= pixels)
-        ++side;
+    while ((side + 1) * (side + 1) <= pixels) ++side;
     std::string text = std::to_string(pixels) + " pixels";
-    if (side * side == pixels)
-        text += " (" + std::to_string(side) + " x " + std::to_string(side) + ")";
+    if (side * side == pixels) text += " (" + std::to_string(side) + " x " + std::to_string(side) + ")";
     return text;
 }
 
