@@ -809,6 +809,13 @@ TEST(BatchTool, SeveralInputsGiveTheSameResultsOnAnyNumberOfThreads) {
     EXPECT_EQ(FirstDifference(back, *ReadBmp(many.inputs[3])), "");
 }
 
+// A sanitized tool's memory is mostly the sanitizer's own, so its peaks tell nothing.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool Sanitized = true;
+#else
+constexpr bool Sanitized = false;
+#endif
+
 // The most memory the tool took (kB) running arguments under /usr/bin/time, or -1 when it
 // failed.
 long PeakKilobytes(const TempFolder& folder, const std::string& arguments) {
@@ -826,6 +833,7 @@ long PeakKilobytes(const TempFolder& folder, const std::string& arguments) {
 // Workers share one memory budget: six pictures, each as large as the pixel budget allows, take
 // six workers no more memory than one worker takes, give or take part of one picture.
 TEST(BatchTool, WorkersTakeNoMoreMemoryThanTheBudget) {
+    if (Sanitized) GTEST_SKIP() << "a sanitizer's own memory hides the tool's";
     TempFolder folder;
     const std::string first = folder.File("in/p0.png");
     std::filesystem::create_directories(folder.File("in"));
@@ -853,6 +861,7 @@ TEST(BatchTool, WorkersTakeNoMoreMemoryThanTheBudget) {
 // thousands of frames as for a hundred, numbered or as one animated WebP file (whose coder keeps
 // only the frames it has coded, a few times the file at most).
 TEST(BatchTool, ManyFramesTakeNoMoreMemoryThanFew) {
+    if (Sanitized) GTEST_SKIP() << "a sanitizer's own memory hides the tool's";
     const StrategyFolder f;
     const std::string screen = " --width 64 --height 48 --seed 5 -q";
     const std::string stencils = " --stencils " + f.folder.File("stencils");
