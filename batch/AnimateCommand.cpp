@@ -133,6 +133,7 @@ constexpr BatchOption Options[] = {
     HeightOption,
     {"format", 0, OptionValue::Extension, "EXT", "webp, for an output of -"},
     StrictOption,
+    MaxPixelsOption,
     QuietOption,
     VerboseOption,
     HelpOption,

@@ -152,6 +152,7 @@ constexpr BatchOption Options[] = {
     FormatOption,
     JobsOption,
     StrictOption,
+    MaxPixelsOption,
     QuietOption,
     VerboseOption,
     HelpOption,

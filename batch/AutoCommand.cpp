@@ -191,6 +191,7 @@ constexpr BatchOption Options[] = {
      "ENTRY KIND [DIR] TICKS"},
     {"format", 0, OptionValue::Extension, "EXT", "webp, for an output of -"},
     StrictOption,
+    MaxPixelsOption,
     QuietOption,
     VerboseOption,
     HelpOption,

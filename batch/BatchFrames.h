@@ -22,7 +22,10 @@ bool NumberedFrames(const TImageUtils& utils, const std::string& pattern);
 // The pattern with the frame number, at least four digits, in place of %04d.
 std::string FrameFileName(const std::string& pattern, int frame);
 
-// Where the frames go: numbered files, or the frames of one animation written at the end.
+// Where the frames go: numbered files, or the frames of one animation written at the end. Each
+// frame is written or coded as it comes and never kept, so memory stays flat however many frames
+// an animation has; an animated file's coder keeps the frames it has coded, compressed, until
+// the file is written.
 class FrameOutput {
 public:
     FrameOutput(TImageUtils& utils, const std::string& out, bool numbered, ScreenSize size);

@@ -10,6 +10,7 @@
 #include "batch/BatchCommands.h"
 #include "batch/BatchConsole.h"
 #include "batch/BatchHelp.h"
+#include "batch/BatchPictures.h"
 #include "batch/BatchStreams.h"
 
 #include <algorithm>
@@ -38,6 +39,7 @@ int RunCommand(const BatchCommand& command, const std::vector<std::string>& rest
         const Arguments args = ParseArguments(rest, command.options);
         if (args.Has("--help")) return ShowHelp(command);
         SetReporting({args.Has("--quiet"), args.Has("--verbose"), args.Has("--strict")});
+        SetPixelBudgetOption(args);
         const int status = command.run(args);
         if (status == ExitDone) SendStandardOutput();
         return status;

@@ -2,6 +2,7 @@
 #include "batch/BatchOptions.h"
 
 #include "batch/BatchCommands.h"
+#include "imagelib/PictureLimits.h"
 #include "strategies/StrategyTable.h"
 
 namespace {
@@ -78,6 +79,8 @@ std::string HelpText(const char* text) {
         {"{animations}", Joined(StrategyNumbers(Animated, true), false)},
         {"{stencils}", Joined(StrategyNumbers(TakesStencil, false), true)},
         {"{second}", Joined(StrategyNumbers(ShowsSecondPicture, false), true)},
+        {"{default-pixels}", std::to_string(DefaultPicturePixelBudget)},
+        {"{largest-pixels}", std::to_string(LargestPicturePixelBudget)},
     };
     std::string help = text;
     for (const auto& [field, value] : fields)

@@ -45,6 +45,10 @@ inline constexpr BatchOption JobsOption{"jobs", 'j', OptionValue::Number, "N",
 inline constexpr BatchOption StrictOption{"strict", 0, OptionValue::None, "",
                                           "a picture read only in part (a file cut short, a\n"
                                           "bad checksum) fails instead of giving a warning"};
+inline constexpr BatchOption MaxPixelsOption{
+    "max-pixels", 0, OptionValue::Number, "N",
+    "read pictures of up to N pixels in all\n"
+    "(default {default-pixels}, at most {largest-pixels})"};
 inline constexpr BatchOption QuietOption{"quiet", 'q', OptionValue::None, "",
                                          "no progress line and no warnings"};
 inline constexpr BatchOption VerboseOption{"verbose", 'v', OptionValue::None, "",
@@ -81,5 +85,6 @@ std::string OptionLines(std::span<const BatchOption> options);
 // names a strategy by hand: {animated} the animated strategies ("4, 13"), {animated-and} the same
 // as "4 and 13", {animations} with their names ("4 Transmutation, 13 Fragment"), {stencils}
 // those that take a stencil ("7, 8 and 9"), {second} those that show a second picture
-// ("7 and 8").
+// ("7 and 8"), {default-pixels} the pixel budget a picture is read within by default and
+// {largest-pixels} the largest that --max-pixels sets.
 std::string HelpText(const char* text);

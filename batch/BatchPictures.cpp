@@ -59,12 +59,35 @@ std::string WrittenExtensions(const TImageUtils& utils) {
     return ExtensionList(utils, true);
 }
 
+void SetPixelBudgetOption(const Arguments& args) {
+    const auto found = args.values.find("--max-pixels");
+    if (found == args.values.end()) return;
+    const std::string& text = found->second;
+    const std::string largest = std::to_string(LargestPicturePixelBudget);
+    // Digits only, and no more of them than the largest budget has, so stoll cannot overflow.
+    if (text.empty() || text.size() > largest.size() ||
+        text.find_first_not_of("0123456789") != std::string::npos || std::stoll(text) < 1 ||
+        std::stoll(text) > LargestPicturePixelBudget)
+        throw UsageProblem("--max-pixels takes a whole number from 1 to " + largest + ", not '" +
+                           text + "'");
+    SetPicturePixelBudget(std::stoll(text));
+}
+
 namespace {
+
+// A refusal for the pixel budget, which the batch user may raise.
+std::string WithBudgetHint(const std::string& reason) {
+    const bool budget = reason.find("over the budget") != std::string::npos ||
+                        reason.find("MiB to decode") != std::string::npos;
+    return budget ? reason + "; --max-pixels raises the budget" : reason;
+}
 
 // Throws WorkFailed for a failed load; after a load of a picture read only in part, warns or,
 // with --strict, throws.
 void CheckLoad(const TImageUtils& utils, const std::string& fileName, bool loaded) {
-    if (!loaded) throw WorkFailed("cannot read " + ShownName(fileName) + ": " + utils.LoadFailure);
+    if (!loaded)
+        throw WorkFailed("cannot read " + ShownName(fileName) + ": " +
+                         WithBudgetHint(utils.LoadFailure));
     if (utils.LoadWarning.empty()) return;
     const std::string damage = ShownName(fileName) + " is damaged: " + utils.LoadWarning;
     if (CurrentReporting().strict) throw WorkFailed(damage + " (--strict)");
@@ -117,7 +140,8 @@ ScreenSize ScreenSizeFrom(const Arguments& args) {
                           IntegerOption(args, "--height", DefaultScreen.height)};
     if (!PictureFitsLimits(size.width, size.height))
         throw UsageProblem("--width and --height must give a picture from 1 x 1 up to " +
-                           std::to_string(MaxPictureSide) + " pixels a side");
+                           std::to_string(MaxPictureSide) + " pixels a side and " +
+                           std::to_string(PicturePixelBudget()) + " pixels in all (--max-pixels)");
     return size;
 }
 

@@ -30,6 +30,9 @@ std::string FormatExtension(const Arguments& args, const TImageUtils& utils,
 // The extensions the library reads, or writes, as ".jpg .jpeg ...".
 std::string ReadExtensions(const TImageUtils& utils);
 std::string WrittenExtensions(const TImageUtils& utils);
+// Sets the process's pixel budget from --max-pixels, when given; throws UsageProblem unless it
+// is a whole number from 1 to LargestPicturePixelBudget.
+void SetPixelBudgetOption(const Arguments& args);
 // Loads a picture at full size; throws WorkFailed naming the file and the library's reason. A
 // picture the reader could read only in part gives a warning, or with --strict WorkFailed.
 std::unique_ptr<TImageDef> LoadPicture(TImageUtils& utils, const std::string& fileName);

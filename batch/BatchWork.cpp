@@ -3,6 +3,7 @@
 
 #include "batch/BatchConsole.h"
 #include "batch/BatchPictures.h"
+#include "batch/MemoryBudget.h"
 
 #include "platform/Files.h"
 #include "platform/Messages.h"
@@ -67,8 +68,10 @@ private:
     }
 };
 
+SharedMemory lastRunMemory{0, 0};
+
 // Each worker takes the next job until none is left; the calling thread is one of them. The
-// failure of each job, empty when it succeeded.
+// jobs share one memory budget. The failure of each job, empty when it succeeded.
 std::vector<std::string> RunOnThreads(const std::vector<PictureJob>& jobs, int threads,
                                       const std::function<void(const PictureJob&)>& work) {
     std::atomic<std::size_t> next{0};
@@ -76,12 +79,13 @@ std::vector<std::string> RunOnThreads(const std::vector<PictureJob>& jobs, int t
     std::vector<std::string> failures(jobs.size());
     Progress progress(int(jobs.size()));
     const JobMessages messages;
+    MemoryBudget budget(WorkersMemoryBudget());
     auto worker = [&] {
         for (std::size_t i = next++; i < jobs.size(); i = next++) {
             std::string failure;
             currentInput = &jobs[i].in;
             try {
-                work(jobs[i]);
+                budget.RunJob([&] { work(jobs[i]); });
             } catch (const std::exception& e) {
                 failure = e.what();
             }
@@ -98,6 +102,7 @@ std::vector<std::string> RunOnThreads(const std::vector<PictureJob>& jobs, int t
     worker();
     for (std::thread& thread : workers)
         thread.join();
+    lastRunMemory = {budget.Total(), budget.MostHeld()};
     return failures;
 }
 
@@ -170,6 +175,10 @@ int WorkerThreads(const Arguments& args) {
     const int threads = IntegerOption(args, "--jobs", cores);
     if (threads < 1) throw UsageProblem("--jobs must be 1 or more");
     return threads;
+}
+
+SharedMemory LastRunMemory() {
+    return lastRunMemory;
 }
 
 int RunPictureJobs(const std::string& command, const std::vector<PictureJob>& jobs, int threads,

@@ -6,6 +6,7 @@
 #include "batch/BatchArguments.h"
 #include "imagelib/Imgutils.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -32,9 +33,17 @@ std::vector<PictureJob> PictureJobs(const std::vector<std::string>& inputs, cons
 // --jobs N (1 or more), or the number of cores.
 int WorkerThreads(const Arguments& args);
 
-// Runs work on every job over the given number of threads. A job fails by throwing; the run
-// goes on and the failures are listed on stderr at the end, in the order of the inputs. While
+// Runs work on every job over the given number of threads, the jobs sharing one memory budget
+// (batch/MemoryBudget.h) that a picture waits for before it is read. A job fails by throwing; the
+// run goes on and the failures are listed on stderr at the end, in the order of the inputs. While
 // stderr is a terminal a progress line shows the count, the current file and the time left.
 // ExitDone when every job succeeded, else ExitFailed.
 int RunPictureJobs(const std::string& command, const std::vector<PictureJob>& jobs, int threads,
                    const std::function<void(const PictureJob&)>& work);
+
+// The memory budget the jobs of the last run shared and the most they held of it at once.
+struct SharedMemory {
+    std::int64_t budget;
+    std::int64_t mostHeld;
+};
+SharedMemory LastRunMemory();

@@ -78,6 +78,7 @@ constexpr BatchOption Options[] = {
     FormatOption,
     JobsOption,
     StrictOption,
+    MaxPixelsOption,
     QuietOption,
     VerboseOption,
     HelpOption,

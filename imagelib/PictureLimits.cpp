@@ -7,6 +7,7 @@
 namespace {
 
 std::atomic<std::int64_t> pixelBudget{DefaultPicturePixelBudget};
+std::atomic<PictureReservation> reservation{nullptr};
 
 // "268435456 pixels (16384 x 16384)" where the budget is a square, else the bare count.
 std::string BudgetText(std::int64_t pixels) {
@@ -37,13 +38,26 @@ std::int64_t MaxDecoderBytes() {
     return 4 * MaxPictureBytes();
 }
 
+std::int64_t PictureLoadBytes(std::int64_t width, std::int64_t height) {
+    const std::int64_t rowBytes = (width * 3 + 3) / 4 * 4;
+    return 5 * rowBytes * height;
+}
+
+void SetPictureReservation(PictureReservation reserve) {
+    reservation.store(reserve);
+}
+
 bool PictureFitsLimits(std::int64_t width, std::int64_t height) {
     return width >= 1 && height >= 1 && width <= MaxPictureSide && height <= MaxPictureSide &&
            width * height <= PicturePixelBudget();
 }
 
 bool CheckPictureLimits(std::int64_t width, std::int64_t height) {
-    if (PictureFitsLimits(width, height)) return true;
+    if (PictureFitsLimits(width, height)) {
+        if (const PictureReservation reserve = reservation.load())
+            reserve(PictureLoadBytes(width, height));
+        return true;
+    }
     if (width > MaxPictureSide || height > MaxPictureSide)
         return RefuseOversizedPicture("picture larger than " + std::to_string(MaxPictureSide) +
                                       " pixels a side");

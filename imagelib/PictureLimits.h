@@ -41,6 +41,17 @@ std::int64_t MaxPictureBytes();
 // planes: four full-size components of the largest picture.
 std::int64_t MaxDecoderBytes();
 
+// What loading a picture of width x height may take at most: its pixels (rows padded) and a
+// decoder's working memory beside them, which MaxDecoderBytes allows at four times as much. The
+// largest picture the budget allows costs no more than MaxPictureBytes() + MaxDecoderBytes().
+std::int64_t PictureLoadBytes(std::int64_t width, std::int64_t height);
+
+// Told the load cost of every picture that passes CheckPictureLimits, before its reader
+// allocates it: the batch tool's workers share one memory budget through it and may wait there
+// until others have finished. None by default, so that the window never waits.
+using PictureReservation = void (*)(std::int64_t bytes);
+void SetPictureReservation(PictureReservation reserve);
+
 // True when a picture of width x height may be made.
 bool PictureFitsLimits(std::int64_t width, std::int64_t height);
 

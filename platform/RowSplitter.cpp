@@ -14,6 +14,8 @@
 
 namespace {
 
+thread_local WorkOwner* workOwner = nullptr;
+
 class HelperThreads {
 public:
     HelperThreads() : process_(getpid()) {
@@ -42,6 +44,7 @@ public:
         {
             std::lock_guard lock(mutex_);
             work_ = &work;
+            workOwner_ = workOwner;
             begin_ = begin;
             end_ = end;
             pending_ = int(helpers_.size());
@@ -78,6 +81,7 @@ private:
             wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
             if (stopping_) return;
             seen = generation_;
+            workOwner = workOwner_;
             lock.unlock();
             std::exception_ptr failure;
             try {
@@ -86,6 +90,7 @@ private:
                 failure = std::current_exception();
             }
             lock.lock();
+            workOwner = nullptr;
             if (failure && !failure_) failure_ = failure;
             if (--pending_ == 0) done_.notify_one();
         }
@@ -97,6 +102,7 @@ private:
     std::condition_variable wake_;
     std::condition_variable done_;
     const std::function<void(int, int)>* work_ = nullptr;
+    WorkOwner* workOwner_ = nullptr; // the calling thread's, for the helpers
     int begin_ = 0;
     int end_ = 0;
     int pending_ = 0;
@@ -136,6 +142,14 @@ void RunBeside(const std::function<void()>& own, const std::function<void()>& be
     };
     if (!splitting) return both(0, 2);
     Helpers().Run(0, 2, both);
+}
+
+void SetWorkOwner(WorkOwner* owner) {
+    workOwner = owner;
+}
+
+WorkOwner* CurrentWorkOwner() {
+    return workOwner;
 }
 
 int RowSplitterThreads() {

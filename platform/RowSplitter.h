@@ -23,6 +23,13 @@ void SplitRows(int begin, int end, std::size_t bytes, const std::function<void(i
 // for something own does only when own cannot wait for beside.
 void RunBeside(const std::function<void()>& own, const std::function<void()>& beside);
 
+// What a thread works for, kept by whoever defines it (the batch tool's job, which its memory
+// reservations count against); null on a thread that works for none. A helper takes the calling
+// thread's owner while it works for that call, so the work counts alike on whichever thread runs.
+struct WorkOwner;
+void SetWorkOwner(WorkOwner* owner);
+WorkOwner* CurrentWorkOwner();
+
 // The number of parts a call can be cut into: the helpers plus the calling thread.
 int RowSplitterThreads();
 

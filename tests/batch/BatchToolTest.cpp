@@ -486,12 +486,50 @@ TEST(BatchTool, FailuresExitNonZeroWithTheirMessage) {
     const auto source = Colourful(4, 4);
     ASSERT_TRUE(WriteBmpFile(folder.File("in.bmp"), source.get()));
     const std::string in = folder.File("in.bmp");
+    // A header of 20000 x 20000 pixels: refused by its size before any pixel is read.
+    const std::string large = folder.File("large.ppm");
+    std::ofstream(large) << "P6\n20000 20000\n255\n";
+    const std::string raises = "; --max-pixels raises the budget";
+    const std::string png = folder.File("in.png");
+    ASSERT_EQ(std::system(("convert " + in + " " + png).c_str()), 0);
     struct Case {
         std::string arguments;
         int status;
         std::vector<std::string> says;
     };
     const Case cases[] = {
+        {"convert " + large + " " + folder.File("o.tga"),
+         1,
+         {"over the budget of 268435456 pixels (16384 x 16384)" + raises}},
+        {"convert --max-pixels 300000000 " + large + " " + folder.File("o.tga"),
+         1,
+         {"over the budget of 300000000 pixels" + raises}},
+        {"convert --max-pixels 15 " + png + " " + folder.File("o.tga"),
+         1,
+         {"picture of 4 x 4 pixels, over the budget of 15 pixels" + raises}},
+        {"apply 1 " + png + " " + folder.File("o.bmp") + " --width 3 --height 3 --max-pixels 15",
+         1,
+         {"over the budget of 15 pixels" + raises}},
+        {"animate 4 " + png + " " + folder.File("f%04d.bmp") +
+             " --width 3 --height 3 --max-pixels 15",
+         1,
+         {"over the budget of 15 pixels" + raises}},
+        {"auto " + png + " " + folder.File("f%04d.bmp") +
+             " --steps 1 --width 3 --height 3 --max-pixels 15",
+         1,
+         {"cannot read"}},
+        {"apply 1 " + in + " " + folder.File("o.bmp") + " --width 40 --height 40 --max-pixels 1000",
+         2,
+         {"up to 30000 pixels a side and 1000 pixels in all"}},
+        {"convert --max-pixels 0 " + in + " " + folder.File("o.tga"),
+         2,
+         {"--max-pixels takes a whole number from 1 to 900000000, not '0'"}},
+        {"convert --max-pixels 900000001 " + in + " " + folder.File("o.tga"), 2, {"--max-pixels"}},
+        {"convert --max-pixels 99999999999999999999 " + in + " " + folder.File("o.tga"),
+         2,
+         {"--max-pixels"}},
+        {"convert --max-pixels -5 " + in + " " + folder.File("o.tga"), 2, {"--max-pixels"}},
+        {"convert --max-pixels 1e6 " + in + " " + folder.File("o.tga"), 2, {"--max-pixels"}},
         {"convert " + folder.File("missing.bmp") + " " + folder.File("o.tga"), 1, {"no such file"}},
         {"convert " + folder.File("junk.bmp") + " " + folder.File("o.tga"),
          1,
@@ -572,6 +610,11 @@ TEST(BatchTool, FailuresExitNonZeroWithTheirMessage) {
     EXPECT_TRUE(std::filesystem::is_empty(folder.File("empty")));
     EXPECT_FALSE(std::filesystem::exists(folder.File("o.bmp")));
     EXPECT_FALSE(std::filesystem::exists(folder.File("f0001.bmp")));
+    EXPECT_FALSE(std::filesystem::exists(folder.File("o.tga")));
+    // A budget of exactly the picture's pixels reads it.
+    const ToolRun exact =
+        RunTool(folder, "convert --max-pixels 16 " + in + " " + folder.File("o.tga"));
+    EXPECT_EQ(exact.status, 0) << exact.errors;
 }
 
 // Pictures phones and web pages give people convert like any other.
@@ -827,6 +870,91 @@ TEST(BatchTool, SeveralInputsGiveTheSameResultsOnAnyNumberOfThreads) {
     TImageDef back;
     ASSERT_TRUE(ReadWebpFile(ByteSource::FromFile(many.folder.File("webp/p3.webp")), &back));
     EXPECT_EQ(FirstDifference(back, *ReadBmp(many.inputs[3])), "");
+}
+
+// A sanitized tool's memory is mostly the sanitizer's own, so its peaks tell nothing.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool Sanitized = true;
+#else
+constexpr bool Sanitized = false;
+#endif
+
+// The most memory the tool took (kB) running arguments under /usr/bin/time, or -1 when it
+// failed.
+long PeakKilobytes(const TempFolder& folder, const std::string& arguments) {
+    const std::string report = folder.File("time.txt");
+    const ToolRun run =
+        RunTool(folder, arguments, "/usr/bin/time -v -o " + report + " timeout 120 ");
+    EXPECT_EQ(run.status, 0) << arguments << ": " << run.errors;
+    const std::string text = FileText(report);
+    const std::string field = "Maximum resident set size (kbytes): ";
+    const std::size_t at = text.find(field);
+    return run.status == 0 && at != std::string::npos ? std::stol(text.substr(at + field.size()))
+                                                      : -1;
+}
+
+// Workers share one memory budget: six pictures, each as large as the pixel budget allows, take
+// six workers no more memory than one worker takes, give or take part of one picture.
+TEST(BatchTool, WorkersTakeNoMoreMemoryThanTheBudget) {
+    if (Sanitized) GTEST_SKIP() << "a sanitizer's own memory hides the tool's";
+    TempFolder folder;
+    const std::string first = folder.File("in/p0.png");
+    std::filesystem::create_directories(folder.File("in"));
+    ASSERT_EQ(std::system(("convert -size 2000x2000 gradient:red-blue " + first).c_str()), 0);
+    std::string inputs = first;
+    for (int i = 1; i < 6; ++i) {
+        std::string name = "in/p";
+        name += std::to_string(i) + ".png";
+        std::filesystem::copy_file(first, folder.File(name));
+        inputs += " " + folder.File(name);
+    }
+    const auto peak = [&](const std::string& threads) {
+        std::filesystem::create_directories(folder.File("j" + threads));
+        return PeakKilobytes(folder, "convert " + inputs + " --out-dir " +
+                                         folder.File("j" + threads) +
+                                         " --format bmp --max-pixels 4000000 -j " + threads);
+    };
+    const long one = peak("1"), six = peak("6");
+    ASSERT_GT(one, 0);
+    const long pictureKilobytes = 2000 * 2000 * 3 / 1024;
+    EXPECT_LT(six, one + pictureKilobytes) << "one worker " << one << " kB, six " << six << " kB";
+}
+
+// Frames are written as they are made: automatic mode and an animation take as much memory for
+// thousands of frames as for a hundred, numbered or as one animated WebP file (whose coder keeps
+// only the frames it has coded, a few times the file at most).
+TEST(BatchTool, ManyFramesTakeNoMoreMemoryThanFew) {
+    if (Sanitized) GTEST_SKIP() << "a sanitizer's own memory hides the tool's";
+    const StrategyFolder f;
+    const std::string screen = " --width 64 --height 48 --seed 5 -q";
+    const std::string stencils = " --stencils " + f.folder.File("stencils");
+    struct Case {
+        std::string few, many, out; // the runs without their output
+    };
+    const Case cases[] = {
+        {"auto " + f.In() + " {} --steps 3" + stencils,
+         "auto " + f.In() + " {} --steps 25" + stencils, "f%04d.bmp"},
+        {"auto " + f.In() + " {} --steps 3" + stencils,
+         "auto " + f.In() + " {} --steps 25" + stencils, "a.webp"},
+        {"animate scroll:L " + f.In() + " {} --frames 40",
+         "animate scroll:L " + f.In() + " {} --frames 2500", "f%04d.bmp"},
+    };
+    const long rawFrames = 2500L * 64 * 48 * 3 / 1024;
+    for (const Case& c : cases) {
+        std::map<std::string, long> peaks;
+        std::uintmax_t bytes = 0;
+        for (const std::string& run : {c.few, c.many}) {
+            const TempFolder out;
+            std::string arguments = run;
+            arguments.replace(arguments.find("{}"), 2, out.File(c.out));
+            peaks[run] = PeakKilobytes(out, arguments + screen);
+            if (c.out == "a.webp") bytes = std::filesystem::file_size(out.File(c.out));
+        }
+        const long margin = 8 * 1024 + long(3 * bytes / 1024);
+        EXPECT_LT(margin, rawFrames) << c.many;
+        EXPECT_LT(peaks[c.many], peaks[c.few] + margin)
+            << c.many << ": " << peaks[c.few] << " kB for few frames, " << peaks[c.many] << " kB";
+    }
 }
 
 // A damaged or missing picture among good ones: every good one is written, the failures are
