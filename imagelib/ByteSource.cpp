@@ -14,6 +14,8 @@
 namespace {
 
 constexpr std::uint64_t MiB = std::uint64_t(1) << 20;
+// Files up to this size are read without reserving memory for them first.
+constexpr std::uint64_t UnreservedFileBytes = 64 * MiB;
 
 // What the system says, with the message the program has always given for a missing file.
 std::string ReasonOf(int error) {
@@ -62,6 +64,10 @@ ssize_t Fill(int fd, std::uint8_t* target, std::size_t count) {
 std::string ReadFile(int fd, std::uint64_t size, std::vector<std::uint8_t>& bytes) {
     // Its size alone refuses a huge or sparse file, which would otherwise be read whole.
     if (size > MaxPictureFileBytes()) return TooLarge(size);
+    // Workers sharing a memory budget wait here until a large file fits beside theirs. A file of
+    // a size pictures commonly have is left to the reservation of its picture, which follows
+    // and is mostly larger: reserved first, it would let the job go past the waiting.
+    if (size > UnreservedFileBytes) ReservePictureMemory(std::int64_t(size));
     try {
         bytes.resize(std::size_t(size));
     } catch (const std::bad_alloc&) {

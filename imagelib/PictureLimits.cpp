@@ -12,9 +12,11 @@ std::atomic<PictureReservation> reservation{nullptr};
 // "268435456 pixels (16384 x 16384)" where the budget is a square, else the bare count.
 std::string BudgetText(std::int64_t pixels) {
     std::int64_t side = 1;
-    while ((side + 1) * (side + 1) <= pixels) ++side;
+    while ((side + 1) * (side + 1) <= pixels)
+        ++side;
     std::string text = std::to_string(pixels) + " pixels";
-    if (side * side == pixels) text += " (" + std::to_string(side) + " x " + std::to_string(side) + ")";
+    if (side * side == pixels)
+        text += " (" + std::to_string(side) + " x " + std::to_string(side) + ")";
     return text;
 }
 
@@ -47,6 +49,10 @@ void SetPictureReservation(PictureReservation reserve) {
     reservation.store(reserve);
 }
 
+void ReservePictureMemory(std::int64_t bytes) {
+    if (const PictureReservation reserve = reservation.load()) reserve(bytes);
+}
+
 bool PictureFitsLimits(std::int64_t width, std::int64_t height) {
     return width >= 1 && height >= 1 && width <= MaxPictureSide && height <= MaxPictureSide &&
            width * height <= PicturePixelBudget();
@@ -54,8 +60,7 @@ bool PictureFitsLimits(std::int64_t width, std::int64_t height) {
 
 bool CheckPictureLimits(std::int64_t width, std::int64_t height) {
     if (PictureFitsLimits(width, height)) {
-        if (const PictureReservation reserve = reservation.load())
-            reserve(PictureLoadBytes(width, height));
+        ReservePictureMemory(PictureLoadBytes(width, height));
         return true;
     }
     if (width > MaxPictureSide || height > MaxPictureSide)

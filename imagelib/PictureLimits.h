@@ -51,6 +51,9 @@ std::int64_t PictureLoadBytes(std::int64_t width, std::int64_t height);
 // until others have finished. None by default, so that the window never waits.
 using PictureReservation = void (*)(std::int64_t bytes);
 void SetPictureReservation(PictureReservation reserve);
+// Reserves memory a load takes before it knows its picture (the bytes of the file it reads
+// whole) through the same function; nothing when none is set.
+void ReservePictureMemory(std::int64_t bytes);
 
 // True when a picture of width x height may be made.
 bool PictureFitsLimits(std::int64_t width, std::int64_t height);

@@ -5,10 +5,13 @@
 # status 1 and its reason, or converted), never killed by the limit nor by the clock. A reader
 # whose library allocates what a few header bytes claim fails to allocate under the limit and
 # gives another reason, or is killed.
-#   HostileFilesUnderALimit.sh TOOL WRITE_HOSTILE_FILES
+#   HostileFilesUnderALimit.sh TOOL WRITE_HOSTILE_FILES [limit|none]
+# With none (a sanitized tool, whose sanitizer reserves terabytes of address space) each row is
+# checked without the limit.
 set -euo pipefail
 tool=$1
 writer=$2
+mode=${3:-limit}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -23,10 +26,12 @@ mkdir "$work/in" "$work/out"
 # number of threads and their timing: two arenas are enough for the tool.
 limit=$(( (384 + 8 * $(nproc)) << 20 ))
 export MALLOC_ARENA_MAX=2
+limited=(prlimit --as="$limit")
+[[ $mode == none ]] && limited=()
 failures=0
 while IFS=$'\t' read -r name reason; do
     status=0
-    timeout 60 prlimit --as="$limit" "$tool" convert "$work/in/$name" "$work/out/$name.png" \
+    timeout 60 "${limited[@]}" "$tool" convert "$work/in/$name" "$work/out/$name.png" \
         > "$work/log" 2>&1 || status=$?
     # The tool's words with the file's path left out, which may hold any of the reasons' words.
     said=$(tr '\n' ' ' < "$work/log")

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
 #include <functional>
 #include <random>
 #include <thread>
@@ -147,4 +148,25 @@ TEST(MemoryBudget, TheWorkersOfARunShareIt) {
             EXPECT_EQ(memory.budget, MaxPictureBytes() + MaxDecoderBytes());
             EXPECT_EQ(memory.mostHeld, PictureLoadBytes(600, 600)) << threads << " threads";
         }
+}
+
+// A large file read whole reserves its size before its reader knows the picture: a sparse file
+// of a few pixels and many bytes holds its bytes, not the little its picture costs.
+TEST(MemoryBudget, AFileCountsWithItsSizeBeforeItsPictureIsKnown) {
+    TempFolder folder;
+    const std::string name = folder.File("padded.bmp");
+    ASSERT_TRUE(WriteBmpFile(name, *MakePicture(10, 10, [](int x, int y) {
+                                 return Bgr{std::uint8_t(x), std::uint8_t(y), 0};
+                             })));
+    const std::int64_t fileBytes = std::int64_t(80) << 20;
+    std::filesystem::resize_file(name, std::uintmax_t(fileBytes));
+    MemoryBudget budget(Megapixel * 10);
+    budget.RunJob([&] {
+        BatchLibrary utils;
+        TImageDef* picture = nullptr;
+        int scaleDenom = 0;
+        utils.LoadImageFile(name, picture, scaleDenom, 0, 0);
+        delete picture;
+    });
+    EXPECT_EQ(budget.MostHeld(), fileBytes);
 }
