@@ -17,6 +17,7 @@
 #include <mutex>
 #include <optional>
 #include <sys/stat.h>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -97,8 +98,12 @@ std::vector<std::string> RunOnThreads(const std::vector<PictureJob>& jobs, int t
     };
     std::vector<std::thread> workers;
     const std::size_t count = std::min(jobs.size(), std::size_t(threads));
-    for (std::size_t t = 1; t < count; ++t)
-        workers.emplace_back(worker);
+    // Where no more threads can be started (a tight limit on the address space), fewer work.
+    try {
+        for (std::size_t t = 1; t < count; ++t)
+            workers.emplace_back(worker);
+    } catch (const std::system_error&) {
+    }
     worker();
     for (std::thread& thread : workers)
         thread.join();

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -20,18 +21,13 @@ class HelperThreads {
 public:
     HelperThreads() : process_(getpid()) {
         const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-        for (unsigned i = 1; i < cores; ++i)
-            helpers_.emplace_back([this, i] { Serve(int(i)); });
-    }
-
-    ~HelperThreads() {
-        {
-            std::lock_guard lock(mutex_);
-            stopping_ = true;
+        // A system that cannot start another thread (a tight limit on the address space, each
+        // thread's stack taking some) leaves fewer helpers; the calling thread always works.
+        try {
+            for (unsigned i = 1; i < cores; ++i)
+                helpers_.emplace_back([this, i] { Serve(int(i)); });
+        } catch (const std::system_error&) {
         }
-        wake_.notify_all();
-        for (std::thread& helper : helpers_)
-            helper.join();
     }
 
     int Parts() const { return int(helpers_.size()) + 1; }
@@ -78,8 +74,7 @@ private:
         std::uint64_t seen = 0;
         std::unique_lock lock(mutex_);
         for (;;) {
-            wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
-            if (stopping_) return;
+            wake_.wait(lock, [&] { return generation_ != seen; });
             seen = generation_;
             workOwner = workOwner_;
             lock.unlock();
@@ -108,7 +103,6 @@ private:
     int pending_ = 0;
     std::uint64_t generation_ = 0;
     std::exception_ptr failure_;
-    bool stopping_ = false;
     std::vector<std::thread> helpers_;
 };
 
