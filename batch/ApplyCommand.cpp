@@ -81,9 +81,8 @@ void ApplyOne(const ApplySettings& settings, const std::string& in, const std::s
 
     const StrategyRow& row = settings.row;
     const std::vector<std::string> stencils =
-        !NeedsStencil(row.needs)
-            ? std::vector<std::string>{}
-            : ListPictureFolder(settings.stencilDir, utils.Extensions);
+        !NeedsStencil(row.needs) ? std::vector<std::string>{}
+                                 : ListPictureFolder(settings.stencilDir, utils.Extensions);
     StencilCache stencilCache;
     const StrategySupplies supplies{
         [&utils](const std::string& name, TImageDef*& image) {

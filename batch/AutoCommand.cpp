@@ -140,7 +140,7 @@ int Auto(const Arguments& args) {
     Session session(screen, std::move(library), std::move(stencils));
     screen.Attach(session);
     session.Open(in, false);
-    if (!session.Opened()) throw WorkFailed("cannot read " + ShownName(in));
+    CheckLoad(session.Utils(), in, session.Opened() != nullptr);
     if (!sourceDir.empty()) session.FollowSourceFolder(sourceDir);
 
     std::vector<StepRecord> records;

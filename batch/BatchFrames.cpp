@@ -2,6 +2,7 @@
 #include "batch/BatchFrames.h"
 
 #include "batch/BatchPictures.h"
+#include "batch/MemoryBudget.h"
 
 #include "imagelib/PictureFormats.h"
 #include "platform/SafeWrite.h"
@@ -10,7 +11,13 @@
 
 namespace {
 const std::string FrameField = "%04d";
+
+// "3932 MiB", or in KiB under a MiB.
+std::string MemoryText(std::int64_t bytes) {
+    return bytes >= (1 << 20) ? std::to_string(bytes >> 20) + " MiB"
+                              : std::to_string(bytes >> 10) + " KiB";
 }
+} // namespace
 
 bool NumberedFrames(const TImageUtils& utils, const std::string& pattern) {
     const std::size_t at = pattern.find(FrameField);
@@ -39,9 +46,21 @@ FrameOutput::FrameOutput(TImageUtils& utils, const std::string& out, bool number
 }
 
 void FrameOutput::Add(int frame, TImageDef& screen) {
-    if (numbered_)
+    if (numbered_) {
         SavePicture(utils_, FrameFileName(out_, frame), screen);
-    else if (!animation_->AddFrame(screen))
+        return;
+    }
+    // The coder holds every frame it has coded until the file is written, about half their
+    // pixels' size for the tool's frames: past the memory budget the animation stops.
+    animationBytes_ += std::int64_t(screen.RowBytes) * screen.Height;
+    if (animationBytes_ > WorkersMemoryBudget())
+        throw WorkFailed("an animated WebP is held in memory until it is written whole, and " +
+                         std::to_string(frame) + " frames of " + std::to_string(screen.Width) +
+                         " x " + std::to_string(screen.Height) + " are past the budget of " +
+                         MemoryText(WorkersMemoryBudget()) +
+                         ": write numbered frames (%04d), fewer or smaller ones, or raise "
+                         "the budget with --max-pixels");
+    if (!animation_->AddFrame(screen))
         throw WorkFailed("cannot code frame " + std::to_string(frame) + " of " + out_);
 }
 

@@ -9,6 +9,7 @@
 #include "imagelib/Imgutils.h"
 #include "imagelib/WebpFile.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -25,7 +26,8 @@ std::string FrameFileName(const std::string& pattern, int frame);
 // Where the frames go: numbered files, or the frames of one animation written at the end. Each
 // frame is written or coded as it comes and never kept, so memory stays flat however many frames
 // an animation has; an animated file's coder keeps the frames it has coded, compressed, until
-// the file is written.
+// the file is written, so an animation whose frames' pixels pass the batch tool's memory budget
+// (WorkersMemoryBudget) fails with a message saying so.
 class FrameOutput {
 public:
     FrameOutput(TImageUtils& utils, const std::string& out, bool numbered, ScreenSize size);
@@ -39,4 +41,5 @@ private:
     std::string out_;
     bool numbered_;
     std::unique_ptr<WebpAnimation> animation_;
+    std::int64_t animationBytes_ = 0; // of the frames coded so far
 };

@@ -82,8 +82,8 @@ std::string WithBudgetHint(const std::string& reason) {
     return budget ? reason + "; --max-pixels raises the budget" : reason;
 }
 
-// Throws WorkFailed for a failed load; after a load of a picture read only in part, warns or,
-// with --strict, throws.
+} // namespace
+
 void CheckLoad(const TImageUtils& utils, const std::string& fileName, bool loaded) {
     if (!loaded)
         throw WorkFailed("cannot read " + ShownName(fileName) + ": " +
@@ -93,8 +93,6 @@ void CheckLoad(const TImageUtils& utils, const std::string& fileName, bool loade
     if (CurrentReporting().strict) throw WorkFailed(damage + " (--strict)");
     PrintWarning("veldra-batch: warning: " + damage + "; the rest is what the reader made of it");
 }
-
-} // namespace
 
 std::unique_ptr<TImageDef> LoadPicture(TImageUtils& utils, const std::string& fileName) {
     TImageDef* picture = nullptr;

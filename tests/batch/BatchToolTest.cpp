@@ -518,6 +518,12 @@ TEST(BatchTool, FailuresExitNonZeroWithTheirMessage) {
              " --steps 1 --width 3 --height 3 --max-pixels 15",
          1,
          {"cannot read"}},
+        // An animated WebP's coder holds its frames: 66 of 64 x 48 pass a budget of 585 KiB.
+        {"auto " + png + " " + folder.File("a.webp") +
+             " --steps 3 --width 64 --height 48 --max-pixels 10000",
+         1,
+         {"an animated WebP is held in memory until it is written whole, and 66 frames of 64 x 48 "
+          "are past the budget of 585 KiB"}},
         {"apply 1 " + in + " " + folder.File("o.bmp") + " --width 40 --height 40 --max-pixels 1000",
          2,
          {"up to 30000 pixels a side and 1000 pixels in all"}},
