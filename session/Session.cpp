@@ -167,7 +167,8 @@ void Session::Open(const std::string& fileName, bool withTransition) {
                 : !utils_->LoadImageFile(fileName, loaded, scaleDenom, 0, 0)) {
         delete loaded;
         if (MessagesShown() == messagesBefore)
-            ShowMessage("The picture could not be opened: " + fileName);
+            ShowMessage("The picture could not be opened: " + fileName + " (" +
+                        utils_->LoadFailure + ")");
         return;
     }
     origImage_.reset(loaded);

@@ -63,7 +63,8 @@ TEST_F(WindowCommands, ANamedPipeIsRefusedAtOnce) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     Answer(fifo);
     w->CarryOut(Runs(Command::OpenImage));
-    EXPECT_EQ(messages.shown, std::vector<std::string>{"The picture could not be opened: " + fifo});
+    EXPECT_EQ(messages.shown, std::vector<std::string>{"The picture could not be opened: " + fifo +
+                                                       " (not a regular file (a pipe))"});
     EXPECT_EQ(w->windowTitle(), "VELDRA Tessival Duvuzizov - picture.png");
 }
 
@@ -76,8 +77,8 @@ TEST_F(WindowCommands, ADamagedFileLeavesNoTraceOfItself) {
     std::ofstream(damaged) << "II*\0not really";
     Answer(damaged);
     w->CarryOut(Runs(Command::OpenImage));
-    EXPECT_EQ(messages.shown,
-              std::vector<std::string>{"The picture could not be opened: " + damaged});
+    EXPECT_EQ(messages.shown, std::vector<std::string>{"The picture could not be opened: " +
+                                                       damaged + " (not a TIFF file)"});
     EXPECT_EQ(w->windowTitle(), "VELDRA Tessival Duvuzizov - picture.png");
     ASSERT_NE(Shown(*w), nullptr);
     EXPECT_EQ(Shown(*w)->Width, 60) << "the previous picture stays on screen";
@@ -260,8 +261,9 @@ TEST_F(WindowCommands, APictureFromTheCommandLineOpensAfterTheTitle) {
     empty->EndTitle(nullptr);
     EXPECT_EQ(Orig(*empty), nullptr);
     EXPECT_EQ(empty->windowTitle(), "VELDRA Tessival Duvuzizov");
-    EXPECT_EQ(messages.shown, std::vector<std::string>{"The picture could not be opened: " +
-                                                       env.Folder().File("missing.png")});
+    EXPECT_EQ(messages.shown,
+              std::vector<std::string>{"The picture could not be opened: " +
+                                       env.Folder().File("missing.png") + " (no such file)"});
 }
 
 TEST_F(WindowCommands, ADroppedPictureOpensFadingInWhenTransitionsAreOn) {
