@@ -43,7 +43,7 @@ TEST(BatchStreams, StandardInputStopsAtTheSizeOfAPictureFile) {
     EXPECT_EQ(std::filesystem::file_size(copy), limit);
     EXPECT_EQ(ShownName(copy), "standard input");
 
-    std::freopen("/dev/null", "rb", stdin);
+    EXPECT_TRUE(std::freopen("/dev/null", "rb", stdin));
     SetPicturePixelBudget(DefaultPicturePixelBudget);
     if (tmp)
         ::setenv("TMPDIR", oldTmp.c_str(), 1);
