@@ -14,6 +14,7 @@
 #include "animation/SoftFade.h"
 #include "strategies/StrategyTable.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace {
@@ -73,16 +74,9 @@ int Animate(const Arguments& args) {
     const Effect effect = EffectFrom(args.words[0]);
     RefuseOptionsOfManyPictures(args, IsStandardStream(args.words[2]));
     BatchLibrary utils;
-    const std::string pattern = OutputFile(args.words[2], args, utils);
-    const bool numbered = NumberedFrames(utils, pattern);
-    RequireWritableFormat(utils, pattern);
+    const FramesRequest request = FramesRequestFrom(args, args.words[2], utils);
     const int frames = IntegerOption(args, "--frames", MaxDefaultFrames);
     if (frames < 1) throw UsageProblem("--frames must be 1 or more");
-    // WebP, animated or in frames, is lossless unless a quality is given.
-    utils.Options.JpegQuality = IntegerOption(args, "--quality", utils.Options.JpegQuality);
-    if (utils.Options.JpegQuality < 1 || utils.Options.JpegQuality > 100)
-        throw UsageProblem("--quality must lie between 1 and 100");
-    utils.WebpLossless = !args.values.count("--quality");
     const ScreenSize size = ScreenSizeFrom(args);
     const RandomScope random(SeedOption(args));
 
@@ -106,9 +100,12 @@ int Animate(const Arguments& args) {
 
     // The animation stops at its end or after the frames asked for; endless scrolls and the
     // long animations stop after MaxDefaultFrames when no number was given.
-    FrameOutput output(utils, pattern, numbered, size);
+    FrameOutput output(utils, request, size);
+    // A scroll's frame count divides its shift, and it runs until the frames asked for.
+    const int expected = effect.scrollId ? frames : std::min(frames, animation->FrameCount);
     for (int frame = 1; frame <= frames; ++frame) {
         const bool more = animation->Step(screen, client);
+        output.SetDone(double(frame) / expected);
         output.Add(frame, *screen);
         if (!more) break;
     }
@@ -122,16 +119,15 @@ constexpr BatchOption Options[] = {
     {"frames", 0, OptionValue::Number, "N",
      "at most N frames (default: to the end, at most\n"
      "100; the scrolls never end)"},
-    {"quality", 0, OptionValue::Number, "N",
-     "JPEG frames' quality, and WebP turns lossy at N\n"
-     "(default: 92, WebP lossless)"},
+    VideoQualityOption,
+    CodecOption,
     ClockSeedOption,
     {"random", 0, OptionValue::None, "",
      "the shorter, randomly varied form of {animated} and\n"
      "the scrolls"},
     WidthOption,
     HeightOption,
-    {"format", 0, OptionValue::Extension, "EXT", "webp, for an output of -"},
+    AnimationFormatOption,
     StrictOption,
     MaxPixelsOption,
     QuietOption,
@@ -143,20 +139,23 @@ constexpr const char* Forms[] = {"animate [OPTION]... ANIMATION IN OUT"};
 
 constexpr const char* Examples[] = {
     "animate fade:sunset.jpg holiday.jpg fade.webp --width 800 --height 600",
-    "animate 13 holiday.jpg frames/f%04d.png --frames 40 --seed 3"};
+    "animate 13 holiday.jpg frames/f%04d.png --frames 40 --seed 3",
+    "animate scroll:L holiday.jpg scroll.mp4 --frames 200 --width 1920 --height 1080"};
 
 } // namespace
 
 const BatchCommand AnimateCommand = {
     "animate",
-    "an animation as one animated WebP or numbered frames",
+    "an animation as a video, an animated WebP or numbered frames",
     Forms,
     "Steps an animation as the window's 50 ms timer does, on the screen the window would show\n"
-    "the picture on, and writes it as one animated WebP file (each frame shown 50 ms) or each\n"
-    "frame as its own picture. ANIMATION is {animations}, fade:PICTURE a soft\n"
-    "fade to another picture, or scroll:L, R, U or D a mirror scroll. An OUT with %04d once\n"
-    "takes the frame number there (from 0001); an OUT ending in .webp without it is one\n"
-    "animated file. IN - is standard input, OUT - standard output with --format webp.",
+    "the picture on, and writes it as one video or animated file (each frame shown 50 ms) or\n"
+    "each frame as its own picture. ANIMATION is {animations}, fade:PICTURE a\n"
+    "soft fade to another picture, or scroll:L, R, U or D a mirror scroll. An OUT with %04d\n"
+    "once takes the frame number there (from 0001); without it OUT is one file: .mp4 (H.264,\n"
+    "20 frames a second), .webm (VP9, or AV1 with --codec av1), .gif (one palette for the\n"
+    "clip, dithered, looping) or .webp (animated WebP). IN - is standard input, OUT -\n"
+    "standard output with --format.",
     Options,
     Examples,
     AnimatedStrategiesSection,

@@ -123,10 +123,7 @@ int Auto(const Arguments& args) {
     RefuseOptionsOfManyPictures(args, IsStandardStream(args.words[1]));
     auto library = std::make_unique<BatchLibrary>();
     BatchLibrary& utils = *library;
-    const std::string pattern = OutputFile(args.words[1], args, utils);
-    const bool numbered = NumberedFrames(utils, pattern);
-    RequireWritableFormat(utils, pattern);
-    utils.WebpLossless = true;
+    const FramesRequest request = FramesRequestFrom(args, args.words[1], utils);
     const ScreenSize size = ScreenSizeFrom(args);
     const std::string stencilDir = FolderOption(args, "--stencils", ProgramFolder() + "Stencils");
     const std::string sourceDir = FolderOption(args, "--source", "");
@@ -151,10 +148,11 @@ int Auto(const Arguments& args) {
 
     // Every tick shows a frame, the first one as the mode starts; the run ends once the last
     // step's animation has.
-    FrameOutput output(session.Utils(), pattern, numbered, size);
+    FrameOutput output(session.Utils(), request, size);
     TImageDef frame;
     auto addFrame = [&] {
         frame.Assign(session.Screen());
+        output.SetDone(double(records.size()) / steps);
         output.Add(tick + 1, frame);
     };
     addFrame();
@@ -189,7 +187,9 @@ constexpr BatchOption Options[] = {
     {"log", 0, OptionValue::None, "",
      "one line a step on standard output: STEP TICK\n"
      "ENTRY KIND [DIR] TICKS"},
-    {"format", 0, OptionValue::Extension, "EXT", "webp, for an output of -"},
+    AnimationFormatOption,
+    CodecOption,
+    VideoQualityOption,
     StrictOption,
     MaxPixelsOption,
     QuietOption,
@@ -199,21 +199,22 @@ constexpr BatchOption Options[] = {
 
 constexpr const char* Forms[] = {"auto [OPTION]... IN OUT --steps N"};
 
-constexpr const char* Examples[] = {"auto holiday.jpg composed.webp --steps 12 --seed 5 --log",
+constexpr const char* Examples[] = {"auto holiday.jpg composed.mp4 --steps 12 --seed 5 --log",
                                     "auto holiday.jpg frames/a%04d.png --steps 3"};
 
 } // namespace
 
 const BatchCommand AutoCommand = {
     "auto",
-    "the automatic mode as one animated WebP or numbered frames",
+    "the automatic mode as a video, an animated WebP or numbered frames",
     Forms,
     "Runs the window's automatic mode on the picture for N steps, exactly as the window runs\n"
     "it: each step draws from the same weighted table, with the random forms, the fades that\n"
     "stop part-way and the short scrolls, transitions on. Every 50 ms tick gives one frame, from\n"
-    "the moment the mode starts until the last step's animation ends, written as one animated\n"
-    "WebP file (lossless) or each frame as its own picture (OUT with %04d once). The same seed\n"
-    "gives the same file. With --log, standard output gets one line a step: STEP from 1, TICK\n"
+    "the moment the mode starts until the last step's animation ends, written as one video\n"
+    "(.mp4, .webm, .gif, 20 frames a second, as animate writes them), one animated WebP file\n"
+    "(lossless unless --quality is given) or each frame as its own picture (OUT with %04d\n"
+    "once). The same seed gives the same file. With --log, standard output gets one line a step: STEP from 1, TICK\n"
     "the tick it fired at (the first at 0), ENTRY the table entry (1-14, or 202 for a scroll),\n"
     "KIND fade, fade-part, animation or scroll with DIR L, R, U or D, and TICKS the ticks its\n"
     "animation ran.",

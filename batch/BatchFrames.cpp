@@ -1,32 +1,125 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/BatchFrames.h"
 
+#include "batch/BatchConsole.h"
 #include "batch/BatchPictures.h"
+#include "batch/BatchStreams.h"
+#include "batch/FramePipe.h"
+#include "batch/FrameSink.h"
+#include "batch/GifWriter.h"
 #include "batch/MemoryBudget.h"
+#include "batch/VideoWriter.h"
 
 #include "imagelib/PictureFormats.h"
+#include "imagelib/WebpFile.h"
+#include "platform/Files.h"
 #include "platform/SafeWrite.h"
 
 #include <cstdio>
+#include <filesystem>
 
 namespace {
 const std::string FrameField = "%04d";
+
+// Frames waiting between the maker and the coder: enough that neither waits for the other's
+// every frame, few enough that they cost next to nothing beside the coder's own.
+constexpr int FramesInFlight = 4;
 
 // "3932 MiB", or in KiB under a MiB.
 std::string MemoryText(std::int64_t bytes) {
     return bytes >= (1 << 20) ? std::to_string(bytes >> 20) + " MiB"
                               : std::to_string(bytes >> 10) + " KiB";
 }
+
+std::string Lower(std::string text) {
+    for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string OptionText(const Arguments& args, const std::string& name) {
+    const auto found = args.values.find(name);
+    return found == args.values.end() ? "" : found->second;
+}
+
+// The extension --format names for an output of -: an animated file, never numbered frames.
+std::string AnimationExtension(const Arguments& args, const TImageUtils& utils) {
+    const std::string format = OptionText(args, "--format");
+    if (format.empty()) throw UsageProblem("an output of - needs --format EXT");
+    std::string extension = Lower(format);
+    if (extension.front() != '.') extension.insert(extension.begin(), '.');
+    if (utils.FormatOf("x" + extension) != PictureFormatNamed("WebP") &&
+        !VideoCodecOf("x" + extension, ""))
+        throw UsageProblem("an output of - takes --format webp, mp4, webm or gif, not '" +
+                           format + "'");
+    return extension;
+}
+
+// An animated WebP as one of the frame sinks.
+class WebpSink final : public FrameSink {
+public:
+    WebpSink(const std::string& fileName, ScreenSize size, WebpCoding coding)
+        : fileName_(fileName), animation_(size.width, size.height, FrameMs, coding) {}
+
+    void Add(const TImageDef& frame) override {
+        ++frames_;
+        if (!animation_.AddFrame(frame))
+            throw VideoFailure("cannot code frame " + std::to_string(frames_));
+    }
+    // A failed write leaves its reason to the file system's state, which CannotWrite reads.
+    void Finish() override {
+        if (!animation_.Write(fileName_)) throw VideoFailure("");
+    }
+
+private:
+    std::string fileName_;
+    WebpAnimation animation_;
+    int frames_ = 0;
+};
+
+// The folder a GIF's frames wait in: the output's own, on the disk the GIF goes to.
+std::string FolderOf(const std::string& fileName) {
+    const std::string folder = std::filesystem::path(fileName).parent_path().string();
+    return folder.empty() ? "." : folder;
+}
+
 } // namespace
 
-bool NumberedFrames(const TImageUtils& utils, const std::string& pattern) {
-    const std::size_t at = pattern.find(FrameField);
-    if (at == std::string::npos && utils.FormatOf(pattern) == PictureFormatNamed("WebP"))
-        return false;
-    if (at == std::string::npos || pattern.find(FrameField, at + 1) != std::string::npos)
+FramesRequest FramesRequestFrom(const Arguments& args, const std::string& outWord,
+                                const TImageUtils& utils) {
+    FramesRequest request{OutputFile(outWord, [&] { return AnimationExtension(args, utils); }),
+                          FramesKind::Numbered, VideoCodec::H264, std::nullopt};
+    const std::string& out = request.out;
+    const std::string codec = OptionText(args, "--codec");
+    const std::size_t at = out.find(FrameField);
+    std::optional<VideoCodec> video;
+    try {
+        video = VideoCodecOf(out, codec);
+    } catch (const VideoFailure& failure) {
+        throw UsageProblem(failure.what());
+    }
+    if (at != std::string::npos) {
+        if (out.find(FrameField, at + 1) != std::string::npos)
+            throw UsageProblem("the output needs " + FrameField + " once, not twice");
+        RequireWritableFormat(utils, out);
+        request.kind = FramesKind::Numbered;
+    } else if (video) {
+        request.kind = FramesKind::Video;
+        request.codec = *video;
+    } else if (utils.FormatOf(out) == PictureFormatNamed("WebP")) {
+        request.kind = FramesKind::Webp;
+    } else {
         throw UsageProblem("the output needs " + FrameField +
-                           " once, where the frame number goes, or to be one .webp file");
-    return true;
+                           " once, where the frame number goes, or to be one .mp4, .webm, .gif "
+                           "or .webp file");
+    }
+    if (!codec.empty() && request.kind != FramesKind::Video)
+        throw UsageProblem("--codec is for .mp4 and .webm outputs");
+    if (args.values.count("--quality")) {
+        const int quality = IntegerOption(args, "--quality", 0);
+        if (quality < 1 || quality > 100) throw UsageProblem("--quality must lie between 1 and 100");
+        request.quality = quality;
+    }
+    return request;
 }
 
 std::string FrameFileName(const std::string& pattern, int frame) {
@@ -37,36 +130,93 @@ std::string FrameFileName(const std::string& pattern, int frame) {
     return name;
 }
 
-FrameOutput::FrameOutput(TImageUtils& utils, const std::string& out, bool numbered, ScreenSize size)
-    : utils_(utils), out_(out), numbered_(numbered) {
-    if (!numbered)
-        animation_ = std::make_unique<WebpAnimation>(
-            size.width, size.height, FrameMs,
-            WebpCoding{utils.WebpLossless, utils.Options.JpegQuality});
+FrameOutput::FrameOutput(TImageUtils& utils, const FramesRequest& request, ScreenSize size)
+    : utils_(utils), request_(request), size_(size), start_(std::chrono::steady_clock::now()) {
+    if (request.kind == FramesKind::Numbered) {
+        if (request.quality) utils_.Options.JpegQuality = *request.quality;
+        utils_.WebpLossless = !request.quality;
+        return;
+    }
+    PrepareVideoLibraries();
+    pipe_ = std::make_unique<FramePipe>(FramesInFlight, [this](FramePipe& pipe) {
+        const FramesRequest& request = request_;
+        std::string failure;
+        auto write = [&](const std::string& name) {
+            try {
+                std::unique_ptr<FrameSink> sink;
+                const int quality = request.quality.value_or(0);
+                if (request.kind == FramesKind::Webp)
+                    sink = std::make_unique<WebpSink>(
+                        name, size_, WebpCoding{!request.quality, request.quality.value_or(0)});
+                else if (request.codec == VideoCodec::Gif)
+                    sink = std::make_unique<GifWriter>(name, FolderOf(request.out), size_.width,
+                                                       size_.height, quality);
+                else
+                    sink = std::make_unique<VideoWriter>(name, size_.width, size_.height,
+                                                         request.codec, quality);
+                while (const TImageDef* frame = pipe.Next()) sink->Add(*frame);
+                if (pipe.Abandoned()) return false;
+                sink->Finish();
+                return true;
+            } catch (const VideoFailure& coding) {
+                failure = coding.what();
+            } catch (const std::bad_alloc&) {
+                failure = "out of memory";
+            }
+            return false;
+        };
+        if (WriteSafely(request.out, write) || pipe.Abandoned()) return;
+        if (failure.empty()) CannotWrite(request.out);
+        throw WorkFailed("cannot write " + ShownName(request.out) + ": " + failure);
+    });
+}
+
+FrameOutput::~FrameOutput() {
+    ShowProgress("");
+}
+
+void FrameOutput::SetDone(double part) {
+    done_ = part;
 }
 
 void FrameOutput::Add(int frame, TImageDef& screen) {
-    if (numbered_) {
-        SavePicture(utils_, FrameFileName(out_, frame), screen);
+    if (!pipe_) {
+        SavePicture(utils_, FrameFileName(request_.out, frame), screen);
+        ShowFrames(frame);
         return;
     }
-    // The coder holds every frame it has coded until the file is written, about half their
-    // pixels' size for the tool's frames: past the memory budget the animation stops.
-    animationBytes_ += std::int64_t(screen.RowBytes) * screen.Height;
-    if (animationBytes_ > WorkersMemoryBudget())
-        throw WorkFailed("an animated WebP is held in memory until it is written whole, and " +
-                         std::to_string(frame) + " frames of " + std::to_string(screen.Width) +
-                         " x " + std::to_string(screen.Height) + " are past the budget of " +
-                         MemoryText(WorkersMemoryBudget()) +
-                         ": write numbered frames (%04d), fewer or smaller ones, or raise "
-                         "the budget with --max-pixels");
-    if (!animation_->AddFrame(screen))
-        throw WorkFailed("cannot code frame " + std::to_string(frame) + " of " + out_);
+    if (request_.kind == FramesKind::Webp) {
+        // The coder holds every frame it has coded until the file is written, about half their
+        // pixels' size for the tool's frames: past the memory budget the animation stops.
+        heldBytes_ += std::int64_t(screen.RowBytes) * screen.Height;
+        if (heldBytes_ > WorkersMemoryBudget())
+            throw WorkFailed("an animated WebP is held in memory until it is written whole, and " +
+                             std::to_string(frame) + " frames of " + std::to_string(screen.Width) +
+                             " x " + std::to_string(screen.Height) + " are past the budget of " +
+                             MemoryText(WorkersMemoryBudget()) +
+                             ": write a video (.mp4, .webm), numbered frames (%04d), fewer or "
+                             "smaller ones, or raise the budget with --max-pixels");
+    }
+    pipe_->Add(screen);
+    ShowFrames(frame);
+}
+
+void FrameOutput::ShowFrames(int frame) {
+    const double elapsed =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    char line[160];
+    int length = std::snprintf(line, sizeof line, "%s: %d frames, %.1f s of animation",
+                               ExtractFileName(ShownName(request_.out)).c_str(), frame,
+                               frame * FrameMs / 1000.0);
+    if (done_ > 0 && done_ <= 1 && elapsed > 1) {
+        const int left = int(elapsed / done_ * (1 - done_) + 0.5);
+        std::snprintf(line + length, sizeof line - std::size_t(length), ", about %d:%02d left",
+                      left / 60, left % 60);
+    }
+    ShowProgress(line);
 }
 
 void FrameOutput::Finish() {
-    if (numbered_) return;
-    WebpAnimation& animation = *animation_;
-    if (!WriteSafely(out_, [&animation](const std::string& name) { return animation.Write(name); }))
-        CannotWrite(out_);
+    if (pipe_) pipe_->Close();
+    ShowProgress("");
 }

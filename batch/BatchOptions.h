@@ -10,7 +10,7 @@
 struct Arguments;
 
 // What an option's value is, for the help pages and the shell completions.
-enum class OptionValue { None, Number, Folder, Extension };
+enum class OptionValue { None, Number, Folder, Extension, Choice };
 
 struct BatchOption {
     const char* name;      // the long form without its dashes: "quality" is --quality
@@ -18,6 +18,7 @@ struct BatchOption {
     OptionValue value;     // None for a flag
     const char* valueName; // "N", "DIR" in the help; "" for a flag
     const char* help;      // lines without indent; the default in parentheses
+    const char* choices = nullptr; // of a Choice: the words it takes, "h264 vp9 av1"
 };
 
 struct BatchCommand {
@@ -68,6 +69,22 @@ inline constexpr BatchOption ClockSeedOption{"seed", 0, OptionValue::Number, "N"
 inline constexpr BatchOption StencilsOption{"stencils", 0, OptionValue::Folder, "DIR",
                                             "stencil pictures of {stencils} (default: the\n"
                                             "program's own stencils)"};
+// The frames of animate and auto: where an output of - goes, the codec of a video, and the
+// quality on each format's own scale.
+inline constexpr BatchOption AnimationFormatOption{"format", 0, OptionValue::Choice, "EXT",
+                                                   "mp4, webm, gif or webp, for an output of -",
+                                                   "mp4 webm gif webp"};
+inline constexpr BatchOption CodecOption{"codec", 0, OptionValue::Choice, "NAME",
+                                         "the video's codec: h264 in .mp4, vp9 (default)\n"
+                                         "or av1 in .webm",
+                                         "h264 vp9 av1"};
+inline constexpr BatchOption VideoQualityOption{
+    "quality", 0, OptionValue::Number, "N",
+    "1 to 100: .mp4 at CRF (100 - N) / 2, .webm at\n"
+    "CRF (100 - N) x 63 / 100 (default 60 for both),\n"
+    ".gif with N % of 256 colours (default 100), and\n"
+    "WebP lossy at N (default lossless), JPEG frames\n"
+    "at N (default 92)"};
 
 // Every command, in the order the help page lists them.
 std::span<const BatchCommand* const> BatchCommands();

@@ -98,11 +98,15 @@ std::string InputFile(const std::string& word) {
 }
 
 std::string OutputFile(const std::string& word, const Arguments& args, const TImageUtils& utils) {
+    return OutputFile(word, [&] { return FormatExtension(args, utils, "an output of -"); });
+}
+
+std::string OutputFile(const std::string& word, const std::function<std::string()>& extension) {
     if (!IsStandardStream(word)) return word;
     if (isatty(STDOUT_FILENO))
         throw UsageProblem("a picture is no text for a terminal: send standard output to a file "
                            "or a program");
-    folder.output = folder.File("standard-output" + FormatExtension(args, utils, "an output of -"));
+    folder.output = folder.File("standard-output" + extension());
     return folder.output;
 }
 

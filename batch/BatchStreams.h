@@ -8,6 +8,7 @@
 #include "batch/BatchArguments.h"
 #include "imagelib/Imgutils.h"
 
+#include <functional>
 #include <string>
 
 inline bool IsStandardStream(const std::string& word) {
@@ -21,6 +22,9 @@ std::string InputFile(const std::string& word);
 // extension of --format, which utils must write (UsageProblem otherwise, and when standard
 // output is a terminal).
 std::string OutputFile(const std::string& word, const Arguments& args, const TImageUtils& utils);
+// The same with the extension, with its dot, that extension() gives for "-" (it throws
+// UsageProblem when the command line names none it takes).
+std::string OutputFile(const std::string& word, const std::function<std::string()>& extension);
 // How messages name a file: "standard input" and "standard output" for the copies, the name
 // itself otherwise.
 std::string ShownName(const std::string& fileName);

@@ -587,7 +587,7 @@ TEST(BatchTool, FailuresExitNonZeroWithTheirMessage) {
         {"apply 1 " + in + " " + folder.File("o.bmp") + " --width 40", 2, {"go together"}},
         {"animate 4 " + in + " " + folder.File("f%04d.bmp") + " --height 40", 2, {"go together"}},
         {"animate 4 " + in + " " + folder.File("f%04d.bmp") + " --quality 101", 2, {"--quality"}},
-        {"animate 4 " + in + " " + folder.File("f.png"), 2, {"one .webp file"}},
+        {"animate 4 " + in + " " + folder.File("f.png"), 2, {"one .mp4, .webm, .gif or .webp file"}},
         {"convert " + in + " --out-dir " + folder.File("empty"), 2, {"--format"}},
         {"convert " + in + " --out-dir " + folder.File("empty") + " --format gif",
          2,
@@ -1296,7 +1296,7 @@ TEST(BatchTool, ReadsStandardInputAndWritesStandardOutput) {
          "cannot read standard input"},
         {"convert " + f.In() + " -", 2, "an output of - needs --format EXT"},
         {"convert " + f.In() + " - --format heic", 2, "read, never written"},
-        {"animate 4 " + f.In() + " - --format png", 2, "one .webp file"},
+        {"animate 4 " + f.In() + " - --format png", 2, "--format webp, mp4, webm or gif"},
     };
     for (const Case& c : cases) {
         run = RunTool(folder, c.arguments, tool);

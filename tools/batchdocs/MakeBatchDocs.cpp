@@ -126,7 +126,7 @@ void AddPatterns(std::string& patterns, const BatchOption& option) {
 }
 
 std::string Bash() {
-    std::string names, toolFlags, commandCases, folders, formats, numbers;
+    std::string names, toolFlags, commandCases, folders, formats, numbers, choiceCases;
     for (const BatchOption& option : ToolOptions())
         AddWord(toolFlags, Flags(option));
     for (const BatchCommand* command : BatchCommands()) {
@@ -137,6 +137,11 @@ std::string Bash() {
             if (option.value == OptionValue::Folder) AddPatterns(folders, option);
             if (option.value == OptionValue::Extension) AddPatterns(formats, option);
             if (option.value == OptionValue::Number) AddPatterns(numbers, option);
+            std::string choiceFlag;
+            if (option.value == OptionValue::Choice) AddPatterns(choiceFlag, option);
+            if (!choiceFlag.empty() && choiceCases.find("    " + choiceFlag + ")") == std::string::npos)
+                choiceCases += "    " + choiceFlag + ") COMPREPLY=($(compgen -W \"" +
+                               option.choices + "\" -- \"$cur\")); return ;;\n";
         }
         commandCases += std::string("        ") + command->name + ") command=" + command->name +
                         " options=\"" + flags + "\"; break ;;\n";
@@ -149,6 +154,7 @@ std::string Bash() {
         valueCases += "    " + formats + ") COMPREPLY=($(compgen -W \"" + Joined(WrittenFormats()) +
                       "\" -- \"$cur\")); return ;;\n";
     if (!numbers.empty()) valueCases += "    " + numbers + ") return ;;\n";
+    valueCases += choiceCases;
     return "# bash completion for veldra-batch, made from its command table\n"
            "_veldra_batch() {\n"
            "    local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}\n"
@@ -197,6 +203,8 @@ std::string ZshSpec(const BatchOption& option, std::string exclusion = "") {
         value = std::string(":") + option.valueName + ":_files -/";
     else if (option.value == OptionValue::Extension)
         value = std::string(":") + option.valueName + ":(" + Joined(WrittenFormats()) + ")";
+    else if (option.value == OptionValue::Choice)
+        value = std::string(":") + option.valueName + ":(" + option.choices + ")";
     else if (option.value == OptionValue::Number)
         value = std::string(":") + option.valueName + ": ";
     const std::string longForm = std::string("--") + option.name;
@@ -246,6 +254,8 @@ std::string FishOption(const std::string& condition, const BatchOption& option) 
         line += " -x -a '(__fish_complete_directories)'";
     else if (option.value == OptionValue::Extension)
         line += " -x -a " + FishText(Joined(WrittenFormats()));
+    else if (option.value == OptionValue::Choice)
+        line += " -x -a " + FishText(option.choices);
     else if (option.value == OptionValue::Number)
         line += " -x";
     return line + " -d " + FishText(OneLine(HelpText(option.help).c_str())) + "\n";

@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// One file of an animation's frames, written frame by frame: a video or an animated WebP.
+
+#include "imagelib/Imgdef.h"
+
+class FrameSink {
+public:
+    virtual ~FrameSink() = default;
+    // Takes the next frame; throws VideoFailure (or WorkFailed with the whole message) when it
+    // cannot.
+    virtual void Add(const TImageDef& frame) = 0;
+    // Completes the file after the last frame; throws as Add does.
+    virtual void Finish() = 0;
+};
