@@ -214,10 +214,10 @@ const BatchCommand AutoCommand = {
     "the moment the mode starts until the last step's animation ends, written as one video\n"
     "(.mp4, .webm, .gif, 20 frames a second, as animate writes them), one animated WebP file\n"
     "(lossless unless --quality is given) or each frame as its own picture (OUT with %04d\n"
-    "once). The same seed gives the same file. With --log, standard output gets one line a step: STEP from 1, TICK\n"
-    "the tick it fired at (the first at 0), ENTRY the table entry (1-14, or 202 for a scroll),\n"
-    "KIND fade, fade-part, animation or scroll with DIR L, R, U or D, and TICKS the ticks its\n"
-    "animation ran.",
+    "once). The same seed gives the same file. With --log, standard output gets one line a\n"
+    "step: STEP from 1, TICK the tick it fired at (the first at 0), ENTRY the table entry\n"
+    "(1-14, or 202 for a scroll), KIND fade, fade-part, animation or scroll with DIR L, R, U\n"
+    "or D, and TICKS the ticks its animation ran.",
     Options,
     Examples,
     nullptr,
