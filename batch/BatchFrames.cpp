@@ -31,11 +31,6 @@ std::string MemoryText(std::int64_t bytes) {
                               : std::to_string(bytes >> 10) + " KiB";
 }
 
-std::string Lower(std::string text) {
-    for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 std::string OptionText(const Arguments& args, const std::string& name) {
     const auto found = args.values.find(name);
     return found == args.values.end() ? "" : found->second;
@@ -45,12 +40,12 @@ std::string OptionText(const Arguments& args, const std::string& name) {
 std::string AnimationExtension(const Arguments& args, const TImageUtils& utils) {
     const std::string format = OptionText(args, "--format");
     if (format.empty()) throw UsageProblem("an output of - needs --format EXT");
-    std::string extension = Lower(format);
+    std::string extension = format;
     if (extension.front() != '.') extension.insert(extension.begin(), '.');
     if (utils.FormatOf("x" + extension) != PictureFormatNamed("WebP") &&
         !VideoCodecOf("x" + extension, ""))
-        throw UsageProblem("an output of - takes --format webp, mp4, webm or gif, not '" +
-                           format + "'");
+        throw UsageProblem("an output of - takes --format webp, mp4, webm or gif, not '" + format +
+                           "'");
     return extension;
 }
 
@@ -116,7 +111,8 @@ FramesRequest FramesRequestFrom(const Arguments& args, const std::string& outWor
         throw UsageProblem("--codec is for .mp4 and .webm outputs");
     if (args.values.count("--quality")) {
         const int quality = IntegerOption(args, "--quality", 0);
-        if (quality < 1 || quality > 100) throw UsageProblem("--quality must lie between 1 and 100");
+        if (quality < 1 || quality > 100)
+            throw UsageProblem("--quality must lie between 1 and 100");
         request.quality = quality;
     }
     return request;
@@ -154,7 +150,8 @@ FrameOutput::FrameOutput(TImageUtils& utils, const FramesRequest& request, Scree
                 else
                     sink = std::make_unique<VideoWriter>(name, size_.width, size_.height,
                                                          request.codec, quality);
-                while (const TImageDef* frame = pipe.Next()) sink->Add(*frame);
+                while (const TImageDef* frame = pipe.Next())
+                    sink->Add(*frame);
                 if (pipe.Abandoned()) return false;
                 sink->Finish();
                 return true;

@@ -13,11 +13,11 @@ struct Arguments;
 enum class OptionValue { None, Number, Folder, Extension, Choice };
 
 struct BatchOption {
-    const char* name;      // the long form without its dashes: "quality" is --quality
-    char letter;           // the short form (-j), 0 for none
-    OptionValue value;     // None for a flag
-    const char* valueName; // "N", "DIR" in the help; "" for a flag
-    const char* help;      // lines without indent; the default in parentheses
+    const char* name;              // the long form without its dashes: "quality" is --quality
+    char letter;                   // the short form (-j), 0 for none
+    OptionValue value;             // None for a flag
+    const char* valueName;         // "N", "DIR" in the help; "" for a flag
+    const char* help;              // lines without indent; the default in parentheses
     const char* choices = nullptr; // of a Choice: the words it takes, "h264 vp9 av1"
 };
 
@@ -71,20 +71,26 @@ inline constexpr BatchOption StencilsOption{"stencils", 0, OptionValue::Folder, 
                                             "program's own stencils)"};
 // The frames of animate and auto: where an output of - goes, the codec of a video, and the
 // quality on each format's own scale.
-inline constexpr BatchOption AnimationFormatOption{"format", 0, OptionValue::Choice, "EXT",
-                                                   "mp4, webm, gif or webp, for an output of -",
-                                                   "mp4 webm gif webp"};
-inline constexpr BatchOption CodecOption{"codec", 0, OptionValue::Choice, "NAME",
-                                         "the video's codec: h264 in .mp4, vp9 (default)\n"
-                                         "or av1 in .webm",
-                                         "h264 vp9 av1"};
-inline constexpr BatchOption VideoQualityOption{
-    "quality", 0, OptionValue::Number, "N",
-    "1 to 100: .mp4 at CRF (100 - N) / 2, .webm at\n"
-    "CRF (100 - N) x 63 / 100 (default 60 for both),\n"
-    ".gif with N % of 256 colours (default 100), and\n"
-    "WebP lossy at N (default lossless), JPEG frames\n"
-    "at N (default 92)"};
+inline constexpr BatchOption AnimationFormatOption{.name = "format",
+                                                   .letter = 0,
+                                                   .value = OptionValue::Choice,
+                                                   .valueName = "EXT",
+                                                   .help =
+                                                       "mp4, webm, gif or webp, for an output of -",
+                                                   .choices = "mp4 webm gif webp"};
+inline constexpr BatchOption CodecOption{.name = "codec",
+                                         .letter = 0,
+                                         .value = OptionValue::Choice,
+                                         .valueName = "NAME",
+                                         .help = "the video's codec: h264 (.mp4), vp9 (default)\n"
+                                                 "or av1 (.webm)",
+                                         .choices = "h264 vp9 av1"};
+inline constexpr BatchOption VideoQualityOption{"quality", 0, OptionValue::Number, "N",
+                                                "1 to 100: .mp4 at CRF (100 - N) / 2, .webm at\n"
+                                                "CRF (100 - N) x 63 / 100 (default 60 for both),\n"
+                                                ".gif with N % of 256 colours (default 100), and\n"
+                                                "WebP lossy at N (default lossless), JPEG frames\n"
+                                                "at N (default 92)"};
 
 // Every command, in the order the help page lists them.
 std::span<const BatchCommand* const> BatchCommands();

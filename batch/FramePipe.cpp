@@ -5,7 +5,8 @@
 #include <stdexcept>
 
 FramePipe::FramePipe(int slots, std::function<void(FramePipe&)> code) {
-    for (int i = 0; i < slots; ++i) slots_.push_back(std::make_unique<TImageDef>());
+    for (int i = 0; i < slots; ++i)
+        slots_.push_back(std::make_unique<TImageDef>());
     thread_ = std::thread([this, code = std::move(code)] { Run(code); });
 }
 

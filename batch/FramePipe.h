@@ -42,12 +42,12 @@ private:
     std::vector<std::unique_ptr<TImageDef>> slots_;
     mutable std::mutex mutex_;
     std::condition_variable changed_;
-    std::size_t first_ = 0;  // the slot of the oldest frame waiting
-    std::size_t count_ = 0;  // frames waiting, the one the coder holds among them
-    bool holding_ = false;   // the coder holds the oldest frame
+    std::size_t first_ = 0; // the slot of the oldest frame waiting
+    std::size_t count_ = 0; // frames waiting, the one the coder holds among them
+    bool holding_ = false;  // the coder holds the oldest frame
     bool closed_ = false;
     bool abandoned_ = false;
-    bool finished_ = false;  // the coder has returned
+    bool finished_ = false; // the coder has returned
     std::exception_ptr failure_;
     std::thread thread_;
 };

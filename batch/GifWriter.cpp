@@ -26,21 +26,17 @@ void FreeFrame(AVFrame* frame) {
     av_frame_free(&frame);
 }
 
-void Check(int result, const std::string& what) {
-    if (result < 0) throw VideoFailure(what + ": " + FfmpegReason(result));
-}
-
 AVFilterContext* AddFilter(AVFilterGraph* graph, const char* filter, const std::string& arguments) {
     AVFilterContext* context = nullptr;
-    Check(avfilter_graph_create_filter(&context, avfilter_get_by_name(filter), nullptr,
-                                       arguments.empty() ? nullptr : arguments.c_str(), nullptr,
-                                       graph),
-          std::string("cannot set up the filter ") + filter);
+    CheckFfmpeg(avfilter_graph_create_filter(&context, avfilter_get_by_name(filter), nullptr,
+                                             arguments.empty() ? nullptr : arguments.c_str(),
+                                             nullptr, graph),
+                std::string("cannot set up the filter ") + filter);
     return context;
 }
 
 void Link(AVFilterContext* from, AVFilterContext* to, unsigned toPad = 0) {
-    Check(avfilter_link(from, 0, to, toPad), "cannot link the GIF's filters");
+    CheckFfmpeg(avfilter_link(from, 0, to, toPad), "cannot link the GIF's filters");
 }
 
 std::string BufferArguments(int width, int height, int format) {
@@ -90,13 +86,13 @@ void ReadAll(int fd, std::uint8_t* bytes, std::size_t size, off_t at) {
 GifWriter::GifWriter(const std::string& fileName, const std::string& scratchFolder, int width,
                      int height, int quality)
     : fileName_(fileName), width_(width), height_(height),
-      colours_(GifColours(quality ? quality : DefaultGifQuality)),
-      palette_{{nullptr, FreeGraph}}, frame_(av_frame_alloc(), FreeFrame) {
+      colours_(GifColours(quality ? quality : DefaultGifQuality)), palette_{{nullptr, FreeGraph}},
+      frame_(av_frame_alloc(), FreeFrame) {
     if (!frame_) throw VideoFailure("out of memory");
     frame_->format = AV_PIX_FMT_BGR24;
     frame_->width = width;
     frame_->height = height;
-    Check(av_frame_get_buffer(frame_.get(), 0), "cannot make a frame");
+    CheckFfmpeg(av_frame_get_buffer(frame_.get(), 0), "cannot make a frame");
     palette_ = PaletteFilters();
     scratch_ = ScratchFile(scratchFolder);
 }
@@ -110,12 +106,12 @@ GifWriter::Filters GifWriter::PaletteFilters() const {
     if (!filters.graph) throw VideoFailure("out of memory");
     AVFilterGraph* graph = filters.graph.get();
     filters.frames = AddFilter(graph, "buffer", BufferArguments(width_, height_, AV_PIX_FMT_BGR24));
-    AVFilterContext* make =
-        AddFilter(graph, "palettegen", "max_colors=" + std::to_string(colours_) + ":stats_mode=full");
+    AVFilterContext* make = AddFilter(
+        graph, "palettegen", "max_colors=" + std::to_string(colours_) + ":stats_mode=full");
     filters.out = AddFilter(graph, "buffersink", "");
     Link(filters.frames, make);
     Link(make, filters.out);
-    Check(avfilter_graph_config(graph, nullptr), "cannot set up the GIF's palette");
+    CheckFfmpeg(avfilter_graph_config(graph, nullptr), "cannot set up the GIF's palette");
     return filters;
 }
 
@@ -132,7 +128,7 @@ GifWriter::Filters GifWriter::MappingFilters(const AVFrame& palette) const {
     Link(filters.frames, map, 0);
     Link(filters.palette, map, 1);
     Link(map, filters.out);
-    Check(avfilter_graph_config(graph, nullptr), "cannot set up the GIF's dithering");
+    CheckFfmpeg(avfilter_graph_config(graph, nullptr), "cannot set up the GIF's dithering");
     return filters;
 }
 
@@ -140,7 +136,7 @@ void GifWriter::Add(const TImageDef& frame) {
     if (frame.Width != width_ || frame.Height != height_)
         throw VideoFailure("a frame has another size than the GIF");
     AVFrame& rgb = *frame_;
-    Check(av_frame_make_writable(&rgb), "cannot make a frame");
+    CheckFfmpeg(av_frame_make_writable(&rgb), "cannot make a frame");
     const std::size_t rowBytes = std::size_t(width_) * 3;
     for (int y = 0; y < height_; ++y) {
         std::memcpy(rgb.data[0] + std::ptrdiff_t(y) * rgb.linesize[0], frame.Row(y), rowBytes);
@@ -148,31 +144,31 @@ void GifWriter::Add(const TImageDef& frame) {
     }
     rgb.pts = frames_ * (100 / VideoFramesPerSecond);
     // Pushed through at once: a frame queued would wait in memory until the palette is asked for.
-    Check(av_buffersrc_add_frame_flags(palette_.frames, &rgb,
-                                       AV_BUFFERSRC_FLAG_KEEP_REF | AV_BUFFERSRC_FLAG_PUSH),
-          "cannot count the frame's colours");
+    CheckFfmpeg(av_buffersrc_add_frame_flags(palette_.frames, &rgb,
+                                             AV_BUFFERSRC_FLAG_KEEP_REF | AV_BUFFERSRC_FLAG_PUSH),
+                "cannot count the frame's colours");
     ++frames_;
 }
 
 void GifWriter::Finish() {
     if (frames_ == 0) throw VideoFailure("there are no frames");
-    Check(av_buffersrc_add_frame(palette_.frames, nullptr), "cannot make the palette");
+    CheckFfmpeg(av_buffersrc_add_frame(palette_.frames, nullptr), "cannot make the palette");
     const std::unique_ptr<AVFrame, void (*)(AVFrame*)> palette(av_frame_alloc(), FreeFrame);
     const std::unique_ptr<AVFrame, void (*)(AVFrame*)> mapped(av_frame_alloc(), FreeFrame);
     if (!palette || !mapped) throw VideoFailure("out of memory");
-    Check(av_buffersink_get_frame(palette_.out, palette.get()), "cannot make the palette");
+    CheckFfmpeg(av_buffersink_get_frame(palette_.out, palette.get()), "cannot make the palette");
     palette_.graph.reset();
 
     const Filters filters = MappingFilters(*palette);
-    Check(av_buffersrc_add_frame(filters.palette, palette.get()), "cannot use the palette");
-    Check(av_buffersrc_add_frame(filters.palette, nullptr), "cannot use the palette");
+    CheckFfmpeg(av_buffersrc_add_frame(filters.palette, palette.get()), "cannot use the palette");
+    CheckFfmpeg(av_buffersrc_add_frame(filters.palette, nullptr), "cannot use the palette");
 
     VideoStream stream(fileName_, width_, height_, VideoSettingsFor(VideoCodec::Gif, 0));
     auto codeMapped = [&] {
         for (;;) {
             const int result = av_buffersink_get_frame(filters.out, mapped.get());
             if (result == AVERROR(EAGAIN) || result == AVERROR_EOF) return;
-            Check(result, "cannot dither a frame");
+            CheckFfmpeg(result, "cannot dither a frame");
             stream.Send(mapped.get());
             av_frame_unref(mapped.get());
         }
@@ -180,17 +176,17 @@ void GifWriter::Finish() {
     AVFrame& rgb = *frame_;
     const std::size_t rowBytes = std::size_t(width_) * 3;
     for (long long n = 0; n < frames_; ++n) {
-        Check(av_frame_make_writable(&rgb), "cannot make a frame");
+        CheckFfmpeg(av_frame_make_writable(&rgb), "cannot make a frame");
         const off_t start = off_t(n) * off_t(rowBytes) * height_;
         for (int y = 0; y < height_; ++y)
             ReadAll(scratch_, rgb.data[0] + std::ptrdiff_t(y) * rgb.linesize[0], rowBytes,
                     start + off_t(y) * off_t(rowBytes));
         rgb.pts = n * (100 / VideoFramesPerSecond);
-        Check(av_buffersrc_add_frame_flags(filters.frames, &rgb, AV_BUFFERSRC_FLAG_KEEP_REF),
-              "cannot dither a frame");
+        CheckFfmpeg(av_buffersrc_add_frame_flags(filters.frames, &rgb, AV_BUFFERSRC_FLAG_KEEP_REF),
+                    "cannot dither a frame");
         codeMapped();
     }
-    Check(av_buffersrc_add_frame(filters.frames, nullptr), "cannot dither a frame");
+    CheckFfmpeg(av_buffersrc_add_frame(filters.frames, nullptr), "cannot dither a frame");
     codeMapped();
     stream.Finish();
 }

@@ -18,8 +18,8 @@ class GifWriter final : public FrameSink {
 public:
     // The scratch file goes into scratchFolder (the temporary folder where it takes none);
     // throws VideoFailure when the palette's filters or the scratch file cannot be made.
-    GifWriter(const std::string& fileName, const std::string& scratchFolder, int width,
-              int height, int quality);
+    GifWriter(const std::string& fileName, const std::string& scratchFolder, int width, int height,
+              int quality);
     ~GifWriter() override;
 
     void Add(const TImageDef& frame) override;

@@ -13,12 +13,14 @@ extern "C" {
 namespace {
 
 std::string Lower(std::string text) {
-    for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : text)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
     return text;
 }
 
 bool EndsWith(const std::string& text, const std::string& end) {
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 // A CRF on the codec's scale from 0 (best) to top for a quality of 1 to 100 (best), rounded.
@@ -47,7 +49,8 @@ std::optional<VideoCodec> VideoCodecOf(const std::string& fileName, const std::s
         for (const auto& [word, named] : container.named)
             if (word == codec) return named;
         std::string takes;
-        for (const auto& [word, named] : container.named) takes += (takes.empty() ? "" : ", ") + word;
+        for (const auto& [word, named] : container.named)
+            takes += (takes.empty() ? "" : ", ") + word;
         throw VideoFailure(std::string("a ") + container.extension + " file takes " +
                            (takes.empty() ? "no --codec" : "--codec " + takes) + ", not '" +
                            codecWord + "'");
@@ -65,57 +68,42 @@ int GifColours(int quality) {
 
 VideoStreamSettings VideoSettingsFor(VideoCodec codec, int quality) {
     const int fps = VideoFramesPerSecond;
+    const int q = quality ? quality : DefaultVideoQuality;
+    // Video as players take it: 4:2:0, one tick a frame, tagged BT.709.
+    auto video = [fps](const char* container, const char* name, std::vector<EncoderChoice> encoders,
+                       CodingOptions muxing) {
+        return VideoStreamSettings{container, name, std::move(encoders), AV_PIX_FMT_YUV420P, fps,
+                                   1,         true, std::move(muxing)};
+    };
     switch (codec) {
-    case VideoCodec::H264: {
-        const int q = quality ? quality : DefaultVideoQuality;
-        return {"mp4",
-                "H.264",
-                {{"libx264", {{"preset", "veryfast"}, {"crf", Crf(q, 50)}}}},
-                AV_PIX_FMT_YUV420P,
-                fps,
-                1,
-                true,
-                // The index at the front, so that the video plays while it downloads.
-                {{"movflags", "+faststart"}}};
-    }
-    case VideoCodec::Vp9: {
-        const int q = quality ? quality : DefaultVideoQuality;
-        return {"webm",
-                "VP9",
-                {{"libvpx-vp9",
-                  {{"deadline", "realtime"},
-                   {"cpu-used", "8"},
-                   {"row-mt", "1"},
-                   {"b", "0"},
-                   {"crf", Crf(q, 63)}}}},
-                AV_PIX_FMT_YUV420P,
-                fps,
-                1,
-                true,
-                {}};
-    }
-    case VideoCodec::Av1: {
-        const int q = quality ? quality : DefaultVideoQuality;
-        return {"webm",
-                "AV1",
-                // The encoder sizes its threads and buffers by every core of the machine, not
-                // the ones the tool may run on, unless told.
-                {{"libsvtav1",
-                  {{"preset", "10"},
-                   {"crf", Crf(q, 63)},
-                   {"svtav1-params", "lp=" + std::to_string(av_cpu_count())}}},
-                 {"libaom-av1",
-                  {{"usage", "realtime"},
-                   {"cpu-used", "8"},
-                   {"row-mt", "1"},
-                   {"b", "0"},
-                   {"crf", Crf(q, 63)}}}},
-                AV_PIX_FMT_YUV420P,
-                fps,
-                1,
-                true,
-                {}};
-    }
+    case VideoCodec::H264:
+        // The index at the front, so that the video plays while it downloads.
+        return video("mp4", "H.264", {{"libx264", {{"preset", "veryfast"}, {"crf", Crf(q, 50)}}}},
+                     {{"movflags", "+faststart"}});
+    case VideoCodec::Vp9:
+        return video("webm", "VP9",
+                     {{"libvpx-vp9",
+                       {{"deadline", "realtime"},
+                        {"cpu-used", "8"},
+                        {"row-mt", "1"},
+                        {"b", "0"},
+                        {"crf", Crf(q, 63)}}}},
+                     {});
+    case VideoCodec::Av1:
+        // The first encoder sizes its threads and buffers by every core of the machine, not the
+        // ones the tool may run on, unless told.
+        return video("webm", "AV1",
+                     {{"libsvtav1",
+                       {{"preset", "10"},
+                        {"crf", Crf(q, 63)},
+                        {"svtav1-params", "lp=" + std::to_string(av_cpu_count())}}},
+                      {"libaom-av1",
+                       {{"usage", "realtime"},
+                        {"cpu-used", "8"},
+                        {"row-mt", "1"},
+                        {"b", "0"},
+                        {"crf", Crf(q, 63)}}}},
+                     {});
     case VideoCodec::Gif:
         break;
     }

@@ -23,10 +23,10 @@ void LogLibraryLine(void*, int level, const char* format, va_list arguments) {
     char line[1024];
     std::vsnprintf(line, sizeof line, format, arguments);
     std::string text = line;
-    while (!text.empty() && text.back() == '\n') text.pop_back();
+    while (!text.empty() && text.back() == '\n')
+        text.pop_back();
     if (!text.empty()) PrintVerbose("FFmpeg: " + text);
 }
-
 
 void CloseFormat(AVFormatContext* format) {
     if (!format) return;
@@ -46,14 +46,11 @@ void FreePacket(AVPacket* packet) {
     av_packet_free(&packet);
 }
 
-void Check(int result, const std::string& what) {
-    if (result < 0) throw VideoFailure(what + ": " + FfmpegReason(result));
-}
-
 // The libraries' options as a dictionary; they take out what they know.
 struct Dictionary {
     explicit Dictionary(const CodingOptions& options) {
-        for (const auto& [name, value] : options) av_dict_set(&entries, name.c_str(), value.c_str(), 0);
+        for (const auto& [name, value] : options)
+            av_dict_set(&entries, name.c_str(), value.c_str(), 0);
     }
     ~Dictionary() { av_dict_free(&entries); }
     Dictionary(const Dictionary&) = delete;
@@ -62,7 +59,8 @@ struct Dictionary {
     // Throws when an option was left, which names an option the library has not: a build of
     // FFmpeg without it would otherwise code with other settings than the ones asked for.
     void RequireAllTaken(const std::string& who) const {
-        if (const AVDictionaryEntry* left = av_dict_get(entries, "", nullptr, AV_DICT_IGNORE_SUFFIX))
+        if (const AVDictionaryEntry* left =
+                av_dict_get(entries, "", nullptr, AV_DICT_IGNORE_SUFFIX))
             throw VideoFailure(who + " takes no option " + left->key);
     }
 
@@ -96,18 +94,21 @@ std::string FfmpegReason(int error) {
     return text;
 }
 
+void CheckFfmpeg(int result, const std::string& what) {
+    if (result < 0) throw VideoFailure(what + ": " + FfmpegReason(result));
+}
+
 VideoStream::VideoStream(const std::string& fileName, int width, int height,
                          const VideoStreamSettings& settings)
-    : settings_(settings), format_(nullptr, CloseFormat),
-      codec_(nullptr, FreeCodec), frame_(av_frame_alloc(), FreeFrame),
-      packet_(av_packet_alloc(), FreePacket) {
+    : settings_(settings), format_(nullptr, CloseFormat), codec_(nullptr, FreeCodec),
+      frame_(av_frame_alloc(), FreeFrame), packet_(av_packet_alloc(), FreePacket) {
     const AVCodec* encoder = nullptr;
     const EncoderChoice& choice = FindEncoder(settings, encoder);
     AVFormatContext* format = nullptr;
     // The file's name stays with the container, which opens it again to move the MP4 index.
-    Check(avformat_alloc_output_context2(&format, nullptr, settings.container.c_str(),
-                                         fileName.c_str()),
-          "cannot make a " + settings.container + " file");
+    CheckFfmpeg(avformat_alloc_output_context2(&format, nullptr, settings.container.c_str(),
+                                               fileName.c_str()),
+                "cannot make a " + settings.container + " file");
     format_.reset(format);
     // Bit-exact containers carry no library version and no random identifiers, so the same
     // frames give the same file bytes.
@@ -131,8 +132,8 @@ VideoStream::VideoStream(const std::string& fileName, int width, int height,
     }
     if (format->oformat->flags & AVFMT_GLOBALHEADER) codec.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     Dictionary encoding(choice.options);
-    Check(avcodec_open2(&codec, encoder, &encoding.entries),
-          "cannot start the " + settings.codecName + " encoder " + encoder->name);
+    CheckFfmpeg(avcodec_open2(&codec, encoder, &encoding.entries),
+                "cannot start the " + settings.codecName + " encoder " + encoder->name);
     encoding.RequireAllTaken(std::string("the encoder ") + encoder->name);
 
     stream_ = avformat_new_stream(format, nullptr);
@@ -140,40 +141,41 @@ VideoStream::VideoStream(const std::string& fileName, int width, int height,
     stream_->time_base = codec.time_base;
     stream_->avg_frame_rate = codec.framerate;
     stream_->sample_aspect_ratio = codec.sample_aspect_ratio;
-    Check(avcodec_parameters_from_context(stream_->codecpar, &codec), "cannot set up the stream");
+    CheckFfmpeg(avcodec_parameters_from_context(stream_->codecpar, &codec),
+                "cannot set up the stream");
 
-    Check(avio_open(&format->pb, fileName.c_str(), AVIO_FLAG_WRITE), "cannot open the file");
+    CheckFfmpeg(avio_open(&format->pb, fileName.c_str(), AVIO_FLAG_WRITE), "cannot open the file");
     Dictionary muxing(settings.muxing);
-    Check(avformat_write_header(format, &muxing.entries), "cannot write the file's header");
+    CheckFfmpeg(avformat_write_header(format, &muxing.entries), "cannot write the file's header");
     muxing.RequireAllTaken("the " + settings.container + " container");
 
     AVFrame& frame = *frame_;
     frame.format = codec.pix_fmt;
     frame.width = width;
     frame.height = height;
-    Check(av_frame_get_buffer(&frame, 0), "cannot make a frame");
+    CheckFfmpeg(av_frame_get_buffer(&frame, 0), "cannot make a frame");
 }
 
 VideoStream::~VideoStream() = default;
 
 AVFrame* VideoStream::Frame() {
     // The encoder may still hold the last frame sent; writing into it must not change that.
-    Check(av_frame_make_writable(frame_.get()), "cannot make a frame");
+    CheckFfmpeg(av_frame_make_writable(frame_.get()), "cannot make a frame");
     return frame_.get();
 }
 
 void VideoStream::Send(AVFrame* frame) {
     frame->pts = nextPts_;
     nextPts_ += settings_.ticksPerFrame;
-    Check(avcodec_send_frame(codec_.get(), frame), "cannot code a frame");
+    CheckFfmpeg(avcodec_send_frame(codec_.get(), frame), "cannot code a frame");
     WritePackets();
 }
 
 void VideoStream::Finish() {
-    Check(avcodec_send_frame(codec_.get(), nullptr), "cannot end the coding");
+    CheckFfmpeg(avcodec_send_frame(codec_.get(), nullptr), "cannot end the coding");
     WritePackets();
-    Check(av_write_trailer(format_.get()), "cannot complete the file");
-    Check(avio_closep(&format_->pb), "cannot complete the file");
+    CheckFfmpeg(av_write_trailer(format_.get()), "cannot complete the file");
+    CheckFfmpeg(avio_closep(&format_->pb), "cannot complete the file");
 }
 
 void VideoStream::WritePackets() {
@@ -181,11 +183,11 @@ void VideoStream::WritePackets() {
     for (;;) {
         const int result = avcodec_receive_packet(codec_.get(), packet);
         if (result == AVERROR(EAGAIN) || result == AVERROR_EOF) return;
-        Check(result, "cannot code a frame");
+        CheckFfmpeg(result, "cannot code a frame");
         if (packet->duration == 0) packet->duration = settings_.ticksPerFrame;
         av_packet_rescale_ts(packet, codec_->time_base, stream_->time_base);
         packet->stream_index = stream_->index;
         // Takes the packet's data, also when it fails.
-        Check(av_interleaved_write_frame(format_.get(), packet), "cannot write the file");
+        CheckFfmpeg(av_interleaved_write_frame(format_.get(), packet), "cannot write the file");
     }
 }

@@ -28,6 +28,8 @@ void PrepareVideoLibraries();
 
 // The library's words for one of its error codes ("No space left on device").
 std::string FfmpegReason(int error);
+// Throws VideoFailure "what: reason" for a result of the libraries that is an error.
+void CheckFfmpeg(int result, const std::string& what);
 
 using CodingOptions = std::vector<std::pair<std::string, std::string>>;
 
@@ -41,11 +43,11 @@ struct VideoStreamSettings {
     std::string container;               // the muxer's name: "mp4", "webm", "gif"
     std::string codecName;               // as a message names it: "H.264"
     std::vector<EncoderChoice> encoders; // the encoders that make it, the first one present used
-    int pixelFormat;                   // an AVPixelFormat the encoder takes
-    int ticksPerSecond;                // the frames' time base is one tick
+    int pixelFormat;                     // an AVPixelFormat the encoder takes
+    int ticksPerSecond;                  // the frames' time base is one tick
     int ticksPerFrame;
-    bool bt709;             // tags the stream as BT.709 video in limited range
-    CodingOptions muxing;   // the container's ("movflags")
+    bool bt709;           // tags the stream as BT.709 video in limited range
+    CodingOptions muxing; // the container's ("movflags")
 };
 
 class VideoStream {

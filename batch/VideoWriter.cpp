@@ -20,8 +20,8 @@ VideoWriter::VideoWriter(const std::string& fileName, int width, int height, Vid
     : width_(Even(width)), height_(Even(height)),
       stream_(fileName, width_, height_, VideoSettingsFor(codec, quality)),
       convert_(sws_getContext(width_, height_, AV_PIX_FMT_BGR24, width_, height_,
-                              AV_PIX_FMT_YUV420P, SWS_BILINEAR | SWS_ACCURATE_RND, nullptr,
-                              nullptr, nullptr),
+                              AV_PIX_FMT_YUV420P, SWS_BILINEAR | SWS_ACCURATE_RND, nullptr, nullptr,
+                              nullptr),
                sws_freeContext) {
     if (!convert_) throw VideoFailure("cannot convert the frames to Y'CbCr");
     // Full-range RGB in, BT.709 limited range out, as the stream is tagged.

@@ -139,7 +139,8 @@ std::string Bash() {
             if (option.value == OptionValue::Number) AddPatterns(numbers, option);
             std::string choiceFlag;
             if (option.value == OptionValue::Choice) AddPatterns(choiceFlag, option);
-            if (!choiceFlag.empty() && choiceCases.find("    " + choiceFlag + ")") == std::string::npos)
+            if (!choiceFlag.empty() &&
+                choiceCases.find("    " + choiceFlag + ")") == std::string::npos)
                 choiceCases += "    " + choiceFlag + ") COMPREPLY=($(compgen -W \"" +
                                option.choices + "\" -- \"$cur\")); return ;;\n";
         }
