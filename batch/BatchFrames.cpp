@@ -6,9 +6,8 @@
 #include "batch/BatchStreams.h"
 #include "batch/FramePipe.h"
 #include "batch/FrameSink.h"
-#include "batch/GifWriter.h"
 #include "batch/MemoryBudget.h"
-#include "batch/VideoWriter.h"
+#include "batch/VideoModule.h"
 
 #include "imagelib/PictureFormats.h"
 #include "imagelib/WebpFile.h"
@@ -86,12 +85,7 @@ FramesRequest FramesRequestFrom(const Arguments& args, const std::string& outWor
     const std::string& out = request.out;
     const std::string codec = OptionText(args, "--codec");
     const std::size_t at = out.find(FrameField);
-    std::optional<VideoCodec> video;
-    try {
-        video = VideoCodecOf(out, codec);
-    } catch (const VideoFailure& failure) {
-        throw UsageProblem(failure.what());
-    }
+    const std::optional<VideoCodec> video = VideoCodecOf(out, codec);
     if (at != std::string::npos) {
         if (out.find(FrameField, at + 1) != std::string::npos)
             throw UsageProblem("the output needs " + FrameField + " once, not twice");
@@ -133,9 +127,10 @@ FrameOutput::FrameOutput(TImageUtils& utils, const FramesRequest& request, Scree
         utils_.WebpLossless = !request.quality;
         return;
     }
-    PrepareVideoLibraries();
+    if (request.kind == FramesKind::Video) LoadVideoModule();
     pipe_ = std::make_unique<FramePipe>(FramesInFlight, [this](FramePipe& pipe) {
         const FramesRequest& request = request_;
+        const std::string scratch = FolderOf(request.out);
         std::string failure;
         auto write = [&](const std::string& name) {
             try {
@@ -144,12 +139,9 @@ FrameOutput::FrameOutput(TImageUtils& utils, const FramesRequest& request, Scree
                 if (request.kind == FramesKind::Webp)
                     sink = std::make_unique<WebpSink>(
                         name, size_, WebpCoding{!request.quality, request.quality.value_or(0)});
-                else if (request.codec == VideoCodec::Gif)
-                    sink = std::make_unique<GifWriter>(name, FolderOf(request.out), size_.width,
-                                                       size_.height, quality);
                 else
-                    sink = std::make_unique<VideoWriter>(name, size_.width, size_.height,
-                                                         request.codec, quality);
+                    sink = MakeVideoSink({name.c_str(), scratch.c_str(), size_.width, size_.height,
+                                          request.codec, quality});
                 while (const TImageDef* frame = pipe.Next())
                     sink->Add(*frame);
                 if (pipe.Abandoned()) return false;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/GifWriter.h"
 
-#include "batch/VideoFormats.h"
+#include "batch/VideoSettings.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The videos the batch tool writes: which codec an output's extension and --codec ask for, and
-// how each is coded, with --quality on each codec's own scale.
-
-#include "batch/VideoStream.h"
+// the defaults of --quality on each codec's own scale.
 
 #include <optional>
 #include <string>
@@ -19,14 +17,5 @@ inline constexpr int DefaultGifQuality = 100;
 
 // The codec of an output file by its extension (.mp4, .webm, .gif, in any case): the one
 // codecWord names ("h264", "vp9", "av1") or the container's own; nullopt for a name that is no
-// video. Throws VideoFailure when the container cannot hold the codec named.
+// video. Throws UsageProblem when the container cannot hold the codec named.
 std::optional<VideoCodec> VideoCodecOf(const std::string& fileName, const std::string& codecWord);
-
-// The extensions of video outputs, ".mp4 .webm .gif".
-std::string VideoExtensions();
-
-// How a codec's stream is written at a quality of 1 to 100 (the default for it when 0).
-VideoStreamSettings VideoSettingsFor(VideoCodec codec, int quality);
-
-// The palette's colours of a GIF at a quality of 1 to 100: 256 at 100, at least 2.
-int GifColours(int quality);

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/VideoStream.h"
 
-#include "batch/BatchConsole.h"
-
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -16,16 +14,18 @@ extern "C" {
 
 namespace {
 
+void (*verboseLine)(const char*) = nullptr;
+
 // The libraries' own lines: their errors with --verbose, where the failure's message is not
 // enough; their notes never, so that stderr shows what the tool says.
 void LogLibraryLine(void*, int level, const char* format, va_list arguments) {
-    if (level > AV_LOG_ERROR || !CurrentReporting().verbose) return;
+    if (level > AV_LOG_ERROR || !verboseLine) return;
     char line[1024];
     std::vsnprintf(line, sizeof line, format, arguments);
     std::string text = line;
     while (!text.empty() && text.back() == '\n')
         text.pop_back();
-    if (!text.empty()) PrintVerbose("FFmpeg: " + text);
+    if (!text.empty()) verboseLine(("FFmpeg: " + text).c_str());
 }
 
 void CloseFormat(AVFormatContext* format) {
@@ -79,9 +79,10 @@ const EncoderChoice& FindEncoder(const VideoStreamSettings& settings, const AVCo
 
 } // namespace
 
-void PrepareVideoLibraries() {
+void PrepareVideoLibraries(void (*verbose)(const char* line)) {
     static std::once_flag prepared;
-    std::call_once(prepared, [] {
+    std::call_once(prepared, [verbose] {
+        verboseLine = verbose;
         av_log_set_callback(LogLibraryLine);
         // The AV1 encoder prints its settings on stderr unless told to keep to its errors.
         setenv("SVT_LOG", "1", 0);

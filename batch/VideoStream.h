@@ -4,8 +4,9 @@
 // frames go in in order, one tick of the frame rate apart, and the file is whole once Finish
 // has returned. Every failure of the libraries throws VideoFailure with their reason.
 
+#include "batch/FrameSink.h"
+
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,15 +17,9 @@ struct AVFrame;
 struct AVPacket;
 struct AVStream;
 
-// Why a video could not be made, for the user to read after the output's name.
-class VideoFailure : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-// Sends the libraries' own messages to --verbose and quietens the encoders that print on their
-// own; call it on the main thread before any other thread starts a video.
-void PrepareVideoLibraries();
+// Sends the libraries' own error lines to verbose (none when null) and quietens the encoders that
+// print on their own; call it on the main thread before any other thread starts a video.
+void PrepareVideoLibraries(void (*verbose)(const char* line));
 
 // The library's words for one of its error codes ("No space left on device").
 std::string FfmpegReason(int error);

@@ -5,7 +5,7 @@
 // halve loses its last column or row.
 
 #include "batch/FrameSink.h"
-#include "batch/VideoFormats.h"
+#include "batch/VideoSettings.h"
 #include "batch/VideoStream.h"
 
 #include <memory>

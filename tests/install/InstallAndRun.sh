@@ -36,7 +36,9 @@ for f in bin/veldra bin/veldra-batch; do
     # The programs themselves, not launchers in front of them.
     [[ $(od -An -c -N4 "$prefix/$f" | tr -d ' \n') == 177ELF ]] || fail "$f is no executable"
 done
-[[ ! -e $prefix/lib/veldra ]] || fail "a program folder under lib/ is still installed"
+# lib/veldra holds the batch tool's video module alone, no program.
+[[ $(ls "$prefix/lib/veldra") == veldra-video.so ]] ||
+    fail "lib/veldra holds $(ls "$prefix/lib/veldra" | tr '\n' ' ')instead of the video module"
 id=org.veldratessival.veldra
 for f in share/veldra/Includes/help.html share/applications/$id.desktop \
     share/metainfo/$id.metainfo.xml share/icons/hicolor/scalable/apps/$id.svg; do
@@ -176,6 +178,12 @@ picture=$data/Stencils/$(basename "$(ls "$source"/resources/stencils/* | head -n
 # The same stencils in the build tree give the same picture.
 "$build/bin/veldra-batch" apply 9 "$picture" "$work/expected.bmp" --seed 1 --width 64 --height 48
 cmp -s "$out/offset.bmp" "$work/expected.bmp" || fail "installed apply did not use the installed stencils"
+# A video through the installed module, as the build tree's tool writes it.
+"${user[@]}" veldra-batch animate scroll:L "$picture" "$out/scroll.mp4" --frames 4 --width 64 \
+    --height 48 -q || fail "installed animate could not write a video"
+"$build/bin/veldra-batch" animate scroll:L "$picture" "$work/scroll.mp4" --frames 4 --width 64 \
+    --height 48 -q
+cmp -s "$out/scroll.mp4" "$work/scroll.mp4" || fail "the installed video differs from the build's"
 
 # The program: started from the read-only prefix, it shows its title picture (written into the
 # runtime folder, read and deleted there) and keeps running until stopped.
