@@ -128,36 +128,40 @@ FrameOutput::FrameOutput(TImageUtils& utils, const FramesRequest& request, Scree
         return;
     }
     if (request.kind == FramesKind::Video) LoadVideoModule();
-    pipe_ = std::make_unique<FramePipe>(FramesInFlight, [this](FramePipe& pipe) {
-        const FramesRequest& request = request_;
-        const std::string scratch = FolderOf(request.out);
-        std::string failure;
-        auto write = [&](const std::string& name) {
-            try {
-                std::unique_ptr<FrameSink> sink;
-                const int quality = request.quality.value_or(0);
-                if (request.kind == FramesKind::Webp)
-                    sink = std::make_unique<WebpSink>(
-                        name, size_, WebpCoding{!request.quality, request.quality.value_or(0)});
-                else
-                    sink = MakeVideoSink({name.c_str(), scratch.c_str(), size_.width, size_.height,
-                                          request.codec, quality});
-                while (const TImageDef* frame = pipe.Next())
-                    sink->Add(*frame);
-                if (pipe.Abandoned()) return false;
-                sink->Finish();
-                return true;
-            } catch (const VideoFailure& coding) {
-                failure = coding.what();
-            } catch (const std::bad_alloc&) {
-                failure = "out of memory";
-            }
-            return false;
-        };
-        if (WriteSafely(request.out, write) || pipe.Abandoned()) return;
-        if (failure.empty()) CannotWrite(request.out);
-        throw WorkFailed("cannot write " + ShownName(request.out) + ": " + failure);
-    });
+    pipe_ = std::make_unique<FramePipe>(FramesInFlight, [this](FramePipe& pipe) { Code(pipe); });
+}
+
+std::unique_ptr<FrameSink> FrameOutput::MakeSink(const std::string& fileName) const {
+    const std::optional<int>& quality = request_.quality;
+    if (request_.kind == FramesKind::Webp)
+        return std::make_unique<WebpSink>(fileName, size_,
+                                          WebpCoding{!quality, quality.value_or(0)});
+    const std::string scratch = FolderOf(request_.out);
+    return MakeVideoSink({fileName.c_str(), scratch.c_str(), size_.width, size_.height,
+                          request_.codec, quality.value_or(0)});
+}
+
+void FrameOutput::Code(FramePipe& pipe) {
+    std::string failure;
+    auto write = [&](const std::string& name) {
+        try {
+            const std::unique_ptr<FrameSink> sink = MakeSink(name);
+            while (const TImageDef* frame = pipe.Next())
+                sink->Add(*frame);
+            // Frames the maker gave up on make no file.
+            if (pipe.Abandoned()) return false;
+            sink->Finish();
+            return true;
+        } catch (const VideoFailure& coding) {
+            failure = coding.what();
+        } catch (const std::bad_alloc&) {
+            failure = "out of memory";
+        }
+        return false;
+    };
+    if (WriteSafely(request_.out, write) || pipe.Abandoned()) return;
+    if (failure.empty()) CannotWrite(request_.out);
+    throw WorkFailed("cannot write " + ShownName(request_.out) + ": " + failure);
 }
 
 FrameOutput::~FrameOutput() {

@@ -18,6 +18,7 @@
 #include <string>
 
 class FramePipe;
+class FrameSink;
 
 // The window's timer steps an animation every 50 ms; an animated file shows each frame as long.
 inline constexpr int FrameMs = 50;
@@ -63,6 +64,9 @@ public:
     void Finish();
 
 private:
+    std::unique_ptr<FrameSink> MakeSink(const std::string& fileName) const;
+    // On the pipe's thread: the file written from the frames that come.
+    void Code(FramePipe& pipe);
     void ShowFrames(int frame);
 
     TImageUtils& utils_;
