@@ -136,7 +136,7 @@ constexpr int LosslessEffort = 5;
 
 // An animation's lossless frames take the lowest effort (-z 0): on the tool's fades, scrolls
 // and fragments at 1024 x 768 and 1920 x 1080 it coded them ten times faster than level 5
-// did, for files from 0.9 to 1.3 times the size, each frame being only the changed rectangle.
+// did, for files from 0.8 to 1.3 times the size, each frame being only the changed rectangle.
 constexpr int AnimationLosslessEffort = 0;
 
 bool ConfigFor(WebpCoding coding, WebPConfig& config, int losslessEffort = LosslessEffort) {
@@ -197,8 +197,8 @@ constexpr int MaxFrameMs = (1 << 24) - 1;
 
 // Lossless frames are assembled here rather than by libwebp's animation coder, which codes a
 // frame's unchanged pixels as transparent ones over the frame before: on the tool's frames that
-// gave larger files than coding the changed rectangle as it is, and took a second coding of
-// each frame to find out. Each frame here replaces its rectangle (no blending); the frame
+// gave larger files than coding the changed rectangle as it is, and its option to try both
+// codes every frame twice. Each frame here replaces its rectangle (no blending); the frame
 // coded last waits for the next, which may only lengthen it.
 struct WebpAnimation::LosslessFrames {
     std::unique_ptr<WebPMux, void (*)(WebPMux*)> mux{WebPMuxNew(), WebPMuxDelete};
@@ -224,9 +224,13 @@ struct WebpAnimation::LosslessFrames {
         if (lastBytes.size == 0) return true;
         last.bitstream = {lastBytes.mem, lastBytes.size};
         const bool ok = WebPMuxPushFrame(mux.get(), &last, 1) == WEBP_MUX_OK;
+        ClearLast();
+        return ok;
+    }
+
+    void ClearLast() {
         WebPMemoryWriterClear(&lastBytes);
         WebPMemoryWriterInit(&lastBytes);
-        return ok;
     }
 
     bool Add(const TImageDef& frame, bool first, int frameMs, const WebPConfig& config) {
@@ -235,11 +239,11 @@ struct WebpAnimation::LosslessFrames {
         if (!first) {
             rect = ChangedRect(shown, next);
             if (rect.width == 0) {
-                if (last.duration + frameMs <= MaxFrameMs) {
+                if (std::int64_t(last.duration) + frameMs <= MaxFrameMs) {
                     last.duration += frameMs;
                     return true;
                 }
-                rect = {0, 0, 1, 1};
+                rect = {0, 0, 1, 1}; // too long for one frame: one of an unchanged pixel follows
             }
         }
         if (!PushLast()) return false;
@@ -247,7 +251,10 @@ struct WebpAnimation::LosslessFrames {
         if (!WebPPictureView(&next, rect.x, rect.y, rect.width, rect.height, &view)) return false;
         view.writer = WebPMemoryWrite;
         view.custom_ptr = &lastBytes;
-        if (!WebPEncode(&config, &view)) return false;
+        if (!WebPEncode(&config, &view)) {
+            ClearLast();
+            return false;
+        }
         last = {};
         last.x_offset = rect.x;
         last.y_offset = rect.y;
