@@ -32,8 +32,9 @@ struct WebpCoding {
 bool WriteWebpFile(const std::string& fileName, const TImageDef* image, WebpCoding coding);
 
 // An animated WebP built frame by frame in memory, each frame shown for the same time, and
-// written whole at the end. Every frame has the size given at the start. The coder merges a
-// frame equal to the one before into it, which then shows for twice the time.
+// written whole at the end. Every frame has the size given at the start. A frame equal to the
+// one before is merged into it, which then shows for twice the time; a lossless frame holds
+// only the rectangle of pixels that changed.
 class WebpAnimation {
 public:
     WebpAnimation(int width, int height, int frameMs, WebpCoding coding);
@@ -48,10 +49,14 @@ public:
     bool Write(const std::string& fileName);
 
 private:
+    struct LosslessFrames;
+
     int width_;
     int height_;
     int frameMs_;
     WebpCoding coding_;
     int frames_ = 0;
+    // Lossy frames go through libwebp's animation coder, lossless ones are assembled here.
     std::unique_ptr<WebPAnimEncoder, void (*)(WebPAnimEncoder*)> encoder_;
+    std::unique_ptr<LosslessFrames> lossless_;
 };

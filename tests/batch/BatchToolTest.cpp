@@ -339,6 +339,42 @@ TEST(BatchTool, AnimatesIntoOneWebpFile) {
     EXPECT_NE(FileText(f.folder.File("lossy.webp")).find(LossyChunk), std::string::npos);
 }
 
+// A lossless animated WebP shows the frames the tool writes as numbered pictures, each for its
+// 50 ms, through fades, scrolls and auto's still pauses alike.
+TEST(BatchTool, LosslessWebpShowsTheNumberedFrames) {
+    const StrategyFolder f;
+    const std::string screen = " --width 48 --height 36 --seed 5";
+    const std::string commands[] = {
+        "animate fade:" + f.folder.File("sources/other.bmp") + " " + f.In() + " OUT" + screen,
+        "animate scroll:U " + f.In() + " OUT --frames 8 --width 160 --height 120 --seed 5",
+        "auto " + f.In() + " OUT --steps 3 --stencils " + f.folder.File("stencils") + " --source " +
+            f.folder.File("sources") + screen,
+    };
+    for (const std::string& command : commands) {
+        SCOPED_TRACE(command);
+        TempFolder out;
+        for (const std::string& file : {out.File("f%04d.bmp"), out.File("all.webp")}) {
+            std::string line = command;
+            line.replace(line.find("OUT"), 3, file);
+            const ToolRun run = RunTool(out, line);
+            ASSERT_EQ(run.status, 0) << run.errors;
+        }
+        const std::vector<WebpFrame> shown = WebpFrames(out.File("all.webp"));
+        ASSERT_FALSE(shown.empty());
+        std::size_t at = 0;
+        int frame = 1;
+        for (; std::filesystem::exists(out.File(FrameFile(frame))); ++frame) {
+            while (at < shown.size() && shown[at].timestamp < 50 * frame)
+                ++at;
+            ASSERT_LT(at, shown.size()) << "frame " << frame;
+            EXPECT_EQ(FirstDifference(*shown[at].picture, *ReadBmp(out.File(FrameFile(frame)))), "")
+                << "frame " << frame;
+        }
+        EXPECT_GT(frame, 2);
+        EXPECT_EQ(shown.back().timestamp, 50 * (frame - 1));
+    }
+}
+
 // One line of auto's --log: STEP TICK ENTRY KIND [DIR] TICKS.
 struct AutoLogLine {
     int step = 0, tick = 0, entry = 0;

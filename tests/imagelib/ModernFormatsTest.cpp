@@ -11,11 +11,14 @@
 #include "support/HeifWriter.h"
 
 #include <libheif/heif.h>
+#include <webp/demux.h>
 #include <webp/encode.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -239,6 +242,83 @@ TEST_F(ModernFormats, WebpIsWrittenLosslessOrLossy) {
               std::filesystem::file_size(File("gradient.webp")));
     EXPECT_EQ(RunCommand("dwebp -quiet " + File("lossy.webp") + " -o " + File("back.png")), 0);
     EXPECT_TRUE(messages.shown.empty());
+}
+
+// Every frame of an animated WebP file as libwebp's animation decoder shows it, with the time
+// at which it ends.
+std::vector<std::pair<int, std::unique_ptr<TImageDef>>> ShownFrames(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const WebPData data{reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
+    WebPAnimDecoderOptions options;
+    WebPAnimDecoderOptionsInit(&options);
+    options.color_mode = MODE_BGRA;
+    std::vector<std::pair<int, std::unique_ptr<TImageDef>>> frames;
+    const std::unique_ptr<WebPAnimDecoder, void (*)(WebPAnimDecoder*)> decoder(
+        WebPAnimDecoderNew(&data, &options), WebPAnimDecoderDelete);
+    WebPAnimInfo info;
+    if (!decoder || !WebPAnimDecoderGetInfo(decoder.get(), &info)) return frames;
+    std::uint8_t* pixels = nullptr;
+    int end = 0;
+    while (WebPAnimDecoderGetNext(decoder.get(), &pixels, &end)) {
+        const int width = int(info.canvas_width);
+        frames.emplace_back(end, MakePicture(width, int(info.canvas_height), [&](int x, int y) {
+                                const std::uint8_t* p = pixels + (std::size_t(y) * width + x) * 4;
+                                return p[3] == 255 ? Bgr{p[0], p[1], p[2]} : Bgr{1, 2, 3};
+                            }));
+    }
+    return frames;
+}
+
+// A lossless animation shows every frame exactly, whatever part of it changed: a pixel at odd
+// coordinates, the last column and row, nothing (the frame before shows twice as long), all.
+// A frame too long for its 24-bit time is split.
+TEST_F(ModernFormats, LosslessAnimationsShowEveryFrameExactly) {
+    const int width = 37, height = 23;
+    std::vector<std::unique_ptr<TImageDef>> frames;
+    frames.push_back(NoisePicture(width, height));
+    auto changed = [&](auto change) {
+        auto next = std::make_unique<TImageDef>();
+        next->SetSize(width, height);
+        for (int y = 0; y < height; ++y)
+            std::copy_n(frames.back()->Row(y), width * 3, next->Row(y));
+        change(*next);
+        frames.push_back(std::move(next));
+    };
+    changed([](TImageDef& p) { p.Row(5)[7 * 3 + 1] ^= 0x40; });
+    changed([&](TImageDef& p) { p.Row(height - 1)[(width - 1) * 3] ^= 0x01; });
+    changed([&](TImageDef& p) { p.Row(0)[(width - 1) * 3 + 2] ^= 0x80; });
+    changed([](TImageDef&) {});
+    frames.push_back(GradientPicture(width, height));
+
+    struct Case {
+        int frameMs;
+        std::vector<int> ends;  // the time each shown frame ends
+        std::vector<int> shows; // the frame written that each shows
+    };
+    const Case cases[] = {
+        {50, {50, 100, 150, 250, 300}, {0, 1, 2, 3, 5}},
+        {10'000'000,
+         {10'000'000, 20'000'000, 30'000'000, 40'000'000, 50'000'000, 60'000'000},
+         {0, 1, 2, 3, 4, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frameMs);
+        WebpAnimation animation(width, height, c.frameMs, {true, 0});
+        for (const auto& frame : frames)
+            ASSERT_TRUE(animation.AddFrame(*frame));
+        ASSERT_TRUE(animation.Write(File("animated.webp")));
+        const auto shown = ShownFrames(File("animated.webp"));
+        ASSERT_EQ(shown.size(), c.ends.size());
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            EXPECT_EQ(shown[i].first, c.ends[i]) << "frame " << i;
+            EXPECT_EQ(FirstDifference(*shown[i].second, *frames[std::size_t(c.shows[i])]), "")
+                << "frame " << i;
+        }
+    }
+    WebpAnimation wrongSize(width, height, 50, {true, 0});
+    EXPECT_FALSE(wrongSize.AddFrame(*GradientPicture(width + 1, height)));
+    EXPECT_FALSE(wrongSize.Write(File("none.webp")));
 }
 
 // The library opens them wherever a picture is opened and lists them with the pictures of a
