@@ -35,6 +35,10 @@ veldra-batch apply 9 "$picture" "$work/offset.png" --seed 1 --width 64 --height 
 veldra-batch animate 4 "$picture" "$work/anim.webp" --frames 3 --seed 1 --width 64 --height 48 ||
     fail "animate"
 [[ $(od -An -c -j8 -N4 "$work/anim.webp" | tr -d ' \n') == WEBP ]] || fail "animate wrote no WebP"
+# The video module and the FFmpeg libraries the package pulls in.
+veldra-batch animate scroll:L "$picture" "$work/scroll.mp4" --frames 3 --width 64 --height 48 ||
+    fail "animate into a video"
+[[ $(od -An -c -j4 -N4 "$work/scroll.mp4" | tr -d ' \n') == ftyp ]] || fail "animate wrote no MP4"
 echo "veldra-batch apply and animate ran from /usr/bin"
 
 # --- as an ordinary user ----------------------------------------------------------------------
