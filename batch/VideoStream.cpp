@@ -112,6 +112,9 @@ VideoStream::VideoStream(const std::string& fileName, int width, int height,
     // Bit-exact containers carry no library version and no random identifiers, so the same
     // frames give the same file bytes.
     format->flags |= AVFMT_FLAG_BITEXACT;
+    // The file is opened before the encoder: the AV1 encoder libsvtav1 cannot be closed again
+    // before it has coded a frame.
+    Check(avio_open(&format->pb, fileName.c_str(), AVIO_FLAG_WRITE), "cannot open the file");
 
     codec_.reset(avcodec_alloc_context3(encoder));
     if (!codec_ || !frame_ || !packet_) throw VideoFailure("out of memory");
@@ -142,7 +145,6 @@ VideoStream::VideoStream(const std::string& fileName, int width, int height,
     stream_->sample_aspect_ratio = codec.sample_aspect_ratio;
     Check(avcodec_parameters_from_context(stream_->codecpar, &codec), "cannot set up the stream");
 
-    Check(avio_open(&format->pb, fileName.c_str(), AVIO_FLAG_WRITE), "cannot open the file");
     Dictionary muxing(settings.muxing);
     Check(avformat_write_header(format, &muxing.entries), "cannot write the file's header");
     muxing.RequireAllTaken("the " + settings.container + " container");
@@ -154,7 +156,17 @@ VideoStream::VideoStream(const std::string& fileName, int width, int height,
     Check(av_frame_get_buffer(&frame, 0), "cannot make a frame");
 }
 
-VideoStream::~VideoStream() = default;
+VideoStream::~VideoStream() {
+    // A stream given up before its end ends its encoder, what it still holds dropped: libsvtav1
+    // waits for ever as it closes before its first frame, and complains on stderr before its end.
+    if (nextPts_ == 0) {
+        frame_->pts = 0;
+        avcodec_send_frame(codec_.get(), frame_.get());
+    }
+    if (avcodec_send_frame(codec_.get(), nullptr) == 0)
+        while (avcodec_receive_packet(codec_.get(), packet_.get()) == 0)
+            av_packet_unref(packet_.get());
+}
 
 AVFrame* VideoStream::Frame() {
     // The encoder may still hold the last frame sent; writing into it must not change that.
