@@ -114,6 +114,9 @@ VideoStream::VideoStream(const std::string& fileName, int width, int height,
     // Bit-exact containers carry no library version and no random identifiers, so the same
     // frames give the same file bytes.
     format->flags |= AVFMT_FLAG_BITEXACT;
+    // The file is opened before the encoder: the AV1 encoder libsvtav1 cannot be closed again
+    // before it has coded a frame.
+    CheckFfmpeg(avio_open(&format->pb, fileName.c_str(), AVIO_FLAG_WRITE), "cannot open the file");
 
     codec_.reset(avcodec_alloc_context3(encoder));
     if (!codec_ || !frame_ || !packet_) throw VideoFailure("out of memory");
@@ -132,11 +135,27 @@ VideoStream::VideoStream(const std::string& fileName, int width, int height,
         codec.color_range = AVCOL_RANGE_MPEG;
     }
     if (format->oformat->flags & AVFMT_GLOBALHEADER) codec.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    AVFrame& frame = *frame_;
+    frame.format = codec.pix_fmt;
+    frame.width = width;
+    frame.height = height;
+    CheckFfmpeg(av_frame_get_buffer(&frame, 0), "cannot make a frame");
+
     Dictionary encoding(choice.options);
     CheckFfmpeg(avcodec_open2(&codec, encoder, &encoding.entries),
                 "cannot start the " + settings.codecName + " encoder " + encoder->name);
-    encoding.RequireAllTaken(std::string("the encoder ") + encoder->name);
+    try {
+        encoding.RequireAllTaken(std::string("the encoder ") + encoder->name);
+        StartContainer(settings);
+    } catch (...) {
+        EndEncoder();
+        throw;
+    }
+}
 
+void VideoStream::StartContainer(const VideoStreamSettings& settings) {
+    AVFormatContext* format = format_.get();
+    const AVCodecContext& codec = *codec_;
     stream_ = avformat_new_stream(format, nullptr);
     if (!stream_) throw VideoFailure("out of memory");
     stream_->time_base = codec.time_base;
@@ -145,19 +164,26 @@ VideoStream::VideoStream(const std::string& fileName, int width, int height,
     CheckFfmpeg(avcodec_parameters_from_context(stream_->codecpar, &codec),
                 "cannot set up the stream");
 
-    CheckFfmpeg(avio_open(&format->pb, fileName.c_str(), AVIO_FLAG_WRITE), "cannot open the file");
     Dictionary muxing(settings.muxing);
     CheckFfmpeg(avformat_write_header(format, &muxing.entries), "cannot write the file's header");
     muxing.RequireAllTaken("the " + settings.container + " container");
-
-    AVFrame& frame = *frame_;
-    frame.format = codec.pix_fmt;
-    frame.width = width;
-    frame.height = height;
-    CheckFfmpeg(av_frame_get_buffer(&frame, 0), "cannot make a frame");
 }
 
-VideoStream::~VideoStream() = default;
+VideoStream::~VideoStream() {
+    EndEncoder();
+}
+
+void VideoStream::EndEncoder() {
+    // A stream given up before its end ends its encoder, what it still holds dropped: libsvtav1
+    // waits for ever as it closes before its first frame, and complains on stderr before its end.
+    if (nextPts_ == 0) {
+        frame_->pts = 0;
+        avcodec_send_frame(codec_.get(), frame_.get());
+    }
+    if (avcodec_send_frame(codec_.get(), nullptr) == 0)
+        while (avcodec_receive_packet(codec_.get(), packet_.get()) == 0)
+            av_packet_unref(packet_.get());
+}
 
 AVFrame* VideoStream::Frame() {
     // The encoder may still hold the last frame sent; writing into it must not change that.

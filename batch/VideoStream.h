@@ -64,6 +64,10 @@ public:
     void Finish();
 
 private:
+    // The stream in its container, once the encoder runs.
+    void StartContainer(const VideoStreamSettings& settings);
+    // Ends the encoder, dropping what it holds: a stream given up is closed without waiting.
+    void EndEncoder();
     void WritePackets();
 
     VideoStreamSettings settings_;

@@ -8,6 +8,7 @@
 #include "imagelib/WebpFile.h"
 #include "platform/Files.h"
 #include "strategies/StrategyTable.h"
+#include "support/BatchToolRun.h"
 #include "support/DamagedFiles.h"
 #include "support/PictureTools.h"
 #include "support/TestDoubles.h"
@@ -31,31 +32,6 @@
 
 namespace {
 
-struct ToolRun {
-    int status;
-    std::string errors; // what the tool wrote to stderr
-    std::string output; // and to stdout
-};
-
-std::string FileText(const std::string& fileName) {
-    std::ifstream in(fileName);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Runs the batch tool with its settings kept inside the test's folder, through runner (a command
-// that runs the one after it) when one is given.
-ToolRun RunTool(const TempFolder& folder, const std::string& arguments,
-                const std::string& runner = "") {
-    const std::string errorFile = folder.File("stderr.txt"), outputFile = folder.File("stdout.txt");
-    const std::string command = "XDG_CONFIG_HOME=" + folder.File("config") + " " + runner +
-                                VELDRA_BATCH_TOOL + " " + arguments + " 2>" + errorFile + " >" +
-                                outputFile;
-    const int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, FileText(errorFile), FileText(outputFile)};
-}
-
 std::unique_ptr<TImageDef> Colourful(int width, int height) {
     return MakePicture(width, height, [](int x, int y) {
         return Bgr{std::uint8_t(x * 9), std::uint8_t(y * 11), std::uint8_t(x + y)};
@@ -68,12 +44,6 @@ std::unique_ptr<TImageDef> Stencil(int width, int height, int patch) {
         const bool bright = (x / patch + y / patch) % 2 == 0;
         return bright ? Bgr{230, 230, 230} : Bgr{10, 10, 10};
     });
-}
-
-std::unique_ptr<TImageDef> ReadBmp(const std::string& fileName) {
-    auto picture = std::make_unique<TImageDef>();
-    EXPECT_TRUE(ReadBmpFile(ByteSource::FromFile(fileName), picture.get())) << fileName;
-    return picture;
 }
 
 // A folder with an input picture that fills the 48 x 36 screen exactly, a second picture and
@@ -623,7 +593,9 @@ TEST(BatchTool, FailuresExitNonZeroWithTheirMessage) {
         {"apply 1 " + in + " " + folder.File("o.bmp") + " --width 40", 2, {"go together"}},
         {"animate 4 " + in + " " + folder.File("f%04d.bmp") + " --height 40", 2, {"go together"}},
         {"animate 4 " + in + " " + folder.File("f%04d.bmp") + " --quality 101", 2, {"--quality"}},
-        {"animate 4 " + in + " " + folder.File("f.png"), 2, {"one .mp4, .webm, .gif or .webp file"}},
+        {"animate 4 " + in + " " + folder.File("f.png"),
+         2,
+         {"one .mp4, .webm, .gif or .webp file"}},
         {"convert " + in + " --out-dir " + folder.File("empty"), 2, {"--format"}},
         {"convert " + in + " --out-dir " + folder.File("empty") + " --format gif",
          2,
