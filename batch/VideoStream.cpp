@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/VideoStream.h"
 
+#include <cctype>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -92,6 +93,8 @@ void PrepareVideoLibraries(void (*verbose)(const char* line)) {
 std::string FfmpegReason(int error) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
     av_strerror(error, text, sizeof text);
+    // In the tool's words, which start in lower case after the output's name.
+    text[0] = char(std::tolower(static_cast<unsigned char>(text[0])));
     return text;
 }
 

@@ -9,7 +9,9 @@ extern "C" {
 
 namespace {
 
+// 4:2:0 halves the colour planes: a video takes an even size, at least 2 x 2.
 int Even(int size) {
+    if (size < 2) throw VideoFailure("a video needs a screen of at least 2 x 2 pixels");
     return size & ~1;
 }
 
