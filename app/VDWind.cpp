@@ -206,7 +206,14 @@ void TVeldraWind::FormShow(QObject*) {
         TitleTimer->setObjectName(QStringLiteral("TitleTimer"));
         TitleTimer->setSingleShot(true);
         TitleTimer->setInterval(ms);
-        connect(TitleTimer, &QTimer::timeout, this, [this] { EndTitle(TitleTimer); });
+        // Queued: the title's end deletes the timer, which must not happen inside its own signal;
+        // a key or a click may have ended the title before the call comes.
+        connect(
+            TitleTimer, &QTimer::timeout, this,
+            [this] {
+                if (TitleTimer) EndTitle(TitleTimer);
+            },
+            Qt::QueuedConnection);
         TitleTimer->start();
     };
     TitleImage = ReadResourcePicture(RunState->Utils(), TitleResource, "Title");

@@ -30,14 +30,9 @@ std::string MemoryText(std::int64_t bytes) {
                               : std::to_string(bytes >> 10) + " KiB";
 }
 
-std::string OptionText(const Arguments& args, const std::string& name) {
-    const auto found = args.values.find(name);
-    return found == args.values.end() ? "" : found->second;
-}
-
 // The extension --format names for an output of -: an animated file, never numbered frames.
 std::string AnimationExtension(const Arguments& args, const TImageUtils& utils) {
-    const std::string format = OptionText(args, "--format");
+    const std::string format = TextOption(args, "--format", "");
     if (format.empty()) throw UsageProblem("an output of - needs --format EXT");
     std::string extension = format;
     if (extension.front() != '.') extension.insert(extension.begin(), '.');
@@ -83,7 +78,7 @@ FramesRequest FramesRequestFrom(const Arguments& args, const std::string& outWor
     FramesRequest request{OutputFile(outWord, [&] { return AnimationExtension(args, utils); }),
                           FramesKind::Numbered, VideoCodec::H264, std::nullopt};
     const std::string& out = request.out;
-    const std::string codec = OptionText(args, "--codec");
+    const std::string codec = TextOption(args, "--codec", "");
     const std::size_t at = out.find(FrameField);
     const std::optional<VideoCodec> video = VideoCodecOf(out, codec);
     if (at != std::string::npos) {

@@ -18,7 +18,6 @@ public:
     TCanvas& operator=(const TCanvas&) = delete;
 
     RasterDC* Handle() const { return handle_; }
-    TColor BrushColor() const { return brush_.colour; }
     void SetBrushColor(TColor colour) { brush_.colour = colour; }
 
     // Runs draw(Handle()) with the canvas brush selected, then restores the previous brush.
@@ -26,12 +25,6 @@ public:
         RasterBrush* previous = SelectObject(handle_, &brush_);
         draw(handle_);
         SelectObject(handle_, previous);
-    }
-
-    // Fills the rectangle, clipped to the surface, with the canvas brush.
-    void FillRect(const TRect& rect) {
-        WithBrush(
-            [&](RasterDC* dc) { PatBlt(dc, rect.left, rect.top, rect.Width(), rect.Height()); });
     }
 
 private:

@@ -5,8 +5,8 @@
 // give Command::None and are consumed silently.
 //
 // A letter answers to its key whether Shift is held or not; Ctrl matters only for O (open with
-// transition) and for the 8 of the main keyboard (seal switch). F10 is not in the table: it
-// acts only as the short cut of "Slideshow Random".
+// transition) and for the 8 of the main keyboard (seal switch). F10 starts the random slideshow,
+// as the short cut of "Slideshow Random" says.
 
 #include <cstdint>
 #include <string>

@@ -266,7 +266,8 @@ void Session::SwitchSeal() {
 // ---- saving
 
 void Session::Save() {
-    if (!workImage_) return;
+    // Nothing to save until a picture is open, as the menus show.
+    if (!workImage_ || !origImage_) return;
     if (saves_.LastSaveDir().empty() || saves_.SaveExt().empty()) {
         SaveAs();
         return;
@@ -289,7 +290,7 @@ std::string Session::ProposedSaveExt() const {
 }
 
 void Session::SaveAs() {
-    if (!workImage_) return;
+    if (!workImage_ || !origImage_) return;
     const bool timerWasOn = host_.Ticking();
     host_.SetTicking(false);
     // While the user names the file, the picture the first save copies into gets its memory.

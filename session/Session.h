@@ -111,7 +111,6 @@ public:
     // The run's state, read by the window's menus and by tests.
     TImageUtils& Utils() { return *utils_; }
     const TImageDef* Opened() const { return origImage_.get(); }
-    const std::string& OpenedFileName() const { return imageFileName_; }
     // The picture shown, with the frame an animation owes it.
     const TImageDef* Shown();
     // The screen picture: the client area's size, what the host presents.

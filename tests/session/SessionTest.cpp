@@ -40,6 +40,7 @@ public:
     }
     std::optional<std::string> AskSaveFile(const std::string&, const std::string&,
                                            const std::string&) override {
+        ++saveAsked;
         return std::nullopt;
     }
     std::unique_ptr<TImageDef> LoadSeal() override { return nullptr; }
@@ -47,7 +48,8 @@ public:
 
     Session* session = nullptr;
     bool ticking = false, fullScreen = false;
-    int paints = 0, notices = 0, minimised = 0, closed = 0, switchChanges = 0, openAsked = 0;
+    int paints = 0, notices = 0, minimised = 0, closed = 0, switchChanges = 0, openAsked = 0,
+        saveAsked = 0;
     std::string caption;
     std::optional<std::string> openAnswer;
 };
@@ -114,6 +116,17 @@ TEST_F(SessionTest, KeysRunCommandsAndAskTheHostOnlyForWhatAWindowDoes) {
     EXPECT_EQ(host.switchChanges, 1) << "the menus show the switch";
     key(Command::Close);
     EXPECT_EQ(host.closed, 1);
+}
+
+// Save and Save As are disabled in the menus until a picture is open; their keys do as much.
+TEST_F(SessionTest, NothingIsSavedBeforeAPictureIsOpen) {
+    host.Paint(); // the window shows its black screen
+    for (const Command command : {Command::ImageSave, Command::ImageSaveAs})
+        session->CarryOut({command, ' ', 0});
+    EXPECT_EQ(host.saveAsked, 0);
+    session->Open(picture, false);
+    session->CarryOut({Command::ImageSave, ' ', 0});
+    EXPECT_EQ(host.saveAsked, 1) << "the first save asks for its name";
 }
 
 // Automatic mode takes its first step at once and each next one after three seconds (60 ticks)
