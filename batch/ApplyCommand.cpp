@@ -116,7 +116,7 @@ int Apply(const Arguments& args) {
         jobs = PictureJobs({args.words.begin() + 1, args.words.end()}, args, utils);
     } else {
         RefuseOptionsOfManyPictures(args, IsStandardStream(args.words[2]));
-        jobs.push_back({args.words[1], OutputFile(args.words[2], args, utils)});
+        jobs.push_back({args.words[1], PictureOutputFile(args.words[2], args, utils)});
         RequireWritableFormat(utils, jobs[0].out);
     }
     const std::optional<std::uint32_t> seed = SeedOption(args);

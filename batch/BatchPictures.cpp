@@ -51,6 +51,11 @@ std::string FormatExtension(const Arguments& args, const TImageUtils& utils,
     return extension;
 }
 
+std::string PictureOutputFile(const std::string& word, const Arguments& args,
+                              const TImageUtils& utils) {
+    return OutputFile(word, [&] { return FormatExtension(args, utils, "an output of -"); });
+}
+
 std::string ReadExtensions(const TImageUtils& utils) {
     return ExtensionList(utils, false);
 }

@@ -27,6 +27,10 @@ void RequireWritableFormat(const TImageUtils& utils, const std::string& fileName
 // says who needs it) or names no format written.
 std::string FormatExtension(const Arguments& args, const TImageUtils& utils,
                             const std::string& needer);
+// The file to write for a picture's output word: the word itself, or for "-" a temporary file
+// with the extension of --format, which utils must write (UsageProblem otherwise).
+std::string PictureOutputFile(const std::string& word, const Arguments& args,
+                              const TImageUtils& utils);
 // The extensions the library reads, or writes, as ".jpg .jpeg ...".
 std::string ReadExtensions(const TImageUtils& utils);
 std::string WrittenExtensions(const TImageUtils& utils);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/BatchStreams.h"
 
-#include "batch/BatchPictures.h"
+#include "batch/BatchArguments.h"
 #include "imagelib/ByteSource.h"
 #include "imagelib/WriteFailure.h"
 
@@ -95,10 +95,6 @@ std::string InputFile(const std::string& word) {
         folder.input = copy;
     }
     return folder.input;
-}
-
-std::string OutputFile(const std::string& word, const Arguments& args, const TImageUtils& utils) {
-    return OutputFile(word, [&] { return FormatExtension(args, utils, "an output of -"); });
 }
 
 std::string OutputFile(const std::string& word, const std::function<std::string()>& extension) {

@@ -6,7 +6,6 @@
 // command has succeeded: a failed command sends nothing.
 
 #include "batch/BatchArguments.h"
-#include "imagelib/Imgutils.h"
 
 #include <functional>
 #include <string>
@@ -19,11 +18,8 @@ inline bool IsStandardStream(const std::string& word) {
 // made on first use. Throws WorkFailed when standard input cannot be read.
 std::string InputFile(const std::string& word);
 // The file to write for an output word: the word itself, or for "-" a temporary file with the
-// extension of --format, which utils must write (UsageProblem otherwise, and when standard
-// output is a terminal).
-std::string OutputFile(const std::string& word, const Arguments& args, const TImageUtils& utils);
-// The same with the extension, with its dot, that extension() gives for "-" (it throws
-// UsageProblem when the command line names none it takes).
+// extension, with its dot, that extension() gives (it throws UsageProblem when the command line
+// names none the command takes); UsageProblem too when standard output is a terminal.
 std::string OutputFile(const std::string& word, const std::function<std::string()>& extension);
 // How messages name a file: "standard input" and "standard output" for the copies, the name
 // itself otherwise.

@@ -56,7 +56,7 @@ int Convert(const Arguments& args) {
     }
     if (args.words.size() != 2) throw UsageProblem("convert takes an input and an output file");
     RefuseOptionsOfManyPictures(args, IsStandardStream(args.words[1]));
-    const std::string out = OutputFile(args.words[1], args, utils);
+    const std::string out = PictureOutputFile(args.words[1], args, utils);
     RequireWritableFormat(utils, out);
     ConvertOne(args, InputFile(args.words[0]), out);
     return ExitDone;

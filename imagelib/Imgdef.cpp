@@ -24,13 +24,10 @@ void TImageDef::ReleaseBitmap() {
 
 bool TImageDef::MakeBitmap() {
     if (!MemDC) MemDC = CreateCompatibleDC();
+    // A bitmap made always has its pixel memory: one check covers both.
     Bitmap = CreateDIBSection(BmpInfo, &Bits);
     if (!Bitmap) {
         ShowMessage("Image creation failure!");
-        return false;
-    }
-    if (!Bits) {
-        ShowMessage("Image bits");
         return false;
     }
     OldBitmap = SelectObject(MemDC, Bitmap);

@@ -87,8 +87,9 @@ struct RasterDC {
 RasterDC* CreateCompatibleDC();
 void DeleteDC(RasterDC* dc);
 
-// Makes a zero-filled (black) bitmap described by info; null when the size is not positive,
-// its byte count does not fit the header's 32-bit image size, or the memory cannot be had.
+// Makes a zero-filled (black) bitmap described by info, its pixel memory in *bits; null, and
+// *bits null, when the size is not positive, its byte count does not fit the header's 32-bit
+// image size, or the memory cannot be had.
 RasterBitmap* CreateDIBSection(const BmpInfoBlock& info, std::uint8_t** bits);
 // Has the system back a large bitmap's memory now, from the top row down, as a decoder writes
 // it; called on a second core while the decoder runs, it takes the page faults of a fresh
