@@ -129,6 +129,10 @@ cd "$work/completing"
     fail "bash offers '$(bashOffers veldra-batch apply 9 --stencils "")' for a folder"
 [[ $(bashOffers veldra-batch convert --format w) == "webp " ]] ||
     fail "bash offers '$(bashOffers veldra-batch convert --format w)' for a format"
+[[ $(bashOffers veldra-batch animate x.jpg --format "") == "gif mp4 webm webp " ]] ||
+    fail "bash offers '$(bashOffers veldra-batch animate x.jpg --format "")' for animate's format"
+[[ $(bashOffers veldra-batch auto --codec "") == "av1 h264 vp9 " ]] ||
+    fail "bash offers '$(bashOffers veldra-batch auto --codec "")' for a codec"
 cd - >/dev/null
 zsh -n "$zsh_completion" || fail "_veldra-batch is no zsh script"
 fishOffers() {

@@ -9,6 +9,7 @@
 #include "batch/BatchOptions.h"
 #include "batch/BatchPictures.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -126,7 +127,9 @@ void AddPatterns(std::string& patterns, const BatchOption& option) {
 }
 
 std::string Bash() {
-    std::string names, toolFlags, commandCases, folders, formats, numbers, choiceCases;
+    std::string names, toolFlags, commandCases, folders, formats, numbers;
+    // The words of a Choice are the command's own: its patterns are command:flag.
+    std::vector<std::pair<std::string, std::string>> choices; // patterns, words
     for (const BatchOption& option : ToolOptions())
         AddWord(toolFlags, Flags(option));
     for (const BatchCommand* command : BatchCommands()) {
@@ -137,12 +140,17 @@ std::string Bash() {
             if (option.value == OptionValue::Folder) AddPatterns(folders, option);
             if (option.value == OptionValue::Extension) AddPatterns(formats, option);
             if (option.value == OptionValue::Number) AddPatterns(numbers, option);
-            std::string choiceFlag;
-            if (option.value == OptionValue::Choice) AddPatterns(choiceFlag, option);
-            if (!choiceFlag.empty() &&
-                choiceCases.find("    " + choiceFlag + ")") == std::string::npos)
-                choiceCases += "    " + choiceFlag + ") COMPREPLY=($(compgen -W \"" +
-                               option.choices + "\" -- \"$cur\")); return ;;\n";
+            if (option.value != OptionValue::Choice) continue;
+            std::string patterns;
+            std::istringstream flagsIn(Flags(option));
+            for (std::string flag; flagsIn >> flag;)
+                AddWord(patterns, std::string(command->name) + ":" + flag, '|');
+            auto same = std::find_if(choices.begin(), choices.end(),
+                                     [&](const auto& c) { return c.second == option.choices; });
+            if (same == choices.end())
+                choices.push_back({patterns, option.choices});
+            else
+                AddWord(same->first, patterns, '|');
         }
         commandCases += std::string("        ") + command->name + ") command=" + command->name +
                         " options=\"" + flags + "\"; break ;;\n";
@@ -155,7 +163,10 @@ std::string Bash() {
         valueCases += "    " + formats + ") COMPREPLY=($(compgen -W \"" + Joined(WrittenFormats()) +
                       "\" -- \"$cur\")); return ;;\n";
     if (!numbers.empty()) valueCases += "    " + numbers + ") return ;;\n";
-    valueCases += choiceCases;
+    std::string choiceCases;
+    for (const auto& [patterns, words] : choices)
+        choiceCases += "    " + patterns + ") COMPREPLY=($(compgen -W \"" + words +
+                       "\" -- \"$cur\")); return ;;\n";
     return "# bash completion for veldra-batch, made from its command table\n"
            "_veldra_batch() {\n"
            "    local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}\n"
@@ -171,6 +182,9 @@ std::string Bash() {
            "\" -- \"$cur\"))\n"
            "        return\n"
            "    fi\n"
+           "    case $command:$prev in\n" +
+           choiceCases +
+           "    esac\n"
            "    case $prev in\n" +
            valueCases +
            "    esac\n"
