@@ -7,6 +7,9 @@
 #include "batch/BatchArguments.h"
 #include "batch/BatchOptions.h"
 
+#include <span>
+#include <string>
+
 // convert IN OUT | IN... --out-dir DIR --format EXT
 extern const BatchCommand ConvertCommand;
 // apply NUMBER IN OUT | NUMBER IN... --out-dir DIR --format EXT
@@ -15,3 +18,8 @@ extern const BatchCommand ApplyCommand;
 extern const BatchCommand AnimateCommand;
 // auto IN OUT --steps N
 extern const BatchCommand AutoCommand;
+
+// Every command, in the order the help page lists them.
+std::span<const BatchCommand* const> BatchCommands();
+// The command of that name, or null.
+const BatchCommand* FindBatchCommand(const std::string& name);

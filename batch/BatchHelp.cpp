@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/BatchHelp.h"
 
+#include "batch/BatchCommands.h"
 #include "batch/BatchPictures.h"
 
 #include "imagelib/TiffFile.h"

@@ -1,14 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/BatchOptions.h"
 
-#include "batch/BatchCommands.h"
 #include "imagelib/PictureLimits.h"
 #include "strategies/StrategyTable.h"
 
 namespace {
-
-const BatchCommand* const Commands[] = {&ConvertCommand, &ApplyCommand, &AnimateCommand,
-                                        &AutoCommand};
 
 constexpr BatchOption ToolOptionRows[] = {HelpOption, VersionOption};
 
@@ -17,18 +13,8 @@ constexpr std::size_t HelpColumn = 26;
 
 } // namespace
 
-std::span<const BatchCommand* const> BatchCommands() {
-    return Commands;
-}
-
 std::span<const BatchOption> ToolOptions() {
     return ToolOptionRows;
-}
-
-const BatchCommand* FindBatchCommand(const std::string& name) {
-    for (const BatchCommand* command : Commands)
-        if (name == command->name) return command;
-    return nullptr;
 }
 
 std::string OptionSynopsis(const BatchOption& option) {

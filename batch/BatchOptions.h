@@ -92,12 +92,8 @@ inline constexpr BatchOption VideoQualityOption{"quality", 0, OptionValue::Numbe
                                                 "WebP lossy at N (default lossless), JPEG frames\n"
                                                 "at N (default 92)"};
 
-// Every command, in the order the help page lists them.
-std::span<const BatchCommand* const> BatchCommands();
 // The options of the tool itself, given instead of a command: --help and --version.
 std::span<const BatchOption> ToolOptions();
-// The command of that name, or null.
-const BatchCommand* FindBatchCommand(const std::string& name);
 
 // "-j, --jobs N" or "--quality N" or "--outlines": how the help names the option.
 std::string OptionSynopsis(const BatchOption& option);

@@ -5,6 +5,7 @@
 //   make-batch-docs VERSION DATE OUTPUT-FOLDER
 // writes veldra-batch.1, veldra-batch.bash, _veldra-batch (zsh) and veldra-batch.fish.
 
+#include "batch/BatchCommands.h"
 #include "batch/BatchHelp.h"
 #include "batch/BatchOptions.h"
 #include "batch/BatchPictures.h"
