@@ -14,6 +14,7 @@
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/FolderList.h"
+#include "session/QuietHost.h"
 #include "session/Session.h"
 #include "strategies/StrategyTable.h"
 
@@ -25,7 +26,7 @@ namespace {
 
 // The screen automatic mode draws on: the size asked for, a tick that the tool turns, and
 // nothing of what only a window does.
-class AutoScreen final : public SessionHost {
+class AutoScreen final : public QuietHost {
 public:
     explicit AutoScreen(ScreenSize size) : size_(size) {}
     void Attach(Session& session) { session_ = &session; }
@@ -37,20 +38,6 @@ public:
     }
     void SetTicking(bool on) override { ticking_ = on; }
     bool Ticking() const override { return ticking_; }
-    void ShowCaption(const std::string&) override {}
-    void SetFullScreen(bool) override {}
-    void ShowFullScreenNotice() override {}
-    void Minimise() override {}
-    void Close() override {}
-    void SwitchesChanged() override {}
-    std::optional<std::string> AskOpenFile(const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> AskSaveFile(const std::string&, const std::string&,
-                                           const std::string&) override {
-        return std::nullopt;
-    }
-    std::unique_ptr<TImageDef> LoadSeal() override { return nullptr; }
     void Post(std::function<void()> job) override { job(); }
 
 private:

@@ -5,6 +5,7 @@
 #include "session/Session.h"
 
 #include "imagelib/Imgutils.h"
+#include "session/QuietHost.h"
 #include "support/PictureTools.h"
 #include "support/TestDoubles.h"
 
@@ -17,11 +18,12 @@
 
 namespace {
 
-// Records what the session asks of its window.
-class RecordingHost final : public SessionHost {
+// Records what the session asks of its window. Its client area is large enough for a scroll to
+// move: one 250th of the width, one 200th of the height a tick, rounded.
+class RecordingHost final : public QuietHost {
 public:
-    int ClientWidth() const override { return 64; }
-    int ClientHeight() const override { return 40; }
+    int ClientWidth() const override { return 320; }
+    int ClientHeight() const override { return 200; }
     void Paint() override {
         ++paints;
         if (session) session->RebuildScreen();
@@ -43,8 +45,6 @@ public:
         ++saveAsked;
         return std::nullopt;
     }
-    std::unique_ptr<TImageDef> LoadSeal() override { return nullptr; }
-    void Post(std::function<void()>) override {}
 
     Session* session = nullptr;
     bool ticking = false, fullScreen = false;
@@ -110,7 +110,13 @@ TEST_F(SessionTest, KeysRunCommandsAndAskTheHostOnlyForWhatAWindowDoes) {
     EXPECT_TRUE(host.fullScreen);
     key(Command::MinimApp);
     EXPECT_EQ(host.minimised, 1);
-    key(Command::StartScroll);
+    // An arrow key's command: an endless mirror scroll that moves the screen every tick.
+    TImageDef still;
+    still.Assign(session->Screen());
+    session->CarryOut(ScrollsTo('R'));
+    EXPECT_EQ(session->ScrollDirection(), 'R');
+    EXPECT_EQ(TickWhileOn(20), 20) << "the scroll keeps the tick on";
+    EXPECT_NE(FirstDifference(*session->Screen(), still), "");
     key(Command::UseTransToggle);
     EXPECT_TRUE(session->UseTrans());
     EXPECT_EQ(host.switchChanges, 1) << "the menus show the switch";
