@@ -44,14 +44,6 @@ public:
     // The save options (and the open dialog's preview box), which the dialogs edit.
     const TImgOpts& Options() const { return options_.imgOpts; }
     void SetOptions(const TImgOpts& options) { options_.imgOpts = options; }
-    const std::string& SaveDir() const { return options_.saveDir; }
-    const std::string& SavePrfx() const { return options_.savePrfx; }
-    // WebP, when written, is lossless, otherwise at Options().JpegQuality.
-    bool WebpLossless() const { return options_.webpLossless; }
-    // Which reader a load takes: the one the extension names (the window's way), or with
-    // ReadByContent the one the file's first bytes show, the extension's only when they show
-    // none (Targa files have no signature).
-    bool ReadByContent() const { return options_.readByContent; }
 
     // Loads a picture file into a new picture, releasing what image held. maxWidth and
     // maxHeight are a preview box (0, 0 for a full-size load) that only JPEG uses, reporting
@@ -87,8 +79,8 @@ public:
 
     // Format code of the file name's extension, case ignored; NoFormat when unknown.
     Format FormatOf(const std::string& fileName) const;
-    // True when the file name's extension names one of WrittenFormats as that format's own
-    // (.ppm, not .pgm).
+    // True when the file name's extension names a written format (those of the first twelve
+    // extensions, and WebP when the options say so) as that format's own (.ppm, not .pgm).
     bool CanWrite(const std::string& fileName) const;
 
     // Draw image into the area rect (top-left (0, 0)): stretched over it, fitted with its aspect
@@ -107,9 +99,6 @@ public:
     const std::string& FileFilter() const { return fileFilter_; } // the twelve read and written
     // Every extension read, for the open dialog's second entry.
     const std::string& ReadFilter() const { return readFilter_; }
-    // The formats SaveImageFile writes: those of the first twelve extensions, and WebP when the
-    // options say so.
-    const std::set<Format>& WrittenFormats() const { return writtenFormats_; }
 
     // Why the last load failed, in a few words: "no such file", "not a PNG file: it holds JPEG
     // data", a reader's own reason such as "unsupported: 16-bit float TIFF"; empty after a
@@ -136,6 +125,8 @@ private:
     std::vector<Format> formats_;
     std::string fileFilter_;
     std::string readFilter_;
+    // The formats SaveImageFile writes: those of the first twelve extensions, and WebP when the
+    // options say so.
     std::set<Format> writtenFormats_;
     // Extensions from here on are read only.
     std::size_t firstReadOnlyName_ = 0;
