@@ -65,6 +65,7 @@ private:
     int frames_ = 0;
 };
 
+// The save options of numbered frames: the defaults, with the quality asked for.
 TImgOpts FrameSaveOptions(std::optional<int> quality) {
     TImgOpts options = DefaultImgOpts();
     if (quality) options.JpegQuality = *quality;
