@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ImgDlgs.h"
 
+#include "app/ImageOptionsSettings.h"
 #include "imagelib/Imgdef.h"
 #include "imagelib/Imgutils.h"
 #include "imagelib/TiffFile.h"
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -95,8 +97,9 @@ void SetFileDialogAnswerer(FileDialogAnswerer fn) {
     answerer = std::move(fn);
 }
 
-TImageFileDialog::TImageFileDialog(QWidget* owner, TImageUtils* utils_, const QString& title)
-    : QFileDialog(owner), utils(utils_) {
+TImageFileDialog::TImageFileDialog(QWidget* owner, TImageUtils* utils_,
+                                   const ImageOptionsSettings& settings_, const QString& title)
+    : QFileDialog(owner), utils(utils_), settings(settings_) {
     setWindowTitle(title);
     setOption(QFileDialog::DontUseNativeDialog);
     // The designed size, or the screen's where that is smaller.
@@ -104,12 +107,17 @@ TImageFileDialog::TImageFileDialog(QWidget* owner, TImageUtils* utils_, const QS
     if (const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen())
         size = size.boundedTo(screen->availableSize());
     resize(size);
-    setNameFilter(QtFilter(utils->FileFilter));
+    setNameFilter(QtFilter(utils->FileFilter()));
 }
 
 void TImageFileDialog::AttachPanel(QFrame* panel) {
     if (auto* grid = qobject_cast<QGridLayout*>(layout()))
         grid->addWidget(panel, 0, grid->columnCount(), grid->rowCount(), 1);
+}
+
+void TImageFileDialog::ChangeOptions(const TImgOpts& options) {
+    utils->SetOptions(options);
+    settings.Write(utils->LibraryOptions());
 }
 
 void TImageFileDialog::SetInitialDir(const std::string& folder) {
@@ -145,12 +153,12 @@ std::string TImageFileDialog::FileName() const {
     return answer_;
 }
 
-TOpenImgDlg::TOpenImgDlg(QWidget* owner, TImageUtils* utils_)
-    : TImageFileDialog(owner, utils_, QStringLiteral("Open Image File")) {
+TOpenImgDlg::TOpenImgDlg(QWidget* owner, TImageUtils* utils_, const ImageOptionsSettings& settings_)
+    : TImageFileDialog(owner, utils_, settings_, QStringLiteral("Open Image File")) {
     setAcceptMode(QFileDialog::AcceptOpen);
     setFileMode(QFileDialog::ExistingFile);
     // The designed filter first; then every type the library reads, written or not.
-    setNameFilters({QtFilter(utils->FileFilter), QtFilter(utils->ReadFilter)});
+    setNameFilters({QtFilter(utils->FileFilter()), QtFilter(utils->ReadFilter())});
     panel = MakePanel(this, QFrame::Sunken);
     fileNameLabel = Named(new QLabel(panel), "EI_FileName");
     fileNameLabel->setAlignment(Qt::AlignCenter);
@@ -160,7 +168,7 @@ TOpenImgDlg::TOpenImgDlg(QWidget* owner, TImageUtils* utils_)
     previewBox->setPalette(QPalette(Qt::black));
     previewBox->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     previewCheck = Named(new QCheckBox(QStringLiteral("Preview"), panel), "EI_Preview");
-    previewCheck->setChecked(utils->Options.ShowPreview != 0);
+    previewCheck->setChecked(utils->Options().ShowPreview != 0);
     dimensionsLabel = Named(new QLabel(panel), "EI_ImgDims");
     dimensionsLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QVBoxLayout* column = Column(panel);
@@ -244,14 +252,15 @@ void TOpenImgDlg::FolderChanged() {
 
 void TOpenImgDlg::DialogClosed() {
     const std::uint8_t shown = previewCheck->isChecked() ? 1 : 0;
-    if (shown != utils->Options.ShowPreview) {
-        utils->Options.ShowPreview = shown;
-        utils->SaveOptions();
+    if (shown != utils->Options().ShowPreview) {
+        TImgOpts options = utils->Options();
+        options.ShowPreview = shown;
+        ChangeOptions(options);
     }
 }
 
-TSaveImgDlg::TSaveImgDlg(QWidget* owner, TImageUtils* utils_)
-    : TImageFileDialog(owner, utils_, QStringLiteral("Save Image File")) {
+TSaveImgDlg::TSaveImgDlg(QWidget* owner, TImageUtils* utils_, const ImageOptionsSettings& settings_)
+    : TImageFileDialog(owner, utils_, settings_, QStringLiteral("Save Image File")) {
     setAcceptMode(QFileDialog::AcceptSave);
     setFileMode(QFileDialog::AnyFile);
     panel = MakePanel(this, QFrame::Raised);
@@ -317,14 +326,14 @@ void TSaveImgDlg::SetDefaultExt(const std::string& ext) {
 }
 
 void TSaveImgDlg::DialogShown() {
-    const TImgOpts& o = utils->Options;
+    const TImgOpts& o = utils->Options();
     origFmt->setChecked(o.UseDefFormat == 0);
     defFmt->setChecked(o.UseDefFormat == 1);
     defFormat->clear();
     const std::string current(o.DefFormat, strnlen(o.DefFormat, sizeof o.DefFormat));
     int selected = -1;
     // The formats written come first in Extensions, so the list's indexes are theirs.
-    for (const std::string& ext : utils->Extensions) {
+    for (const std::string& ext : utils->Extensions()) {
         if (!utils->CanWrite(ext)) break;
         const std::string bare = ext.substr(1, 4);
         if (bare == current && selected < 0) selected = defFormat->count();
@@ -343,7 +352,7 @@ void TSaveImgDlg::DialogShown() {
 }
 
 void TSaveImgDlg::DialogClosed() {
-    TImgOpts& o = utils->Options;
+    TImgOpts o = utils->Options();
     bool changed = false;
     const std::uint8_t useDef = defFmt->isChecked() ? 1 : 0;
     if (useDef != o.UseDefFormat) {
@@ -351,8 +360,9 @@ void TSaveImgDlg::DialogClosed() {
         changed = true;
     }
     const int index = defFormat->currentIndex();
-    if (index >= 0 && index < int(utils->Extensions.size())) {
-        const std::string chosen = utils->Extensions[std::size_t(index)].substr(1, 4);
+    const std::vector<std::string>& extensions = utils->Extensions();
+    if (index >= 0 && index < int(extensions.size())) {
+        const std::string chosen = extensions[std::size_t(index)].substr(1, 4);
         if (chosen != std::string(o.DefFormat, strnlen(o.DefFormat, sizeof o.DefFormat))) {
             std::memset(o.DefFormat, 0, sizeof o.DefFormat);
             const std::string text = defFormat->currentText().toStdString().substr(0, 6);
@@ -381,5 +391,5 @@ void TSaveImgDlg::DialogClosed() {
         o.TiffCompression = code;
         changed = true;
     }
-    if (changed) utils->SaveOptions();
+    if (changed) ChangeOptions(o);
 }

@@ -2,9 +2,12 @@
 #pragma once
 // The open and save dialogs of the image library: Qt's own file dialog with a panel at its
 // right. The open dialog previews the selected picture; the save dialog edits the image options.
+// A dialog that closes with an option changed gives it to the library and stores the options.
 //
 // Tests answer the dialogs without a person through SetFileDialogAnswerer: Execute() then runs
 // the dialog's own show and close handling around the answerer instead of waiting for a user.
+
+#include "imagelib/ImgOpts.h"
 
 #include <QFileDialog>
 
@@ -19,6 +22,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
+class ImageOptionsSettings;
 class TImageUtils;
 
 // Given the dialog after it was set up, returns the chosen path or nothing for Cancel.
@@ -29,7 +33,8 @@ void SetFileDialogAnswerer(FileDialogAnswerer answerer);
 class TImageFileDialog : public QFileDialog {
     Q_OBJECT
 public:
-    TImageFileDialog(QWidget* owner, TImageUtils* utils, const QString& title);
+    TImageFileDialog(QWidget* owner, TImageUtils* utils, const ImageOptionsSettings& settings,
+                     const QString& title);
 
     void SetInitialDir(const std::string& folder);
     void SetFileName(const std::string& name);
@@ -41,8 +46,11 @@ protected:
     virtual void DialogShown() = 0;
     virtual void DialogClosed() = 0;
     void AttachPanel(QFrame* panel);
+    // Gives the library the changed options and stores them.
+    void ChangeOptions(const TImgOpts& options);
 
     TImageUtils* utils;
+    const ImageOptionsSettings& settings;
 
 private:
     std::string answer_;
@@ -51,7 +59,7 @@ private:
 class TOpenImgDlg final : public TImageFileDialog {
     Q_OBJECT
 public:
-    TOpenImgDlg(QWidget* owner, TImageUtils* utils);
+    TOpenImgDlg(QWidget* owner, TImageUtils* utils, const ImageOptionsSettings& settings);
     ~TOpenImgDlg() override;
 
     // Notifications of the file list, public so that tests can drive them.
@@ -75,7 +83,7 @@ private:
 class TSaveImgDlg final : public TImageFileDialog {
     Q_OBJECT
 public:
-    TSaveImgDlg(QWidget* owner, TImageUtils* utils);
+    TSaveImgDlg(QWidget* owner, TImageUtils* utils, const ImageOptionsSettings& settings);
     void SetDefaultExt(const std::string& ext);
 
     QFrame* panel;

@@ -158,8 +158,8 @@ TVeldraWind::TVeldraWind(QWidget* owner) : QMainWindow(owner) {
     VD_AppEvents->setObjectName(QStringLiteral("VD_AppEvents"));
     qApp->installEventFilter(VD_AppEvents);
 
-    auto utils = std::make_unique<TImageUtils>("VELDRA");
-    TStringList stencils = ListStencils(utils->Extensions);
+    auto utils = std::make_unique<TImageUtils>(ImageSettings.Read());
+    TStringList stencils = ListStencils(utils->Extensions());
     RunState = std::make_unique<Session>(static_cast<SessionHost&>(*this), std::move(utils),
                                          std::move(stencils));
     StoredSettings = WindowSettings::Read();
@@ -340,7 +340,7 @@ void TVeldraWind::SwitchesChanged() {
 
 std::optional<std::string> TVeldraWind::AskOpenFile(const std::string& folder,
                                                     const std::string& fileName) {
-    TOpenImgDlg dialog(this, &RunState->Utils());
+    TOpenImgDlg dialog(this, &RunState->Utils(), ImageSettings);
     dialog.SetInitialDir(folder);
     dialog.SetFileName(fileName);
     if (!dialog.Execute()) return std::nullopt;
@@ -350,7 +350,7 @@ std::optional<std::string> TVeldraWind::AskOpenFile(const std::string& folder,
 std::optional<std::string> TVeldraWind::AskSaveFile(const std::string& folder,
                                                     const std::string& fileName,
                                                     const std::string& defaultExt) {
-    TSaveImgDlg dialog(this, &RunState->Utils());
+    TSaveImgDlg dialog(this, &RunState->Utils(), ImageSettings);
     dialog.SetFileName(fileName);
     dialog.SetDefaultExt(defaultExt);
     if (!folder.empty()) dialog.SetInitialDir(folder);

@@ -6,6 +6,7 @@
 // and the keyboard's routing; its menus (MainMenus) and its settings (WindowSettings) are parts of
 // their own.
 
+#include "app/ImageOptionsSettings.h"
 #include "app/WindowSettings.h"
 #include "session/Session.h"
 
@@ -126,6 +127,8 @@ private:
     // The settings as the run found them: written at close only when they changed.
     WindowSettings StoredSettings;
     bool ShowStart = true;
+    // Where the image library's options are kept: read at start, written by the dialogs.
+    const ImageOptionsSettings ImageSettings{"VELDRA"};
 
     // Components of the form.
     QFrame* FullScrMsg = nullptr;

@@ -100,7 +100,7 @@ int Animate(const Arguments& args) {
 
     // The animation stops at its end or after the frames asked for; endless scrolls and the
     // long animations stop after MaxDefaultFrames when no number was given.
-    FrameOutput output(utils, request, size);
+    FrameOutput output(request, size);
     // A scroll's frame count divides its shift, and it runs until the frames asked for.
     const int expected = effect.scrollId ? frames : std::min(frames, animation->FrameCount);
     for (int frame = 1; frame <= frames; ++frame) {

@@ -43,7 +43,7 @@ const StrategyRow& StillStrategy(const std::string& word) {
 std::unique_ptr<TImageDef> PickSecondPicture(TImageUtils& utils, const std::string& sourceDir,
                                              const TImageDef& input) {
     std::unique_ptr<TImageDef> picture;
-    const std::vector<std::string> sources = ListPictureFolder(sourceDir, utils.Extensions);
+    const std::vector<std::string> sources = ListPictureFolder(sourceDir, utils.Extensions());
     if (!sources.empty()) {
         Randomize();
         const std::string& chosen = sources[std::size_t(RandomBelow(int(sources.size())))];
@@ -82,7 +82,7 @@ void ApplyOne(const ApplySettings& settings, const std::string& in, const std::s
     const StrategyRow& row = settings.row;
     const std::vector<std::string> stencils =
         !NeedsStencil(row.needs) ? std::vector<std::string>{}
-                                 : ListPictureFolder(settings.stencilDir, utils.Extensions);
+                                 : ListPictureFolder(settings.stencilDir, utils.Extensions());
     StencilCache stencilCache;
     const StrategySupplies supplies{
         [&utils](const std::string& name, TImageDef*& image) {

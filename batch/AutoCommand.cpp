@@ -120,7 +120,7 @@ int Auto(const Arguments& args) {
 
     const std::string in = InputFile(args.words[0]);
     AutoScreen screen(size);
-    TStringList stencils = ListPictureFolder(stencilDir, utils.Extensions);
+    TStringList stencils = ListPictureFolder(stencilDir, utils.Extensions());
     Session session(screen, std::move(library), std::move(stencils));
     screen.Attach(session);
     session.Open(in, false);
@@ -135,7 +135,7 @@ int Auto(const Arguments& args) {
 
     // Every tick shows a frame, the first one as the mode starts; the run ends once the last
     // step's animation has.
-    FrameOutput output(session.Utils(), request, size);
+    FrameOutput output(request, size);
     TImageDef frame;
     auto addFrame = [&] {
         frame.Assign(session.Screen());

@@ -65,6 +65,13 @@ private:
     int frames_ = 0;
 };
 
+// The save options of numbered frames: the defaults, with the quality asked for.
+TImgOpts FrameSaveOptions(std::optional<int> quality) {
+    TImgOpts options = DefaultImgOpts();
+    if (quality) options.JpegQuality = *quality;
+    return options;
+}
+
 // The folder a GIF's frames wait in: the output's own, on the disk the GIF goes to.
 std::string FolderOf(const std::string& fileName) {
     const std::string folder = std::filesystem::path(fileName).parent_path().string();
@@ -115,13 +122,10 @@ std::string FrameFileName(const std::string& pattern, int frame) {
     return name;
 }
 
-FrameOutput::FrameOutput(TImageUtils& utils, const FramesRequest& request, ScreenSize size)
-    : utils_(utils), request_(request), size_(size), start_(std::chrono::steady_clock::now()) {
-    if (request.kind == FramesKind::Numbered) {
-        if (request.quality) utils_.Options.JpegQuality = *request.quality;
-        utils_.WebpLossless = !request.quality;
-        return;
-    }
+FrameOutput::FrameOutput(const FramesRequest& request, ScreenSize size)
+    : request_(request), frameWriter_(FrameSaveOptions(request.quality), !request.quality),
+      size_(size), start_(std::chrono::steady_clock::now()) {
+    if (request.kind == FramesKind::Numbered) return;
     if (request.kind == FramesKind::Video) LoadVideoModule();
     pipe_ = std::make_unique<FramePipe>(FramesInFlight, [this](FramePipe& pipe) { Code(pipe); });
 }
@@ -169,7 +173,7 @@ void FrameOutput::SetDone(double part) {
 
 void FrameOutput::Add(int frame, TImageDef& screen) {
     if (!pipe_) {
-        SavePicture(utils_, FrameFileName(request_.out, frame), screen);
+        SavePicture(frameWriter_, FrameFileName(request_.out, frame), screen);
         ShowFrames(frame);
         return;
     }

@@ -50,7 +50,7 @@ std::string FrameFileName(const std::string& pattern, int frame);
 // fails with a message saying so. On a terminal a progress line tells the frames written.
 class FrameOutput {
 public:
-    FrameOutput(TImageUtils& utils, const FramesRequest& request, ScreenSize size);
+    FrameOutput(const FramesRequest& request, ScreenSize size);
     ~FrameOutput();
     FrameOutput(const FrameOutput&) = delete;
     FrameOutput& operator=(const FrameOutput&) = delete;
@@ -69,8 +69,10 @@ private:
     void Code(FramePipe& pipe);
     void ShowFrames(int frame);
 
-    TImageUtils& utils_;
     FramesRequest request_;
+    // Writes numbered frames: lossless WebP, other formats at the default quality, unless
+    // --quality gives one.
+    BatchLibrary frameWriter_;
     ScreenSize size_;
     std::int64_t heldBytes_ = 0; // of the frames an animated WebP has coded so far
     double done_ = -1;

@@ -19,7 +19,7 @@ constexpr ScreenSize DefaultScreen{1024, 768};
 
 std::string ExtensionList(const TImageUtils& utils, bool written) {
     std::string list;
-    for (const std::string& extension : utils.Extensions) {
+    for (const std::string& extension : utils.Extensions()) {
         if (written && !utils.CanWrite(extension)) continue;
         list += (list.empty() ? "" : " ") + extension;
     }
@@ -28,10 +28,11 @@ std::string ExtensionList(const TImageUtils& utils, bool written) {
 
 } // namespace
 
-BatchLibrary::BatchLibrary() : TImageUtils("VELDRA", Settings::Ignore) {
-    WrittenFormats.insert(PictureFormatNamed("WebP"));
-    ReadByContent = true;
-}
+BatchLibrary::BatchLibrary(const TImgOpts& options, bool webpLossless)
+    : TImageUtils({.imgOpts = options,
+                   .writeWebp = true,
+                   .webpLossless = webpLossless,
+                   .readByContent = true}) {}
 
 void RequireWritableFormat(const TImageUtils& utils, const std::string& fileName) {
     if (utils.FormatOf(fileName) == TImageUtils::NoFormat)

@@ -5,6 +5,7 @@
 // order.
 
 #include "batch/BatchArguments.h"
+#include "imagelib/ImgOpts.h"
 #include "imagelib/Imgdef.h"
 #include "imagelib/Imgutils.h"
 #include "platform/Geometry.h"
@@ -13,12 +14,12 @@
 #include <string>
 #include <vector>
 
-// The image library as the batch tool uses it: the default options, the settings file never
-// read, created or changed, WebP written beside the window's formats, and each input read by
-// the reader its content shows, whatever its name.
+// The image library as the batch tool uses it: the save options the command line gives (the
+// defaults otherwise), WebP written beside the window's formats, lossless or at
+// options.JpegQuality, and each input read by the reader its content shows, whatever its name.
 class BatchLibrary : public TImageUtils {
 public:
-    BatchLibrary();
+    explicit BatchLibrary(const TImgOpts& options = DefaultImgOpts(), bool webpLossless = true);
 };
 
 // Throws UsageProblem when the library writes no format of the file name's extension.

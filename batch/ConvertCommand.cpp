@@ -15,9 +15,10 @@
 
 namespace {
 
-// Save options: the defaults, changed only by what the command line says. WebP is lossless
-// unless a quality or --lossy asks for lossy coding; --lossless keeps it lossless regardless.
-void SetSaveOptions(const Arguments& args, TImageUtils& utils) {
+// The library with the save options: the defaults, changed only by what the command line says.
+// WebP is lossless unless a quality or --lossy asks for lossy coding; --lossless keeps it
+// lossless regardless.
+BatchLibrary LibraryFrom(const Arguments& args) {
     TImgOpts options = DefaultImgOpts();
     options.JpegQuality = IntegerOption(args, "--quality", options.JpegQuality);
     if (options.JpegQuality < 1 || options.JpegQuality > 100)
@@ -32,13 +33,11 @@ void SetSaveOptions(const Arguments& args, TImageUtils& utils) {
     const bool lossy = args.Has("--lossy");
     if (lossless && lossy) throw UsageProblem("--lossless and --lossy exclude each other");
     if (lossless || lossy) options.J2kLossless = lossless ? 1 : 0;
-    utils.Options = options;
-    utils.WebpLossless = lossless || (!lossy && !args.values.count("--quality"));
+    return BatchLibrary(options, lossless || (!lossy && !args.values.count("--quality")));
 }
 
 void ConvertOne(const Arguments& args, const std::string& in, const std::string& out) {
-    BatchLibrary utils;
-    SetSaveOptions(args, utils);
+    BatchLibrary utils = LibraryFrom(args);
     const std::unique_ptr<TImageDef> picture = LoadPicture(utils, in);
     SavePicture(utils, out, *picture);
 }
@@ -46,8 +45,7 @@ void ConvertOne(const Arguments& args, const std::string& in, const std::string&
 } // namespace
 
 int Convert(const Arguments& args) {
-    BatchLibrary utils;
-    SetSaveOptions(args, utils);
+    BatchLibrary utils = LibraryFrom(args);
     if (ManyPictures(args)) {
         const std::vector<PictureJob> jobs = PictureJobs(args.words, args, utils);
         return RunPictureJobs("convert", jobs, WorkerThreads(args), [&args](const PictureJob& job) {

@@ -189,7 +189,7 @@ void OpenToScreen(TImageUtils& library, const std::string& file) {
 void BM_OpenToScreen6000x4000(benchmark::State& state) {
     UseCores(state);
     const std::string file = PhotoFile();
-    TImageUtils library("VELDRA", TImageUtils::Settings::Ignore);
+    TImageUtils library;
     AgainstBound(
         state, "x_decode", [&] { DecodeOnly(file); }, [&] { OpenToScreen(library, file); });
     std::filesystem::remove(file);
@@ -200,7 +200,7 @@ void BM_OpenPngToScreen4000x3000(benchmark::State& state) {
     UseCores(state);
     const std::string file = BenchFile("veldra_bench_4000x3000.png");
     WritePngFile(file, Photo(4000, 3000).get());
-    TImageUtils library("VELDRA", TImageUtils::Settings::Ignore);
+    TImageUtils library;
     AgainstBound(
         state, "x_decode", [&] { DecodePngOnly(file); }, [&] { OpenToScreen(library, file); });
     std::filesystem::remove(file);

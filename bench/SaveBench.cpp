@@ -101,9 +101,7 @@ struct Writer {
 void CompareWriters(benchmark::State& state, const std::string& extension, bool webpLossless,
                     const std::vector<Writer>& others) {
     const SaveFolder& folder = Folder();
-    TImageUtils library("VELDRA", TImageUtils::Settings::Ignore);
-    library.WrittenFormats.insert(PictureFormatNamed("WebP"));
-    library.WebpLossless = webpLossless;
+    TImageUtils library({.writeWebp = true, .webpLossless = webpLossless});
     const std::string ours = folder.File("ours" + extension);
     std::vector<double> seconds(others.size() + 1, 0.0);
     for (auto _ : state) {

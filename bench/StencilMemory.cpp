@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
     const std::string folder =
         argc > 1 ? argv[1] : (fs::temp_directory_path() / "veldra-stencil-memory").string();
     fs::create_directories(folder);
-    TImageUtils utils("VELDRA", TImageUtils::Settings::Ignore);
+    TImageUtils utils;
     const std::vector<std::string> names = WriteStencils(utils, folder);
     if (names.empty()) {
         std::fprintf(stderr, "stencil_memory: cannot write the stencils into %s\n", folder.c_str());

@@ -23,8 +23,7 @@ void SwallowAllMessages() {
 }
 
 TImageUtils& Front() {
-    // Never read or write the user's settings.
-    static TImageUtils front("VELDRA", TImageUtils::Settings::Ignore);
+    static TImageUtils front;
     return front;
 }
 

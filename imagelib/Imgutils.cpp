@@ -10,12 +10,12 @@
 #include "platform/Messages.h"
 #include "platform/RowSplitter.h"
 #include "platform/SafeWrite.h"
-#include "platform/SettingsStore.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <span>
+#include <utility>
 
 namespace {
 
@@ -29,10 +29,6 @@ std::string FilterFor(const std::string& description, const std::vector<std::str
     }
     return description + " (" + names + ")|" + patterns;
 }
-
-const char* const ImgOptsName = "ImgOpts";
-const char* const SaveDirName = "SaveDir";
-const char* const SavePrfxName = "SavePrfx";
 
 // The area is wider than the picture's shape: span the full height, else the full width.
 // Both ratios and the scaled side are single-precision numbers, which decides the rounding.
@@ -60,8 +56,7 @@ void FillMargins(RasterDC* dc, const TRect& rect, int areaWidth, int areaHeight)
 
 } // namespace
 
-TImageUtils::TImageUtils(const std::string& appName, Settings settings)
-    : AppName(appName.empty() ? "Morvane\\Quillet" : appName) {
+TImageUtils::TImageUtils(ImageLibraryOptions options) : options_(std::move(options)) {
     // The names of the formats every host writes, then those of the rest, then the further
     // names of all.
     const auto add = [this](bool writtenByEveryHost, bool alsoRead) {
@@ -69,87 +64,41 @@ TImageUtils::TImageUtils(const std::string& appName, Settings settings)
             if (row.writtenByEveryHost != writtenByEveryHost) continue;
             for (const char* extension :
                  alsoRead ? row.identity.alsoRead : row.identity.extensions) {
-                Extensions.push_back(extension);
-                FormatCodes.push_back(row.code);
+                extensions_.push_back(extension);
                 formats_.push_back(&row);
             }
         }
     };
     add(true, false);
     for (const PictureFormat& row : PictureFormats())
-        if (row.writtenByEveryHost) WrittenFormats.insert(&row);
-    FileFilter = FilterFor("Image Files", Extensions);
+        if (row.writtenByEveryHost) writtenFormats_.insert(&row);
+    if (options_.writeWebp) writtenFormats_.insert(PictureFormatNamed("WebP"));
+    fileFilter_ = FilterFor("Image Files", extensions_);
     add(false, false);
-    firstReadOnlyName_ = Extensions.size();
+    firstReadOnlyName_ = extensions_.size();
     add(true, true);
     add(false, true);
-    ReadFilter = FilterFor("All Pictures", Extensions);
+    readFilter_ = FilterFor("All Pictures", extensions_);
     SilenceTiffLibrary();
-    if (settings == Settings::Read) LoadOptions();
-}
-
-std::string TImageUtils::SettingsKey() const {
-    // A backslash in the name separates nested keys, as in the registry.
-    std::string key = "software/" + AppName;
-    std::replace(key.begin(), key.end(), '\\', '/');
-    return key;
-}
-
-void TImageUtils::LoadOptions() {
-    const std::string images = ProgramFolder() + "Images";
-    SaveDir = DirectoryExists(images) ? images : ExtractFileDir(ProgramFolder());
-    SavePrfx = "Vyl";
-    bool optionsRead = false;
-    SettingsStore store;
-    try {
-        if (store.OpenKey(SettingsKey(), true)) {
-            if (store.ValueExists(ImgOptsName)) {
-                TImgOpts stored{};
-                optionsRead =
-                    store.ReadBinaryData(ImgOptsName, &stored, sizeof stored) == sizeof stored;
-                if (optionsRead) Options = stored;
-            }
-            if (store.ValueExists(SaveDirName)) SaveDir = store.ReadString(SaveDirName);
-            if (store.ValueExists(SavePrfxName)) SavePrfx = store.ReadString(SavePrfxName);
-            store.CloseKey();
-        }
-    } catch (const RegistryError& e) {
-        ShowMessage(e.what());
-    }
-    if (!optionsRead) Options = DefaultImgOpts();
-    // Whoever reads DefFormat as text must find its terminator inside the field.
-    Options.DefFormat[sizeof Options.DefFormat - 1] = '\0';
-}
-
-void TImageUtils::SaveOptions() {
-    SettingsStore store;
-    try {
-        if (!store.OpenKey(SettingsKey(), true)) return;
-        store.WriteBinaryData(ImgOptsName, &Options, sizeof Options);
-        store.WriteString(SaveDirName, SaveDir);
-        store.WriteString(SavePrfxName, SavePrfx);
-        store.CloseKey();
-    } catch (const RegistryError& e) {
-        ShowMessage(e.what());
-    }
 }
 
 std::size_t TImageUtils::ExtensionIndex(const std::string& fileName) const {
     std::string ext = ExtractFileExt(fileName);
     for (char& c : ext)
         c = char(std::tolower(static_cast<unsigned char>(c)));
-    return std::size_t(std::find(Extensions.begin(), Extensions.end(), ext) - Extensions.begin());
+    return std::size_t(std::find(extensions_.begin(), extensions_.end(), ext) -
+                       extensions_.begin());
 }
 
 TImageUtils::Format TImageUtils::FormatOf(const std::string& fileName) const {
     const std::size_t index = ExtensionIndex(fileName);
-    return index < Extensions.size() ? formats_[index] : NoFormat;
+    return index < extensions_.size() ? formats_[index] : NoFormat;
 }
 
 bool TImageUtils::CanWrite(const std::string& fileName) const {
     const Format format = FormatOf(fileName);
     return ExtensionIndex(fileName) < firstReadOnlyName_ && format && format->write &&
-           WrittenFormats.count(format) != 0;
+           writtenFormats_.count(format) != 0;
 }
 
 bool TImageUtils::LoadImageFile(const std::string& fileName, TImageDef*& image, int& scaleDenom,
@@ -178,7 +127,7 @@ bool TImageUtils::LoadImage(const ByteSource& source, const std::string& fileNam
     LoadFailure.clear();
     LoadWarning.clear();
     const std::span<const std::uint8_t> bytes = source.Bytes();
-    const Format content = ReadByContent ? ContentFormatOf(bytes) : NoFormat;
+    const Format content = options_.readByContent ? ContentFormatOf(bytes) : NoFormat;
     const Format format = content != NoFormat ? content : FormatOf(fileName);
     TakeReadFailure();
     TakeReadDamage();
@@ -243,14 +192,15 @@ bool TImageUtils::SaveImageFile(const std::string& fileName, TImageDef* image) {
     // The name the caller gave decides the format, also when it is a link to another name.
     TakeWriteFailure();
     if (!image || !image->Bits || !CanWrite(fileName)) return false;
-    return WriteWhole(fileName, image, FormatOf(fileName), {Options, WebpLossless});
+    return WriteWhole(fileName, image, FormatOf(fileName),
+                      {options_.imgOpts, options_.webpLossless});
 }
 
 std::function<bool()> TImageUtils::PrepareSave(const std::string& fileName,
                                                std::shared_ptr<TImageDef> image) const {
     if (!image || !image->Bits || !CanWrite(fileName)) return {};
     return [fileName, image = std::move(image), format = FormatOf(fileName),
-            request = WriteRequest{Options, WebpLossless}] {
+            request = WriteRequest{options_.imgOpts, options_.webpLossless}] {
         return WriteWhole(fileName, image.get(), format, request);
     };
 }

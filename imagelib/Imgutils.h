@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// TImageUtils: the front of the image library. A host makes one (the main window with the
-// application name "VELDRA"). From the rows of PictureFormats it knows the twelve extensions the
+// TImageUtils: the front of the image library. A host makes one from the options it keeps
+// (ImageLibraryOptions). From the rows of PictureFormats it knows the twelve extensions the
 // library reads and writes, the ones it only reads, and the format of each, builds the
-// file-dialog filters from them, keeps the image options in the settings store, sends every load
-// and save to the format the extension (or the content) selects, and paints pictures into
-// rectangles at natural size, fitted or stretched.
+// file-dialog filters from them, sends every load and save to the format the extension (or the
+// content) selects, and paints pictures into rectangles at natural size, fitted or stretched.
 //
 // Contract: loads and saves return false and never throw; a codec that finds a problem shows
-// its message itself. Options, SaveDir and SavePrfx are read by the constructor and written
-// only by SaveOptions.
+// its message itself. The library reads and writes no settings: the options are the host's,
+// and only SetOptions changes them.
 
 #include "imagelib/ByteSource.h"
+#include "imagelib/ImageLibraryOptions.h"
 #include "imagelib/ImgOpts.h"
 #include "imagelib/Imgdef.h"
 #include "imagelib/PictureFormats.h"
@@ -34,21 +34,16 @@ public:
     using Format = const PictureFormat*;
     static constexpr Format NoFormat = nullptr;
 
-    // Where the options come from: the settings store, or the defaults without the store ever
-    // being read or touched (the batch tool leaves the window's settings alone).
-    enum class Settings { Read, Ignore };
-
-    // An empty appName becomes "Morvane\Quillet". Silences the TIFF library and loads the options
-    // unless told to ignore the settings.
-    explicit TImageUtils(const std::string& appName, Settings settings = Settings::Read);
+    // Silences the TIFF library.
+    explicit TImageUtils(ImageLibraryOptions options = {});
     TImageUtils(const TImageUtils&) = delete;
     TImageUtils& operator=(const TImageUtils&) = delete;
 
-    // Reads "ImgOpts", "SaveDir" and "SavePrfx" from the key "software/" + AppName. A settings
-    // error is shown with ShowMessage; a key that cannot be opened gives the defaults silently.
-    void LoadOptions();
-    // Writes the three values back; errors are shown, an unopenable key does nothing.
-    void SaveOptions();
+    // The options the library was made with, as SetOptions has changed them since.
+    const ImageLibraryOptions& LibraryOptions() const { return options_; }
+    // The save options (and the open dialog's preview box), which the dialogs edit.
+    const TImgOpts& Options() const { return options_.imgOpts; }
+    void SetOptions(const TImgOpts& options) { options_.imgOpts = options; }
 
     // Loads a picture file into a new picture, releasing what image held. maxWidth and
     // maxHeight are a preview box (0, 0 for a full-size load) that only JPEG uses, reporting
@@ -84,8 +79,8 @@ public:
 
     // Format code of the file name's extension, case ignored; NoFormat when unknown.
     Format FormatOf(const std::string& fileName) const;
-    // True when the file name's extension names one of WrittenFormats as that format's own
-    // (.ppm, not .pgm).
+    // True when the file name's extension names a written format (those of the first twelve
+    // extensions, and WebP when the options say so) as that format's own (.ppm, not .pgm).
     bool CanWrite(const std::string& fileName) const;
 
     // Draw image into the area rect (top-left (0, 0)): stretched over it, fitted with its aspect
@@ -97,21 +92,14 @@ public:
     static void PaintImage(TCanvas* canvas, TImageDef* image, TRect& rect, bool centre, bool fit,
                            bool stretch, bool fill);
 
-    std::string AppName;
     // Lower case with the dot: the twelve of the table, read and written, in table order, then
     // the ones of formats only read (WebP, HEIC/HEIF, AVIF), then further names of files the
     // readers read but no writer writes (.pgm, .jfif, ...). Folder lists pick pictures by all.
-    std::vector<std::string> Extensions;
-    std::vector<int> FormatCodes; // the format code of each entry of Extensions
-    std::string FileFilter;       // the twelve read and written
-    std::string ReadFilter;       // every extension read, for the open dialog's second entry
-    TImgOpts Options = DefaultImgOpts();
-    std::string SaveDir;
-    std::string SavePrfx;
-    // The formats SaveImageFile writes: those of the first twelve extensions. A host may add
-    // WebP, written lossless when WebpLossless is set, otherwise at Options.JpegQuality.
-    std::set<Format> WrittenFormats;
-    bool WebpLossless = true;
+    const std::vector<std::string>& Extensions() const { return extensions_; }
+    const std::string& FileFilter() const { return fileFilter_; } // the twelve read and written
+    // Every extension read, for the open dialog's second entry.
+    const std::string& ReadFilter() const { return readFilter_; }
+
     // Why the last load failed, in a few words: "no such file", "not a PNG file: it holds JPEG
     // data", a reader's own reason such as "unsupported: 16-bit float TIFF"; empty after a
     // successful load.
@@ -120,24 +108,26 @@ public:
     // the reader's words ("Premature end of JPEG file"); empty after a whole picture or a
     // failure. The window goes by the load's result alone.
     std::string LoadWarning;
-    // Which reader a load takes: the one the extension names (the window's way), or with
-    // ReadByContent the one the file's first bytes show, the extension's only when they show
-    // none (Targa files have no signature).
-    bool ReadByContent = false;
 
 private:
     // The index of the file name's extension in Extensions, case ignored; Extensions.size()
     // when unknown.
     std::size_t ExtensionIndex(const std::string& fileName) const;
-    std::string SettingsKey() const;
     // The format's writer writes the picture through WriteSafely.
     static bool WriteWhole(const std::string& fileName, TImageDef* image, Format format,
                            const WriteRequest& request);
     // Why the bytes, which the reader of format refused, could not be read.
     static std::string FailureOf(std::span<const std::uint8_t> bytes, Format format);
 
+    ImageLibraryOptions options_;
+    std::vector<std::string> extensions_;
+    // The format of each entry of extensions_.
+    std::vector<Format> formats_;
+    std::string fileFilter_;
+    std::string readFilter_;
+    // The formats SaveImageFile writes: those of the first twelve extensions, and WebP when the
+    // options say so.
+    std::set<Format> writtenFormats_;
     // Extensions from here on are read only.
     std::size_t firstReadOnlyName_ = 0;
-    // The format of each entry of Extensions.
-    std::vector<Format> formats_;
 };

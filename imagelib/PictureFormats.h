@@ -35,7 +35,7 @@ struct WriteRequest {
 };
 
 struct PictureFormat {
-    // The format's number in the extension table (TImageUtils::FormatCodes).
+    // The format's number, one per row.
     int code;
     // In messages ("not a PNG file") and help lists.
     const char* name;

@@ -24,7 +24,8 @@ constexpr int SlideIntervalMs = 4000;
 
 Session::Session(SessionHost& host, std::unique_ptr<TImageUtils> utils, TStringList stencils)
     : host_(host), utils_(std::move(utils)),
-      sources_(std::make_unique<SourceFolder>(utils_->Extensions)), stencils_(std::move(stencils)),
+      sources_(std::make_unique<SourceFolder>(utils_->Extensions())),
+      stencils_(std::move(stencils)),
       // The writing thread has the session take a save's outcome on its own thread.
       saves_(*utils_, [this] { host_.Post([this] { TakeSaveOutcomes(); }); }) {}
 
@@ -276,7 +277,7 @@ void Session::Save() {
 }
 
 std::string Session::ProposedSaveExt() const {
-    const TImgOpts& options = utils_->Options;
+    const TImgOpts& options = utils_->Options();
     std::string optionsExt = ".";
     optionsExt.append(options.DefFormat, strnlen(options.DefFormat, sizeof options.DefFormat));
     std::string ext = ".jpg";

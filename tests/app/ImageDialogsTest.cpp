@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The open dialog's preview and the save dialog's options, driven without a person.
 
+#include "app/ImageOptionsSettings.h"
 #include "app/ImgDlgs.h"
 #include "imagelib/Imgdef.h"
 #include "imagelib/Imgutils.h"
@@ -35,7 +36,7 @@ protected:
             act(static_cast<Dialog&>(d));
             return std::nullopt;
         });
-        Dialog dialog(nullptr, &utils);
+        Dialog dialog(nullptr, &utils, settings);
         EXPECT_FALSE(dialog.Execute());
     }
 
@@ -49,7 +50,8 @@ protected:
 
     TempEnvironment env;
     RecordingMessages messages;
-    TImageUtils utils{"VELDRA"};
+    const ImageOptionsSettings settings{"VELDRA"};
+    TImageUtils utils{settings.Read()};
 };
 
 TEST_F(ImageDialogs, SaveDialogShowsTheDefaults) {
@@ -81,27 +83,29 @@ TEST_F(ImageDialogs, SaveDialogStoresChangedOptionsAlsoOnCancel) {
                           {" 75 ", 0, 75, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.quality);
-        utils.Options = DefaultImgOpts();
+        utils.SetOptions(DefaultImgOpts());
         RunAndCancel<TSaveImgDlg>([&](TSaveImgDlg& d) {
             d.jpgQuality->setText(QString::fromLatin1(c.quality));
             d.tiffComp->setCurrentIndex(c.tiffIndex);
             d.defFormat->setCurrentIndex(1); // jpeg
             d.defFmt->setChecked(true);
         });
-        EXPECT_EQ(utils.Options.JpegQuality, c.expectedQuality);
-        EXPECT_EQ(utils.Options.TiffCompression, c.expectedTiff);
-        EXPECT_STREQ(utils.Options.DefFormat, "jpeg");
-        EXPECT_EQ(utils.Options.UseDefFormat, 1);
+        EXPECT_EQ(utils.Options().JpegQuality, c.expectedQuality);
+        EXPECT_EQ(utils.Options().TiffCompression, c.expectedTiff);
+        EXPECT_STREQ(utils.Options().DefFormat, "jpeg");
+        EXPECT_EQ(utils.Options().UseDefFormat, 1);
         const std::string stored = StoredOptionsBytes();
         ASSERT_EQ(stored.size(), 36u);
-        EXPECT_EQ(std::memcmp(stored.data(), &utils.Options, 36), 0);
+        EXPECT_EQ(std::memcmp(stored.data(), &utils.Options(), 36), 0);
     }
 }
 
 TEST_F(ImageDialogs, AnUnofferedTiffCodeShowsNoneAndIsStoredAsNone) {
-    utils.Options.TiffCompression = 8;
+    TImgOpts unoffered = DefaultImgOpts();
+    unoffered.TiffCompression = 8;
+    utils.SetOptions(unoffered);
     RunAndCancel<TSaveImgDlg>([](TSaveImgDlg& d) { EXPECT_EQ(d.tiffComp->currentText(), "None"); });
-    EXPECT_EQ(utils.Options.TiffCompression, 1);
+    EXPECT_EQ(utils.Options().TiffCompression, 1);
 }
 
 TEST_F(ImageDialogs, OpenDialogPreviewsTheSelectedPicture) {
@@ -124,7 +128,7 @@ TEST_F(ImageDialogs, OpenDialogPreviewsTheSelectedPicture) {
         d.SelectionChanged(QString::fromStdString(png));
         EXPECT_TRUE(d.dimensionsLabel->text().isEmpty());
     });
-    EXPECT_EQ(utils.Options.ShowPreview, 0) << "the box's state is kept, also on cancel";
+    EXPECT_EQ(utils.Options().ShowPreview, 0) << "the box's state is kept, also on cancel";
     EXPECT_FALSE(StoredOptionsBytes().empty());
 }
 

@@ -230,7 +230,7 @@ TEST_F(WindowCommands, ClosingWaitsForTheSavesBeingWritten) {
         SCOPED_TRACE(name);
         TImageDef* saved = nullptr;
         int scale = 0;
-        TImageUtils utils("test");
+        TImageUtils utils;
         ASSERT_TRUE(utils.LoadImageFile(folder + "/" + name, saved, scale, 0, 0));
         std::unique_ptr<TImageDef> owner(saved);
         EXPECT_EQ(saved->Width, width);

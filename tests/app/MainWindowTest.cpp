@@ -3,18 +3,21 @@
 // boxes, a temporary settings file and a temporary program folder.
 
 #include "MainWindowFixture.h"
+#include "app/ImageOptionsSettings.h"
 #include "imagelib/PictureFit.h"
 #include "platform/Files.h"
 #include "strategies/StrategyTable.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -363,4 +366,35 @@ TEST_F(VeldraWindowTest, ADamagedSettingsFileGivesTheDefaults) {
     // Whatever could be read of it is judged like any stored value; nothing else is said.
     for (const std::string& text : messages.shown)
         EXPECT_EQ(text.find("Invalid data type for '"), 0u) << text;
+}
+
+// The window's library starts from the stored image options, and a dialog that changes one
+// stores it beside the others as they were read.
+TEST_F(VeldraWindowTest, ImageOptionsAreReadAtStartAndStoredByTheDialogs) {
+    TImgOpts stored = DefaultImgOpts();
+    stored.UseDefFormat = 1;
+    std::strcpy(stored.DefFormat, "png");
+    stored.JpegQuality = 40;
+    {
+        SettingsStore store;
+        ASSERT_TRUE(store.OpenKey("software/VELDRA", true));
+        store.WriteBinaryData("ImgOpts", &stored, sizeof stored);
+        store.WriteString("SaveDir", "/kept/folder");
+        store.WriteString("SavePrfx", "Kept");
+    }
+    auto w = ReadyWindow();
+    EXPECT_EQ(std::memcmp(&Utils(*w).Options(), &stored, sizeof stored), 0);
+
+    SetFileDialogAnswerer([](QFileDialog& d) -> std::optional<std::string> {
+        static_cast<TOpenImgDlg&>(d).previewCheck->setChecked(false);
+        return std::nullopt;
+    });
+    w->CarryOut(Runs(Command::OpenImage));
+    SetFileDialogAnswerer({});
+    stored.ShowPreview = 0;
+    const ImageLibraryOptions read = ImageOptionsSettings("VELDRA").Read();
+    EXPECT_EQ(std::memcmp(&read.imgOpts, &stored, sizeof stored), 0);
+    EXPECT_EQ(read.saveDir, "/kept/folder");
+    EXPECT_EQ(read.savePrfx, "Kept");
+    EXPECT_TRUE(messages.shown.empty());
 }

@@ -21,7 +21,7 @@ constexpr long MarginMiB = 64;
 TEST(HostileFiles, EachEndsAsItsRowSaysWithinTheMargin) {
     RecordingMessages messages;
     TempEnvironment env;
-    TImageUtils utils("VELDRA");
+    TImageUtils utils;
     // All made first (one is made with an encoder that takes memory of its own). The peak only
     // grows, so the files refused come first, then those that load, each allowed the largest
     // picture loaded so far beside the margin.

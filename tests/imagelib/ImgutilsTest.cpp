@@ -40,39 +40,41 @@ std::unique_ptr<TImageDef> Flat(int width, int height, Bgr colour) {
 
 TEST(ImageUtils, ExtensionTableAndFilter) {
     TempEnvironment env;
-    TImageUtils utils("VELDRA");
+    TImageUtils utils;
     // The twelve read and written, then the formats only read, then the further names of files
     // the readers read.
-    EXPECT_EQ(utils.Extensions,
+    EXPECT_EQ(utils.Extensions(),
               (std::vector<std::string>{".jpg",  ".jpeg", ".tif",  ".tiff", ".bmp",  ".png",
                                         ".ppm",  ".tga",  ".j2k",  ".jp2",  ".jpc",  ".ras",
                                         ".webp", ".heic", ".heif", ".avif", ".jfif", ".jpe",
                                         ".pgm",  ".pbm",  ".pnm",  ".pam"}));
-    EXPECT_EQ(utils.FormatCodes, (std::vector<int>{2, 2,  3,  3,  1,  4, 5, 6, 7, 7, 8,
-                                                   9, 10, 11, 11, 11, 2, 2, 5, 5, 5, 5}));
-    EXPECT_EQ(utils.FileFilter,
+    std::vector<int> codes;
+    for (const std::string& extension : utils.Extensions())
+        codes.push_back(utils.FormatOf("a" + extension)->code);
+    EXPECT_EQ(codes, (std::vector<int>{2, 2,  3,  3,  1,  4, 5, 6, 7, 7, 8,
+                                       9, 10, 11, 11, 11, 2, 2, 5, 5, 5, 5}));
+    EXPECT_EQ(utils.FileFilter(),
               "Image Files (.jpg,.jpeg,.tif,.tiff,.bmp,.png,.ppm,.tga,.j2k,.jp2,.jpc,.ras)|*.jpg;"
               "*.jpeg;*.tif;*.tiff;*.bmp;*.png;*.ppm;*.tga;*.j2k;*.jp2;*.jpc;*.ras");
-    EXPECT_EQ(utils.ReadFilter,
+    EXPECT_EQ(utils.ReadFilter(),
               "All Pictures (.jpg,.jpeg,.tif,.tiff,.bmp,.png,.ppm,.tga,.j2k,.jp2,.jpc,.ras,.webp,"
               ".heic,.heif,.avif,.jfif,.jpe,.pgm,.pbm,.pnm,.pam)|*.jpg;*.jpeg;*.tif;*.tiff;*.bmp;"
               "*.png;*.ppm;*.tga;*.j2k;*.jp2;*.jpc;*.ras;*.webp;*.heic;*.heif;*.avif;*.jfif;*.jpe;"
               "*.pgm;*.pbm;*.pnm;*.pam");
-    for (std::size_t i = 0; i < utils.Extensions.size(); ++i)
-        EXPECT_EQ(utils.CanWrite("a" + utils.Extensions[i]), i < 12) << utils.Extensions[i];
+    const std::vector<std::string>& extensions = utils.Extensions();
+    for (std::size_t i = 0; i < extensions.size(); ++i)
+        EXPECT_EQ(utils.CanWrite("a" + extensions[i]), i < 12) << extensions[i];
     // A host that writes WebP writes it under its own name only: a grey map's name never
     // carries a pixmap, whatever the pixmap writer is.
-    utils.WrittenFormats.insert(PictureFormatNamed("WebP"));
-    EXPECT_TRUE(utils.CanWrite("a.webp"));
-    EXPECT_FALSE(utils.CanWrite("a.PGM"));
-    EXPECT_FALSE(utils.CanWrite("a.jfif"));
-    EXPECT_EQ(utils.AppName, "VELDRA");
-    EXPECT_EQ(TImageUtils("").AppName, "Morvane\\Quillet");
+    const TImageUtils webpWriter({.writeWebp = true});
+    EXPECT_TRUE(webpWriter.CanWrite("a.webp"));
+    EXPECT_FALSE(webpWriter.CanWrite("a.PGM"));
+    EXPECT_FALSE(webpWriter.CanWrite("a.jfif"));
 }
 
 TEST(ImageUtils, FormatFollowsTheLastExtensionOfTheFileName) {
     TempEnvironment env;
-    TImageUtils utils("VELDRA");
+    TImageUtils utils;
     const std::pair<const char*, TImageUtils::Format> cases[] = {
         {"/p/a.JPG", PictureFormatNamed("JPEG")},
         {"/p/a.Jpeg", PictureFormatNamed("JPEG")},
@@ -87,137 +89,12 @@ TEST(ImageUtils, FormatFollowsTheLastExtensionOfTheFileName) {
         EXPECT_EQ(utils.FormatOf(name), code) << name;
 }
 
-TEST(ImageUtils, NoStoredValuesGiveTheDefaults) {
-    TempEnvironment env;
-    RecordingMessages messages;
-    TImageUtils utils("VELDRA");
-    const TImgOpts& o = utils.Options;
-    EXPECT_EQ(o.UseDefFormat, 0);
-    EXPECT_STREQ(o.DefFormat, "jpg");
-    EXPECT_EQ(o.JpegQuality, 92);
-    EXPECT_EQ(o.J2kLossless, 1);
-    EXPECT_EQ(o.TiffCompression, 1);
-    EXPECT_EQ(o.Reserved20, 1);
-    EXPECT_EQ(o.Reserved21[0] | o.Reserved21[1] | o.Reserved21[2], 0);
-    EXPECT_STREQ(o.Reserved24, "jpg");
-    EXPECT_EQ(o.ShowPreview, 1);
-    const TImgOpts defaults = DefaultImgOpts();
-    EXPECT_EQ(std::memcmp(&o, &defaults, sizeof o), 0);
-    EXPECT_EQ(utils.SavePrfx, "Vyl");
-    EXPECT_EQ(utils.SaveDir, env.Folder().Path() + "/program");
-    EXPECT_TRUE(messages.shown.empty());
-
-    std::filesystem::create_directory(env.ProgramDir() + "Images");
-    EXPECT_EQ(TImageUtils("VELDRA").SaveDir, env.ProgramDir() + "Images");
-}
-
-TEST(ImageUtils, SavedOptionsAreReadBackByTheNextFront) {
-    TempEnvironment env;
-    RecordingMessages messages;
-    {
-        TImageUtils utils("VELDRA");
-        utils.Options.UseDefFormat = 1;
-        std::strcpy(utils.Options.DefFormat, "tiff");
-        utils.Options.JpegQuality = 40;
-        utils.Options.TiffCompression = 32946;
-        utils.SaveDir = "/somewhere/else";
-        utils.SavePrfx = "Pre";
-        utils.SaveOptions();
-    }
-    TImageUtils utils("VELDRA");
-    EXPECT_EQ(utils.Options.UseDefFormat, 1);
-    EXPECT_STREQ(utils.Options.DefFormat, "tiff");
-    EXPECT_EQ(utils.Options.JpegQuality, 40);
-    EXPECT_EQ(utils.Options.TiffCompression, 32946);
-    EXPECT_EQ(utils.SaveDir, "/somewhere/else");
-    EXPECT_EQ(utils.SavePrfx, "Pre");
-    EXPECT_TRUE(messages.shown.empty());
-
-    SettingsStore store;
-    ASSERT_TRUE(store.OpenKey(Key, false));
-    EXPECT_EQ(store.GetDataType("ImgOpts"), SettingsStore::DataType::Binary);
-    EXPECT_EQ(store.GetDataSize("ImgOpts"), 36);
-}
-
-TEST(ImageUtils, EmptyAppNameUsesTheNestedFallbackKey) {
-    TempEnvironment env;
-    TImageUtils utils("");
-    utils.SavePrfx = "Nested";
-    utils.SaveOptions();
-    SettingsStore store;
-    ASSERT_TRUE(store.OpenKey("software/Morvane/Quillet", false));
-    EXPECT_EQ(store.ReadString("SavePrfx"), "Nested");
-}
-
-// What LoadOptions makes of a stored "ImgOpts" that is not a 36-byte binary value.
-TEST(ImageUtils, UnusableStoredOptionsFallBackToTheDefaults) {
-    struct Case {
-        const char* what;
-        std::function<void(SettingsStore&)> store;
-        const char* message; // "" for none
-    };
-    const std::uint8_t bytes[40] = {1, 'p', 'n', 'g', 0, 0, 0, 0, 10};
-    const Case cases[] = {
-        {"20 bytes", [&](SettingsStore& s) { s.WriteBinaryData("ImgOpts", bytes, 20); }, ""},
-        {"40 bytes", [&](SettingsStore& s) { s.WriteBinaryData("ImgOpts", bytes, 40); },
-         "Invalid data type for 'ImgOpts'"},
-        {"a string", [](SettingsStore& s) { s.WriteString("ImgOpts", "png"); },
-         "Invalid data type for 'ImgOpts'"},
-        {"an integer", [](SettingsStore& s) { s.WriteInteger("ImgOpts", 7); },
-         "Invalid data type for 'ImgOpts'"},
-    };
-    for (const Case& c : cases) {
-        TempEnvironment env;
-        {
-            SettingsStore store;
-            ASSERT_TRUE(store.OpenKey(Key, true));
-            c.store(store);
-            store.WriteString("SavePrfx", "Stored");
-        }
-        RecordingMessages messages;
-        TImageUtils utils("VELDRA");
-        const TImgOpts defaults = DefaultImgOpts();
-        EXPECT_EQ(std::memcmp(&utils.Options, &defaults, sizeof defaults), 0) << c.what;
-        if (*c.message) {
-            EXPECT_EQ(messages.shown, std::vector<std::string>{c.message}) << c.what;
-            // The error ends the reading: later values keep their defaults.
-            EXPECT_EQ(utils.SavePrfx, "Vyl") << c.what;
-        } else {
-            EXPECT_TRUE(messages.shown.empty()) << c.what;
-            EXPECT_EQ(utils.SavePrfx, "Stored") << c.what;
-        }
-    }
-}
-
-TEST(ImageUtils, StoredDefFormatIsAlwaysTerminated) {
-    TempEnvironment env;
-    TImgOpts stored = DefaultImgOpts();
-    std::memcpy(stored.DefFormat, "abcdefg", 7);
-    {
-        SettingsStore store;
-        ASSERT_TRUE(store.OpenKey(Key, true));
-        store.WriteBinaryData("ImgOpts", &stored, sizeof stored);
-    }
-    TImageUtils utils("VELDRA");
-    EXPECT_STREQ(utils.Options.DefFormat, "abcdef");
-}
-
-TEST(ImageUtils, AKeyThatCannotBeOpenedIsSilent) {
-    TempEnvironment env;
-    std::ofstream(env.Folder().File("config")) << "a file where the settings folder should be";
-    RecordingMessages messages;
-    TImageUtils utils("VELDRA");
-    EXPECT_EQ(utils.Options.JpegQuality, 92);
-    utils.SaveOptions();
-    EXPECT_TRUE(messages.shown.empty());
-}
-
 // ---- loading and saving through the front ----
 
 TEST(ImageUtils, LoadDispatchesByExtension) {
     TempEnvironment env;
     RecordingMessages messages;
-    TImageUtils utils("VELDRA");
+    TImageUtils utils;
     const auto source = Gradient(24, 16);
     ASSERT_TRUE(WriteJpegFile(env.Folder().File("a.JPG"), source.get(), 92));
     ASSERT_TRUE(WriteJpegFile(env.Folder().File("b.Jpeg"), source.get(), 92));
@@ -261,7 +138,7 @@ TEST(ImageUtils, LoadDispatchesByExtension) {
 
 TEST(ImageUtils, MissingFileGivesNoPicture) {
     TempEnvironment env;
-    TImageUtils utils("VELDRA");
+    TImageUtils utils;
     TImageDef* image = new TImageDef;
     int scaleDenom = 5;
     EXPECT_FALSE(utils.LoadImageFile(env.Folder().File("missing.jpg"), image, scaleDenom, 0, 0));
@@ -294,12 +171,11 @@ void WriteFloatTiff(const std::string& fileName) {
 TEST(ImageUtils, AFailedSaveLeavesItsReason) {
     TempEnvironment env;
     RecordingMessages messages;
-    TImageUtils utils("VELDRA");
-    utils.WrittenFormats.insert(PictureFormatNamed("WebP"));
+    TImageUtils utils({.writeWebp = true});
     const TempFolder& folder = env.Folder();
     const auto source = Gradient(8, 6);
     int formats = 0;
-    for (const std::string& extension : utils.Extensions) {
+    for (const std::string& extension : utils.Extensions()) {
         if (!utils.CanWrite(extension)) continue;
         const std::string full = folder.File("full" + extension);
         std::filesystem::create_symlink("/dev/full", full);
@@ -324,7 +200,7 @@ TEST(ImageUtils, AFailedSaveLeavesItsReason) {
 TEST(ImageUtils, AFailedLoadSaysWhy) {
     TempEnvironment env;
     RecordingMessages messages;
-    TImageUtils utils("VELDRA");
+    TImageUtils utils;
     const TempFolder& folder = env.Folder();
     const auto source = Gradient(8, 6);
     ASSERT_TRUE(WriteJpegFile(folder.File("jpeg.png"), source.get(), 90));
@@ -375,8 +251,7 @@ TEST(ImageUtils, AFailedLoadSaysWhy) {
 // first bytes show no format falls back on its extension.
 TEST(ImageUtils, ReadingByContentOpensWhatTheFileHolds) {
     TempEnvironment env;
-    TImageUtils utils("VELDRA");
-    utils.ReadByContent = true;
+    TImageUtils utils({.readByContent = true});
     const TempFolder& folder = env.Folder();
     const auto source = Gradient(8, 6);
     ASSERT_TRUE(WriteJpegFile(folder.File("jpeg.png"), source.get(), 95));
@@ -410,7 +285,7 @@ TEST(ImageUtils, ReadingByContentOpensWhatTheFileHolds) {
 // and one refused, say nothing.
 TEST(ImageUtils, APictureReadInPartSaysWhatWasWrong) {
     TempEnvironment env;
-    TImageUtils utils("VELDRA");
+    TImageUtils utils;
     const TempFolder& folder = env.Folder();
     // Large enough that half the file lies past the headers, in the coded pixels.
     const auto source = Gradient(200, 150);
@@ -443,7 +318,7 @@ TEST(ImageUtils, APictureReadInPartSaysWhatWasWrong) {
 
 TEST(ImageUtils, SaveDispatchesByExtensionWithTheCurrentOptions) {
     TempEnvironment env;
-    TImageUtils utils("VELDRA");
+    TImageUtils utils;
     const auto source = Gradient(40, 30);
     const std::string bmp = env.Folder().File("out.BMP"), tga = env.Folder().File("out.tga");
     ASSERT_TRUE(utils.SaveImageFile(bmp, source.get()));
@@ -451,9 +326,12 @@ TEST(ImageUtils, SaveDispatchesByExtensionWithTheCurrentOptions) {
     EXPECT_EQ(std::filesystem::file_size(bmp), 54u + 120 * 30);
     EXPECT_EQ(std::filesystem::file_size(tga), 18u + 120 * 30);
 
-    utils.Options.JpegQuality = 100;
+    TImgOpts options = DefaultImgOpts();
+    options.JpegQuality = 100;
+    utils.SetOptions(options);
     ASSERT_TRUE(utils.SaveImageFile(env.Folder().File("fine.jpg"), source.get()));
-    utils.Options.JpegQuality = 5;
+    options.JpegQuality = 5;
+    utils.SetOptions(options);
     ASSERT_TRUE(utils.SaveImageFile(env.Folder().File("coarse.jpeg"), source.get()));
     EXPECT_GT(std::filesystem::file_size(env.Folder().File("fine.jpg")),
               std::filesystem::file_size(env.Folder().File("coarse.jpeg")));
@@ -466,7 +344,7 @@ TEST(ImageUtils, SaveDispatchesByExtensionWithTheCurrentOptions) {
 
 TEST(ImageUtils, ALinkIsWrittenInTheFormatOfItsOwnName) {
     TempEnvironment env;
-    TImageUtils utils("VELDRA");
+    TImageUtils utils;
     const auto source = Gradient(40, 30);
     const std::string stored = env.Folder().File("stored.data"), link = env.Folder().File("l.bmp");
     std::ofstream(stored) << "old";
@@ -688,7 +566,7 @@ TEST(ImageUtils, LoadPlacedMatchesLoadingThenPlacing) {
         {"missing file", folder.File("missing.jpg")},
         {"named pipe nobody writes", fifo},
     };
-    TImageUtils utils("VELDRA", TImageUtils::Settings::Ignore);
+    TImageUtils utils;
     for (const bool shared : {true, false}) {
         SetRowSplitting(shared);
         for (const Case& c : cases) {

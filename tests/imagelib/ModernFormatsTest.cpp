@@ -223,14 +223,13 @@ TEST_F(ModernFormats, StreamsLargerThanTheirItemAreRefusedBeforeDecoding) {
 // smaller and close; libwebp's own dwebp tool reads what is written.
 TEST_F(ModernFormats, WebpIsWrittenLosslessOrLossy) {
     TempEnvironment env;
-    TImageUtils utils("VELDRA", TImageUtils::Settings::Ignore);
     const auto noise = NoisePicture(40, 30);
-    EXPECT_FALSE(utils.SaveImageFile(File("refused.webp"), noise.get()));
-    utils.WrittenFormats.insert(PictureFormatNamed("WebP"));
-    ASSERT_TRUE(utils.SaveImageFile(File("lossless.WEBP"), noise.get()));
-    utils.WebpLossless = false;
-    utils.Options.JpegQuality = 40;
-    ASSERT_TRUE(utils.SaveImageFile(File("lossy.webp"), picture.get()));
+    EXPECT_FALSE(TImageUtils().SaveImageFile(File("refused.webp"), noise.get()));
+    ASSERT_TRUE(TImageUtils({.writeWebp = true}).SaveImageFile(File("lossless.WEBP"), noise.get()));
+    TImgOpts lossy = DefaultImgOpts();
+    lossy.JpegQuality = 40;
+    ASSERT_TRUE(TImageUtils({.imgOpts = lossy, .writeWebp = true, .webpLossless = false})
+                    .SaveImageFile(File("lossy.webp"), picture.get()));
     ASSERT_TRUE(WriteWebpFile(File("gradient.webp"), picture.get(), {true, 75}));
 
     TImageDef loaded;
@@ -325,7 +324,7 @@ TEST_F(ModernFormats, LosslessAnimationsShowEveryFrameExactly) {
 // folder, but never writes them.
 TEST_F(ModernFormats, OpenedAndListedButNeverWritten) {
     TempEnvironment env;
-    TImageUtils utils("VELDRA");
+    TImageUtils utils;
     ASSERT_TRUE(WritePngFile(File("source.png"), picture.get()));
     ASSERT_EQ(RunCommand("cwebp -lossless " + File("source.png") + " -o " + File("a.webp")), 0);
     ASSERT_TRUE(WriteHeif(File("b.HEIC"), *picture, heif_compression_HEVC));
@@ -342,7 +341,7 @@ TEST_F(ModernFormats, OpenedAndListedButNeverWritten) {
         EXPECT_FALSE(std::filesystem::exists(File(std::string("saved-") + name)));
         delete loaded;
     }
-    const std::vector<std::string> listed = ListPictureFolder(folder.Path(), utils.Extensions);
+    const std::vector<std::string> listed = ListPictureFolder(folder.Path(), utils.Extensions());
     for (const char* name : {"a.webp", "b.HEIC", "c.avif", "d.heif", "source.png"})
         EXPECT_NE(std::find(listed.begin(), listed.end(), File(name)), listed.end()) << name;
 }

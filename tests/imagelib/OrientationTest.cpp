@@ -163,7 +163,7 @@ TEST_F(Orientation, TurnedJpegsArePlacedAsLoaded) {
     const auto stored = MakePicture(701, 433, [](int x, int y) {
         return Bgr{std::uint8_t(x / 3), std::uint8_t(y / 2), std::uint8_t((x + y) / 5)};
     });
-    TImageUtils utils("VELDRA", TImageUtils::Settings::Ignore);
+    TImageUtils utils;
     for (const int orientation : {3, 6, 8}) {
         SCOPED_TRACE(orientation);
         const std::string path = File("turned.jpg");
@@ -220,7 +220,7 @@ TEST_F(Orientation, UnusableExifBlocksLoadAsStored) {
 // What is saved is the upright picture, without a turn to apply again.
 TEST_F(Orientation, SavedPicturesAreUprightWithoutATurn) {
     TempEnvironment env;
-    TImageUtils utils("VELDRA");
+    TImageUtils utils;
     const auto upright = UprightPicture();
     const std::string turned = TurnedJpeg(Turns[5], "turned.jpg");
     TImageDef* loaded = nullptr;
@@ -247,7 +247,7 @@ TEST_F(Orientation, SavedPicturesAreUprightWithoutATurn) {
 // A preview is reduced for the box of the upright picture and comes out upright.
 TEST_F(Orientation, PreviewOfATurnedPhotoIsUpright) {
     TempEnvironment env;
-    TImageUtils utils("VELDRA");
+    TImageUtils utils;
     const std::string path = File("photo.jpg");
     ASSERT_TRUE(WriteJpegFile(path, GradientPicture(800, 600).get(), 90));
     WriteBytes(path, WithApp1(ReadBytes(path), ExifBlock(6, false)));

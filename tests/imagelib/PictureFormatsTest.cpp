@@ -26,7 +26,8 @@ class PictureFormatTable : public CodecTest {};
 // none, for a format known by its name alone).
 TEST_F(PictureFormatTable, EveryRowIsOneFormatThatReadsWhatItWrites) {
     const auto picture = GradientPicture(24, 16);
-    TImageUtils utils("VELDRA", TImageUtils::Settings::Ignore);
+    // A front that writes WebP too, the one format written only on request.
+    const TImageUtils utils({.writeWebp = true});
     std::set<std::string> names, extensions;
     std::set<int> codes;
     for (const PictureFormat& row : PictureFormats()) {
@@ -57,7 +58,6 @@ TEST_F(PictureFormatTable, EveryRowIsOneFormatThatReadsWhatItWrites) {
         EXPECT_EQ(loaded.Width, picture->Width);
         EXPECT_EQ(loaded.Height, picture->Height);
         // Whoever writes it, the front sends the save to this row too.
-        utils.WrittenFormats.insert(&row);
         EXPECT_TRUE(utils.CanWrite(path));
     }
     EXPECT_EQ(PictureFormatNamed("GIF"), nullptr);
@@ -121,8 +121,7 @@ TEST_F(PictureFormatTable, ALoadOpensItsFileOnce) {
         SCOPED_TRACE(c.what);
         const std::string path = File(c.name);
         WriteBytes(path, c.content);
-        TImageUtils utils("VELDRA", TImageUtils::Settings::Ignore);
-        utils.ReadByContent = c.byContent;
+        TImageUtils utils({.readByContent = c.byContent});
         OpenCounter counter(path);
         TImageDef* image = nullptr;
         bool loaded = false;

@@ -54,7 +54,7 @@ std::set<std::string> FolderEntries(const std::string& folder) {
 TEST(Regressions, ABitmapShorterThanItsHeaderIsRefused) {
     RecordingMessages messages;
     TempEnvironment env;
-    TImageUtils utils("VELDRA");
+    TImageUtils utils;
     for (const char* name :
          {"oom-header-shorter-than-itself-1.bmp", "oom-header-shorter-than-itself-2.bmp"}) {
         const std::string copy = env.Folder().File("input.bmp");
@@ -73,7 +73,7 @@ TEST(Regressions, ABitmapShorterThanItsHeaderIsRefused) {
 TEST(Regressions, AHeicStreamFarLargerThanItsItemIsRefusedBeforeDecoding) {
     RecordingMessages messages;
     TempEnvironment env;
-    TImageUtils utils("VELDRA");
+    TImageUtils utils;
     const std::string copy = env.Folder().File("input.heic");
     fs::copy_file(std::string(VELDRA_REGRESSION_DIR) +
                       "/heif/slow-stream-of-4104x32256-in-an-item-of-12x16.heic",
@@ -91,7 +91,7 @@ TEST(Regressions, AHeicStreamFarLargerThanItsItemIsRefusedBeforeDecoding) {
 TEST(Regressions, FuzzFindingsLoadCleanly) {
     RecordingMessages messages;
     TempEnvironment env;
-    TImageUtils utils("VELDRA");
+    TImageUtils utils;
     const std::map<std::string, std::string> extensionOf = {
         {"jpeg", ".jpg"},       {"png", ".png"},    {"tiff", ".tif"},      {"bmp", ".bmp"},
         {"tga", ".tga"},        {"pnm", ".ppm"},    {"sunraster", ".ras"}, {"jp2", ".jp2"},
@@ -229,7 +229,7 @@ Bytes HugeCodeStream(const std::string& scratch, std::uint32_t width, std::uint3
 TEST(SizeLimits, EveryReaderRefusesHugeHeadersBeforeAllocating) {
     RecordingMessages messages;
     TempEnvironment env;
-    TImageUtils utils("VELDRA");
+    TImageUtils utils;
     const std::string scratch = env.Folder().File("scratch");
     const struct {
         const char* name;
@@ -303,7 +303,7 @@ class FailingSaves : public ::testing::Test {
 protected:
     RecordingMessages messages;
     TempEnvironment env;
-    TImageUtils utils{"VELDRA"};
+    TImageUtils utils;
     std::unique_ptr<TImageDef> picture = Noise(64, 48);
 };
 
@@ -325,6 +325,7 @@ TEST_F(FailingSaves, FullDiskLeavesTheOldFileAndNoTemporary) {
 }
 
 TEST_F(FailingSaves, FullDeviceFailsEveryWriter) {
+    const std::size_t entriesBefore = FolderEntries(env.Folder().Path()).size();
     for (const char* extension : WrittenExtensions) {
         SCOPED_TRACE(extension);
         const std::string link = env.Folder().File(std::string("full") + extension);
@@ -332,7 +333,9 @@ TEST_F(FailingSaves, FullDeviceFailsEveryWriter) {
         EXPECT_FALSE(utils.SaveImageFile(link, picture.get()));
         EXPECT_TRUE(fs::is_symlink(link)) << "the device is written through, not replaced";
     }
-    EXPECT_EQ(FolderEntries(env.Folder().Path()).size(), std::size(WrittenExtensions) + 2);
+    // The links and nothing else: no temporary is left behind.
+    EXPECT_EQ(FolderEntries(env.Folder().Path()).size(),
+              entriesBefore + std::size(WrittenExtensions));
 }
 
 TEST_F(FailingSaves, FolderThatCannotTakeFilesFails) {
@@ -478,47 +481,6 @@ TEST_F(FailingSaves, ReplacedFilesKeepTheirOwnerAndGroup) {
     EXPECT_EQ(saved.st_uid, 65534u);
     EXPECT_EQ(saved.st_gid, 65534u);
     EXPECT_EQ(saved.st_mode & 07777, unsigned(S_IRUSR | S_IWUSR | S_ISGID));
-}
-
-// ---- damaged settings ----
-
-TEST(DamagedSettings, GarbageOrAnUnwritableFolderNeverStopTheLibrary) {
-    Bytes garbage(4096);
-    std::uint32_t state = 7;
-    for (std::uint8_t& byte : garbage)
-        byte = std::uint8_t((state = state * 1103515245 + 12345) >> 16);
-    garbage[100] = '[', garbage[200] = '=', garbage[300] = '\n';
-
-    RecordingMessages messages;
-    TempEnvironment env;
-    auto picture = Noise(20, 10);
-    const struct {
-        const char* name;
-        std::function<void()> damage;
-    } cases[] = {
-        {"binary garbage", [&] { ASSERT_TRUE(WriteFileBytes(env.SettingsFile(), garbage)); }},
-        {"settings folder is a file",
-         [&] {
-             fs::remove_all(env.Folder().File("config"));
-             ASSERT_TRUE(WriteFileBytes(env.Folder().File("config"), Text("x")));
-         }},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        fs::remove_all(env.Folder().File("config"));
-        fs::create_directories(env.Folder().File("config"));
-        c.damage();
-        TImageUtils utils("VELDRA");
-        EXPECT_EQ(utils.Options.JpegQuality, DefaultImgOpts().JpegQuality);
-        utils.Options.JpegQuality = 40;
-        utils.SaveOptions();
-        const std::string file = env.Folder().File(std::string("out-") + c.name + ".jpg");
-        EXPECT_TRUE(utils.SaveImageFile(file, picture.get()));
-        TImageDef* loaded = nullptr;
-        int scaleDenom = 0;
-        EXPECT_TRUE(utils.LoadImageFile(file, loaded, scaleDenom, 0, 0));
-        delete loaded;
-    }
 }
 
 } // namespace

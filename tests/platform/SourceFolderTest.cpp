@@ -30,7 +30,7 @@ protected:
     }
 
     TempEnvironment env;
-    TImageUtils utils{"VELDRA"};
+    TImageUtils utils;
 };
 
 } // namespace
@@ -39,7 +39,7 @@ TEST_F(SourceFolderTest, FollowingAFolderListsItsPicturesSortedWhateverTheirCase
     const std::string dir =
         MakeFolder("pics", {"b.png", "A.JPG", "c.gif", "d.Jpeg", ".hidden.bmp", "noext"});
     fs::create_directories(dir + "/sub.jpg");
-    SourceFolder sources(utils.Extensions);
+    SourceFolder sources(utils.Extensions());
     EXPECT_TRUE(sources.Folder().empty());
     EXPECT_TRUE(sources.Pictures().empty());
     sources.Follow(dir + "/");
@@ -48,7 +48,7 @@ TEST_F(SourceFolderTest, FollowingAFolderListsItsPicturesSortedWhateverTheirCase
                                          dir + "/d.Jpeg", dir + "/sub.jpg"}));
 
     fs::remove_all(dir);
-    SourceFolder gone(utils.Extensions);
+    SourceFolder gone(utils.Extensions());
     gone.Follow(dir);
     EXPECT_EQ(gone.Folder(), dir);
     EXPECT_TRUE(gone.Pictures().empty());
@@ -59,7 +59,7 @@ TEST_F(SourceFolderTest, NamesDifferingOnlyInCaseAreEachListedInAStableOrder) {
         MakeFolder("pics", {"photo.jpg", "PHOTO.JPG", "Photo.jpg", "apple.png"});
     const Paths expected{dir + "/apple.png", dir + "/PHOTO.JPG", dir + "/Photo.jpg",
                          dir + "/photo.jpg"};
-    SourceFolder sources(utils.Extensions);
+    SourceFolder sources(utils.Extensions());
     sources.Follow(dir);
     EXPECT_EQ(sources.Pictures(), expected);
 
@@ -74,7 +74,7 @@ TEST_F(SourceFolderTest, NamesDifferingOnlyInCaseAreEachListedInAStableOrder) {
 TEST_F(SourceFolderTest, FollowingTheFolderFollowedAlreadyReadsNothingAgain) {
     const std::string dir = MakeFolder("pics", {"a.png"});
     const std::string other = MakeFolder("other", {"z.png"});
-    SourceFolder sources(utils.Extensions);
+    SourceFolder sources(utils.Extensions());
     sources.Follow(dir);
     std::ofstream(dir + "/b.png") << "x";
     sources.Follow(dir);
@@ -88,7 +88,7 @@ TEST_F(SourceFolderTest, FollowingTheFolderFollowedAlreadyReadsNothingAgain) {
 TEST_F(SourceFolderTest, ASavedPictureJoinsTheListOrMakesItsFolderTheFollowedOne) {
     const std::string dir = MakeFolder("pics", {"b.png"});
     const std::string saves = MakeFolder("saves", {"old.png", "notes.txt"});
-    SourceFolder sources(utils.Extensions);
+    SourceFolder sources(utils.Extensions());
     sources.Follow(dir);
 
     // Saved into the followed folder: its sorted place, once, without reading the folder.

@@ -58,7 +58,7 @@ class SessionTest : public ::testing::Test {
 protected:
     void SetUp() override {
         clock.ticks = 5000;
-        auto utils = std::make_unique<TImageUtils>("VELDRA", TImageUtils::Settings::Ignore);
+        auto utils = std::make_unique<TImageUtils>();
         picture = env.Folder().File("picture.bmp");
         auto stripes = MakePicture(50, 30, [](int x, int y) {
             return Bgr{std::uint8_t(x * 5), std::uint8_t(y * 7), std::uint8_t((x + y) * 3)};
@@ -189,9 +189,7 @@ TEST_F(SessionTest, StencilStrategiesWithoutAReadableStencilSaySoOnceAndLeaveThe
         SCOPED_TRACE(c.what);
         messages.Clear();
         session.reset();
-        session = std::make_unique<Session>(
-            host, std::make_unique<TImageUtils>("VELDRA", TImageUtils::Settings::Ignore),
-            c.stencils);
+        session = std::make_unique<Session>(host, std::make_unique<TImageUtils>(), c.stencils);
         host.session = session.get();
         session->Open(picture, false);
         session->RunStrategy(5);
