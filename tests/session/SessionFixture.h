@@ -104,9 +104,7 @@ protected:
 
     void NewSession() {
         session.reset();
-        session = std::make_unique<Session>(
-            host, std::make_unique<TImageUtils>("VELDRA", TImageUtils::Settings::Ignore),
-            TStringList{});
+        session = std::make_unique<Session>(host, std::make_unique<TImageUtils>(), TStringList{});
         host.session = session.get();
         host.Paint(); // a window shows its black screen before any command
     }
