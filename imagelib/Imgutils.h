@@ -7,13 +7,15 @@
 // and save to the format the extension (or the content) selects, and paints pictures into
 // rectangles at natural size, fitted or stretched.
 //
-// Contract: loads and saves return false and never throw; a codec that finds a problem shows
-// its message itself. Options, SaveDir and SavePrfx are read by the constructor and written
-// only by SaveOptions.
+// Contract: a failed load gives no picture, a failed save false, and neither throws; a codec
+// that finds a problem shows its message itself. Options, SaveDir and SavePrfx are read by the
+// constructor and written only by SaveOptions.
 
 #include "imagelib/ByteSource.h"
 #include "imagelib/ImgOpts.h"
 #include "imagelib/Imgdef.h"
+#include "imagelib/LoadResult.h"
+#include "imagelib/PictureCodec.h"
 #include "imagelib/PictureFormats.h"
 #include "imagelib/PictureLimits.h"
 #include "platform/Canvas.h"
@@ -25,8 +27,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-class DecodedRows;
 
 class TImageUtils {
 public:
@@ -50,32 +50,27 @@ public:
     // Writes the three values back; errors are shown, an unopenable key does nothing.
     void SaveOptions();
 
-    // Loads a picture file into a new picture, releasing what image held. maxWidth and
-    // maxHeight are a preview box (0, 0 for a full-size load) that only JPEG uses, reporting
-    // its reduction in scaleDenom (otherwise 0). A missing file leaves image null; an unknown
-    // extension or a failed read leaves the new picture, 1 x 1 or as far as the reader got.
-    // After a failure LoadFailure says why.
-    // With rows, a reader that can tells how far it has got (see DecodedRows); the caller
-    // finishes rows.
-    bool LoadImageFile(const std::string& fileName, TImageDef*& image, int& scaleDenom,
-                       int maxWidth, int maxHeight, DecodedRows* rows = nullptr);
+    // Loads a picture file. request.maxWidth and maxHeight are a preview box that only JPEG
+    // uses, giving its reduction in the result's scaleDenom. With request.rows, a reader that
+    // can tells how far it has got (see DecodedRows); the caller finishes rows.
+    LoadResult LoadImageFile(const std::string& fileName, const ReadRequest& request = {}) const;
     // The same for bytes already read (a file's, or a buffer's) that come under fileName, whose
     // extension names their format. The file is not looked at again.
-    bool LoadImage(const ByteSource& source, const std::string& fileName, TImageDef*& image,
-                   int& scaleDenom, int maxWidth, int maxHeight, DecodedRows* rows = nullptr);
+    LoadResult LoadImage(const ByteSource& source, const std::string& fileName,
+                         const ReadRequest& request = {}) const;
     // Loads a picture at full size as LoadImageFile does and places it on screen, which already
     // has the client area's size, as DrawPlacedPicture does; rect receives where it lies. A JPEG
     // or PNG is placed on a second core while it decodes, band by band, so that the placing
     // costs little beyond the decoding; other files once loaded. After a failure screen holds
     // nothing of use.
-    bool LoadPlacedImageFile(const std::string& fileName, TImageDef*& image, TImageDef& screen,
-                             TRect& rect);
+    LoadResult LoadPlacedImageFile(const std::string& fileName, TImageDef& screen,
+                                   TRect& rect) const;
     // Writes the picture in the format of the extension with the current Options, through
     // WriteSafely: the target is the whole new picture or left as it was (read-only file or
     // folder, full disk, codec error, the process killed), and nothing else is left behind.
-    // After a failure, TakeWriteFailure (imagelib/WriteFailure.h) on the saving thread gives
-    // the system's reason where it gave one.
-    bool SaveImageFile(const std::string& fileName, TImageDef* image);
+    // False without a picture with pixels. After a failure, TakeWriteFailure
+    // (imagelib/WriteFailure.h) on the saving thread gives the system's reason where it gave one.
+    bool SaveImageFile(const std::string& fileName, const TImageDef* image) const;
     // The same save made ready to run later, on any thread: it holds the picture and the
     // options as they are now. Empty when the name is not of a written format or the picture
     // has no pixels.
@@ -112,14 +107,6 @@ public:
     // WebP, written lossless when WebpLossless is set, otherwise at Options.JpegQuality.
     std::set<Format> WrittenFormats;
     bool WebpLossless = true;
-    // Why the last load failed, in a few words: "no such file", "not a PNG file: it holds JPEG
-    // data", a reader's own reason such as "unsupported: 16-bit float TIFF"; empty after a
-    // successful load.
-    std::string LoadFailure;
-    // What was wrong with the picture the last load read only in part and completed itself, in
-    // the reader's words ("Premature end of JPEG file"); empty after a whole picture or a
-    // failure. The window goes by the load's result alone.
-    std::string LoadWarning;
     // Which reader a load takes: the one the extension names (the window's way), or with
     // ReadByContent the one the file's first bytes show, the extension's only when they show
     // none (Targa files have no signature).
@@ -130,9 +117,16 @@ private:
     // when unknown.
     std::size_t ExtensionIndex(const std::string& fileName) const;
     std::string SettingsKey() const;
+    // The format the file name's extension names as its own when SaveImageFile writes it;
+    // NoFormat otherwise.
+    Format WrittenFormatOf(const std::string& fileName) const;
+    // Reads the bytes into result's picture, which the caller made, and says why it could not;
+    // the picture is the caller's to drop after a failure, once no follower looks at it.
+    bool ReadInto(const ByteSource& source, const std::string& fileName, LoadResult& result,
+                  const ReadRequest& request) const;
     // The format's writer writes the picture through WriteSafely.
-    static bool WriteWhole(const std::string& fileName, TImageDef* image, Format format,
-                           const WriteRequest& request);
+    static bool WriteWhole(const std::string& fileName, const TImageDef& image, Format format,
+                           const WriteSettings& settings);
     // Why the bytes, which the reader of format refused, could not be read.
     static std::string FailureOf(std::span<const std::uint8_t> bytes, Format format);
 

@@ -371,10 +371,8 @@ TEST_F(WindowCommands, SavingStampsTheSealIntoTheFileOnly) {
     const std::string path = env.Folder().File("saved.bmp");
     ASSERT_TRUE(WriteImage(*w, path));
     EXPECT_TRUE(fs::is_empty(env.TemporaryDir())) << "the seal's file is deleted";
-    TImageDef* saved = nullptr;
-    int scale = 0;
-    ASSERT_TRUE(Utils(*w).LoadImageFile(path, saved, scale, 0, 0));
-    std::unique_ptr<TImageDef> owner(saved);
+    const std::unique_ptr<TImageDef> saved = Utils(*w).LoadImageFile(path).picture;
+    ASSERT_TRUE(saved);
     const int sx = saved->Width - 31 - 30, sy = saved->Height - 82 - 30;
     EXPECT_NE(PixelAt(*saved, sx + 15, sy + 40), Black) << "the seal is in the file";
     EXPECT_EQ(PixelAt(*saved, sx - 1, sy - 1), PixelAt(*Work(*w), sx - 1, sy - 1));
@@ -384,9 +382,8 @@ TEST_F(WindowCommands, SavingStampsTheSealIntoTheFileOnly) {
 
     Run(*w).SwitchSeal();
     ASSERT_TRUE(WriteImage(*w, path));
-    TImageDef* plain = nullptr;
-    ASSERT_TRUE(Utils(*w).LoadImageFile(path, plain, scale, 0, 0));
-    std::unique_ptr<TImageDef> plainOwner(plain);
+    const std::unique_ptr<TImageDef> plain = Utils(*w).LoadImageFile(path).picture;
+    ASSERT_TRUE(plain);
     EXPECT_TRUE(SameBytes(*plain, *Work(*w)));
     EXPECT_EQ(Saved(*w).size(), 2u) << "repeats are kept";
 }
@@ -536,11 +533,9 @@ TEST_F(WindowCommands, ClosingWaitsForTheSavesBeingWritten) {
     w->VeldraTidy();
     for (const std::string name : {"first.png", "VD20261215093000.png"}) {
         SCOPED_TRACE(name);
-        TImageDef* saved = nullptr;
-        int scale = 0;
         TImageUtils utils("test");
-        ASSERT_TRUE(utils.LoadImageFile(folder + "/" + name, saved, scale, 0, 0));
-        std::unique_ptr<TImageDef> owner(saved);
+        const std::unique_ptr<TImageDef> saved = utils.LoadImageFile(folder + "/" + name).picture;
+        ASSERT_TRUE(saved);
         EXPECT_EQ(saved->Width, width);
         EXPECT_EQ(saved->Height, height);
     }
