@@ -213,10 +213,9 @@ void TOpenImgDlg::SelectionChanged(const QString& path) {
     fileNameLabel->setText(fileNameLabel->fontMetrics().elidedText(
         QString::fromStdString(base), Qt::ElideMiddle, previewBox->width()));
     const int boxW = previewBox->width(), boxH = previewBox->height();
-    TImageDef* preview = nullptr;
-    int scale = 0;
-    utils->LoadImageFile(name, preview, scale, boxW, boxH);
+    const LoadResult load = utils->LoadImageFile(name, {boxW, boxH});
     ClearPreview();
+    TImageDef* const preview = load.picture.get();
     if (!preview) return;
 
     // The preview is fitted and centred on the black box.
@@ -238,10 +237,9 @@ void TOpenImgDlg::SelectionChanged(const QString& path) {
         }
         previewBox->setPixmap(QPixmap::fromImage(image));
     }
-    const int factor = scale > 1 ? scale : 1;
+    const int factor = load.scaleDenom > 1 ? load.scaleDenom : 1;
     dimensionsLabel->setText(
         QStringLiteral("%1x%2").arg(preview->Width * factor).arg(preview->Height * factor));
-    delete preview;
 }
 
 void TOpenImgDlg::FolderChanged() {

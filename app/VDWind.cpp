@@ -82,11 +82,9 @@ std::unique_ptr<TImageDef> ReadResourcePicture(TImageUtils& utils, const char* r
                                                const char* stem) {
     const std::string path = ResourceToTemporaryFile(resource, stem);
     if (path.empty()) return nullptr;
-    TImageDef* picture = nullptr;
-    int scaleDenom = 0;
-    utils.LoadImageFile(path, picture, scaleDenom, 0, 0);
+    LoadResult load = utils.LoadImageFile(path);
     DeleteFile(path);
-    return std::unique_ptr<TImageDef>(picture);
+    return std::move(load.picture);
 }
 
 // The stencils are listed once per run: the installed ones, then the user's own.

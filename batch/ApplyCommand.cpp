@@ -47,10 +47,8 @@ std::unique_ptr<TImageDef> PickSecondPicture(TImageUtils& utils, const std::stri
     if (!sources.empty()) {
         Randomize();
         const std::string& chosen = sources[std::size_t(RandomBelow(int(sources.size())))];
-        TImageDef* loaded = nullptr;
-        int scaleDenom = 0;
-        utils.LoadImageFile(chosen, loaded, scaleDenom, 0, 0);
-        picture.reset(loaded);
+        // A file that cannot be read counts as one that is gone.
+        picture = utils.LoadImageFile(chosen).picture;
     }
     if (!picture) {
         picture = std::make_unique<TImageDef>();
@@ -85,12 +83,8 @@ void ApplyOne(const ApplySettings& settings, const std::string& in, const std::s
                                  : ListPictureFolder(settings.stencilDir, utils.Extensions());
     StencilCache stencilCache;
     const StrategySupplies supplies{
-        [&utils](const std::string& name, TImageDef*& image) {
-            int scaleDenom = 0;
-            return utils.LoadImageFile(name, image, scaleDenom, 0, 0);
-        },
-        stencils, stencilCache,
-        [&] { return PickSecondPicture(utils, settings.sourceDir, picture); }};
+        [&utils](const std::string& name) { return utils.LoadImageFile(name).picture; }, stencils,
+        stencilCache, [&] { return PickSecondPicture(utils, settings.sourceDir, picture); }};
     const std::unique_ptr<CTStrategy> strategy =
         PrepareStillStrategy(row, settings.outlines, supplies, client, pictureRect);
     // Without a stencil these strategies draw nothing: a black picture is no result.

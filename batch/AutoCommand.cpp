@@ -123,8 +123,7 @@ int Auto(const Arguments& args) {
     TStringList stencils = ListPictureFolder(stencilDir, utils.Extensions());
     Session session(screen, std::move(library), std::move(stencils));
     screen.Attach(session);
-    session.Open(in, false);
-    CheckLoad(session.Utils(), in, session.Opened() != nullptr);
+    CheckLoad(session.Open(in, false), in);
     if (!sourceDir.empty()) session.FollowSourceFolder(sourceDir);
 
     std::vector<StepRecord> records;

@@ -90,23 +90,20 @@ std::string WithBudgetHint(const std::string& reason) {
 
 } // namespace
 
-void CheckLoad(const TImageUtils& utils, const std::string& fileName, bool loaded) {
-    if (!loaded)
+void CheckLoad(const LoadResult& load, const std::string& fileName) {
+    if (!load.failure.empty())
         throw WorkFailed("cannot read " + ShownName(fileName) + ": " +
-                         WithBudgetHint(utils.LoadFailure));
-    if (utils.LoadWarning.empty()) return;
-    const std::string damage = ShownName(fileName) + " is damaged: " + utils.LoadWarning;
+                         WithBudgetHint(load.failure));
+    if (load.damage.empty()) return;
+    const std::string damage = ShownName(fileName) + " is damaged: " + load.damage;
     if (CurrentReporting().strict) throw WorkFailed(damage + " (--strict)");
     PrintWarning("veldra-batch: warning: " + damage + "; the rest is what the reader made of it");
 }
 
 std::unique_ptr<TImageDef> LoadPicture(TImageUtils& utils, const std::string& fileName) {
-    TImageDef* picture = nullptr;
-    int scaleDenom = 0;
-    const bool loaded = utils.LoadImageFile(fileName, picture, scaleDenom, 0, 0);
-    std::unique_ptr<TImageDef> owned(picture);
-    CheckLoad(utils, fileName, loaded);
-    return owned;
+    LoadResult load = utils.LoadImageFile(fileName);
+    CheckLoad(load, fileName);
+    return std::move(load.picture);
 }
 
 void SavePicture(TImageUtils& utils, const std::string& fileName, TImageDef& picture) {
@@ -161,11 +158,9 @@ std::unique_ptr<TImageDef> BlackScreen(ScreenSize size) {
 ComposedPicture LoadComposed(TImageUtils& utils, const std::string& fileName, ScreenSize size) {
     ComposedPicture composed;
     composed.screen = BlackScreen(size);
-    TImageDef* picture = nullptr;
-    const bool loaded =
-        utils.LoadPlacedImageFile(fileName, picture, *composed.screen, composed.rect);
-    composed.picture.reset(picture);
-    CheckLoad(utils, fileName, loaded);
+    LoadResult load = utils.LoadPlacedImageFile(fileName, *composed.screen, composed.rect);
+    CheckLoad(load, fileName);
+    composed.picture = std::move(load.picture);
     return composed;
 }
 

@@ -38,9 +38,10 @@ std::string WrittenExtensions(const TImageUtils& utils);
 // Sets the process's pixel budget from --max-pixels, when given; throws UsageProblem unless it
 // is a whole number from 1 to LargestPicturePixelBudget.
 void SetPixelBudgetOption(const Arguments& args);
-// Throws WorkFailed for a failed load, with the reason and, for the pixel budget, how to raise
-// it; after a load of a picture read only in part, warns or, with --strict, throws.
-void CheckLoad(const TImageUtils& utils, const std::string& fileName, bool loaded);
+// Throws WorkFailed for a failed load (one that gives a reason), with the reason and, for the
+// pixel budget, how to raise it; after a load of a picture read only in part, warns or, with
+// --strict, throws.
+void CheckLoad(const LoadResult& load, const std::string& fileName);
 // Loads a picture at full size; throws WorkFailed naming the file and the library's reason. A
 // picture the reader could read only in part gives a warning, or with --strict WorkFailed.
 std::unique_ptr<TImageDef> LoadPicture(TImageUtils& utils, const std::string& fileName);

@@ -51,7 +51,7 @@ Frames ToolFrames(const std::string& command) {
         std::snprintf(name, sizeof name, "%04d.ppm", n);
         if (!fs::exists(folder / name)) break;
         auto frame = std::make_unique<TImageDef>();
-        if (!ReadPnmFile(ByteSource::FromFile((folder / name).string()), frame.get())) break;
+        if (!ReadPnmFile(ByteSource::FromFile((folder / name).string()), *frame, {})) break;
         frames.push_back(std::move(frame));
     }
     fs::remove_all(folder);

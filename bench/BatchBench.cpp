@@ -19,6 +19,12 @@
 
 namespace {
 
+WriteSettings JpegAt(int quality) {
+    WriteSettings settings;
+    settings.options.JpegQuality = quality;
+    return settings;
+}
+
 constexpr int Pictures = 50;
 constexpr int Width = 1920;
 constexpr int Height = 1080;
@@ -51,7 +57,7 @@ public:
                 }
             }
             const std::string name = Numbered("p", 100 + i) + ".jpg";
-            WriteJpegFile((folder_ / "in" / name).string(), &picture, 90);
+            WriteJpegFile((folder_ / "in" / name).string(), picture, JpegAt(90));
             inputs_ += (folder_ / "in" / name).string() + " ";
         }
     }

@@ -23,6 +23,12 @@
 
 namespace {
 
+WriteSettings JpegAt(int quality) {
+    WriteSettings settings;
+    settings.options.JpegQuality = quality;
+    return settings;
+}
+
 using Clock = std::chrono::steady_clock;
 
 double SecondsSince(Clock::time_point start) {
@@ -129,7 +135,7 @@ std::string BenchFile(const char* name) {
 // A 6000 x 4000 photograph as a JPEG, written once per run.
 std::string PhotoFile() {
     const std::string file = BenchFile("veldra_bench_6000x4000.jpg");
-    WriteJpegFile(file, Photo(6000, 4000).get(), 92);
+    WriteJpegFile(file, *Photo(6000, 4000), JpegAt(92));
     return file;
 }
 
@@ -178,10 +184,8 @@ void DecodePngOnly(const std::string& file) {
 void OpenToScreen(TImageUtils& library, const std::string& file) {
     TImageDef screen;
     screen.SetSize(1920, 1080);
-    TImageDef* picture = nullptr;
     TRect placed;
-    library.LoadPlacedImageFile(file, picture, screen, placed);
-    delete picture;
+    library.LoadPlacedImageFile(file, screen, placed);
 }
 
 // Opening a photograph onto a 1920 x 1080 screen: the full-size load and the halftone fit that
@@ -199,7 +203,7 @@ void BM_OpenToScreen6000x4000(benchmark::State& state) {
 void BM_OpenPngToScreen4000x3000(benchmark::State& state) {
     UseCores(state);
     const std::string file = BenchFile("veldra_bench_4000x3000.png");
-    WritePngFile(file, Photo(4000, 3000).get());
+    WritePngFile(file, *Photo(4000, 3000), {});
     TImageUtils library;
     AgainstBound(
         state, "x_decode", [&] { DecodePngOnly(file); }, [&] { OpenToScreen(library, file); });

@@ -63,7 +63,7 @@ public:
         : folder_(fs::temp_directory_path() / ("veldra-save-bench-" + std::to_string(getpid()))) {
         fs::create_directories(folder_);
         picture_ = ScreenPicture();
-        WritePnmFile(File("screen.ppm"), picture_.get());
+        WritePnmFile(File("screen.ppm"), *picture_, {});
     }
     ~SaveFolder() { fs::remove_all(folder_); }
 

@@ -63,9 +63,8 @@ struct Peaks {
 
 Peaks Run(TImageUtils& utils, const std::vector<std::string>& names, StencilCache& cache,
           int runs) {
-    const PictureLoader load = [&utils](const std::string& name, TImageDef*& image) {
-        int scaleDenom = 0;
-        return utils.LoadImageFile(name, image, scaleDenom, 0, 0);
+    const PictureLoader load = [&utils](const std::string& name) {
+        return utils.LoadImageFile(name).picture;
     };
     Peaks peaks;
     std::vector<bool> drawn(names.size());

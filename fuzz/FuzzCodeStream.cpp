@@ -5,7 +5,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     TImageDef image;
-    if (ReadJpeg2000File(InputBytes(data, size), &image, Jpeg2000Container::CodeStream))
-        CheckPicture(image);
+    if (ReadCodeStreamFile(InputBytes(data, size), image, {})) CheckPicture(image);
     return 0;
 }

@@ -5,6 +5,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     TImageDef image;
-    if (ReadPnmFile(InputBytes(data, size), &image)) CheckPicture(image);
+    if (ReadPnmFile(InputBytes(data, size), image, {})) CheckPicture(image);
     return 0;
 }

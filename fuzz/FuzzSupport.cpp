@@ -46,11 +46,8 @@ void CheckPicture(const TImageDef& image) {
 void LoadThroughFront(const std::uint8_t* data, std::size_t size, const std::string& extension,
                       int maxWidth, int maxHeight) {
     const ByteSource input = InputBytes(data, size);
-    TImageDef* image = nullptr;
-    int scaleDenom = 0;
-    const bool loaded =
-        Front().LoadImage(input, "input" + extension, image, scaleDenom, maxWidth, maxHeight);
-    std::unique_ptr<TImageDef> owned(image);
-    if (loaded && (!image || !image->Bits)) std::abort();
-    if (image) CheckPicture(*image);
+    const LoadResult load = Front().LoadImage(input, "input" + extension, {maxWidth, maxHeight});
+    if (load && !load.picture->Bits) std::abort();
+    if (load.failure.empty() != bool(load)) std::abort();
+    if (load) CheckPicture(*load.picture);
 }

@@ -16,6 +16,7 @@
 #include "imagelib/TiffFile.h"
 #include "support/HeifWriter.h"
 #include "support/HostileFiles.h"
+#include "support/JpegQuality.h"
 
 #include <openjpeg.h>
 #include <webp/encode.h>
@@ -201,20 +202,20 @@ int main(int argc, char** argv) {
     TImgOpts options = DefaultImgOpts();
     bool ok = true;
 
-    ok &= Check(WriteJpegFile(in("Jpeg", "q92.jpg"), &picture, 92), "q92.jpg");
-    ok &= Check(WriteJpegFile(in("Jpeg", "q10-odd.jpg"), &odd, 10), "q10-odd.jpg");
-    ok &= Check(WritePngFile(in("Png", "seed.png"), &picture), "seed.png");
-    ok &= Check(WritePngFile(in("Png", "odd.png"), &odd), "odd.png");
+    ok &= Check(WriteJpegFile(in("Jpeg", "q92.jpg"), picture, JpegAt(92)), "q92.jpg");
+    ok &= Check(WriteJpegFile(in("Jpeg", "q10-odd.jpg"), odd, JpegAt(10)), "q10-odd.jpg");
+    ok &= Check(WritePngFile(in("Png", "seed.png"), picture, {}), "seed.png");
+    ok &= Check(WritePngFile(in("Png", "odd.png"), odd, {}), "odd.png");
     for (int compression : {1, 32946, 7, 32773}) {
         options.TiffCompression = compression;
         const std::string name = "c" + std::to_string(compression) + ".tif";
-        ok &= Check(WriteTiffFile(in("Tiff", name.c_str()), &picture, options), name);
+        ok &= Check(WriteTiffFile(in("Tiff", name.c_str()), picture, WriteSettings{options}), name);
     }
-    ok &= Check(WriteBmpFile(in("Bmp", "seed.bmp"), &picture), "seed.bmp");
-    ok &= Check(WriteBmpFile(in("Bmp", "odd.bmp"), &odd), "odd.bmp");
+    ok &= Check(WriteBmpFile(in("Bmp", "seed.bmp"), picture, {}), "seed.bmp");
+    ok &= Check(WriteBmpFile(in("Bmp", "odd.bmp"), odd, {}), "odd.bmp");
     ok &= Check(WriteRunLengthBitmap(in("Bmp", "rle8.bmp")), "rle8.bmp");
-    ok &= Check(WriteTgaFile(in("Tga", "seed.tga"), &picture), "seed.tga");
-    ok &= Check(WriteTgaFile(in("Tga", "odd.tga"), &odd), "odd.tga");
+    ok &= Check(WriteTgaFile(in("Tga", "seed.tga"), picture, {}), "seed.tga");
+    ok &= Check(WriteTgaFile(in("Tga", "odd.tga"), odd, {}), "odd.tga");
 
     options = DefaultImgOpts();
     TImgOpts lossy = options;

@@ -224,30 +224,30 @@ bool ReadWithOwnReader(const ByteSource& source, TImageDef* image) {
 
 } // namespace
 
-bool ReadBmpFile(const ByteSource& source, TImageDef* image) {
-    switch (ReadWithGeneralReader(source, image)) {
+ReadOutcome ReadBmpFile(const ByteSource& source, TImageDef& image, const ReadRequest&) {
+    switch (ReadWithGeneralReader(source, &image)) {
     case PlatformResult::Loaded:
-        return true;
+        return {true};
     case PlatformResult::Refused:
-        return false;
+        return {};
     case PlatformResult::NotRead:
         break;
     }
-    return ReadWithOwnReader(source, image);
+    return {ReadWithOwnReader(source, &image)};
 }
 
-bool WriteBmpFile(const std::string& fileName, TImageDef* image) {
+bool WriteBmpFile(const std::string& fileName, const TImageDef& image, const WriteSettings&) {
     FileHandle file = OpenFile(fileName, "wb");
     if (!file) return false;
-    const std::size_t pixelBytes = std::size_t(image->RowBytes) * std::size_t(image->Height);
+    const std::size_t pixelBytes = std::size_t(image.RowBytes) * std::size_t(image.Height);
     std::uint8_t fileHeader[FileHeaderSize] = {};
     std::copy(std::begin(BmpMagic), std::end(BmpMagic), fileHeader + Signature);
     PutLE32(fileHeader + FileSize, std::uint32_t(FileHeaderSize + InfoHeaderSize + pixelBytes));
     PutLE32(fileHeader + PixelOffset, std::uint32_t(FileHeaderSize + InfoHeaderSize));
     const bool written =
         std::fwrite(fileHeader, 1, FileHeaderSize, file.get()) == FileHeaderSize &&
-        std::fwrite(&image->BmpInfo.header, 1, InfoHeaderSize, file.get()) == InfoHeaderSize &&
-        std::fwrite(image->Bits, 1, pixelBytes, file.get()) == pixelBytes;
+        std::fwrite(&image.BmpInfo.header, 1, InfoHeaderSize, file.get()) == InfoHeaderSize &&
+        std::fwrite(image.Bits, 1, pixelBytes, file.get()) == pixelBytes;
     // A full disk shows itself in the writes or on closing; either way the save failed.
     return CloseFile(file) && written;
 }

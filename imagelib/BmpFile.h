@@ -2,9 +2,8 @@
 #pragma once
 // Windows bitmap reading and writing.
 
-#include "imagelib/ByteSource.h"
 #include "imagelib/FormatIdentity.h"
-#include "imagelib/Imgdef.h"
+#include "imagelib/PictureCodec.h"
 
 #include <string>
 
@@ -17,7 +16,8 @@ extern const FormatIdentity BmpIdentity;
 // data that ends early loads as far as it goes. When it cannot, the program's own reader takes
 // uncompressed 24-bit files, showing "Not a Bitmap File!" or "Unsupported Bitmap File!" for
 // what it refuses.
-bool ReadBmpFile(const ByteSource& source, TImageDef* image);
+ReadOutcome ReadBmpFile(const ByteSource& source, TImageDef& image, const ReadRequest& request);
 
 // Writes the file header, the picture's BmpInfo header and its rows as they are in memory.
-bool WriteBmpFile(const std::string& fileName, TImageDef* image);
+bool WriteBmpFile(const std::string& fileName, const TImageDef& image,
+                  const WriteSettings& settings);

@@ -33,41 +33,41 @@ using Options = std::unique_ptr<heif_decoding_options,
 
 } // namespace
 
-bool ReadHeifFile(const ByteSource& source, TImageDef* image) {
-    if (!source.Readable()) return false;
+ReadOutcome ReadHeifFile(const ByteSource& source, TImageDef& image, const ReadRequest&) {
+    if (!source.Readable()) return {};
     Context context(heif_context_alloc());
-    if (!context) return false;
+    if (!context) return {};
     // libheif's own limit on each side of an item, checked as it reads the file's boxes.
     heif_context_set_maximum_image_size_limit(context.get(), int(MaxPictureSide) + 1);
     heif_image_handle* primary = nullptr;
     const heif_error read = heif_context_read_from_memory_without_copy(context.get(), source.Data(),
                                                                        source.Size(), nullptr);
     if (read.subcode == heif_suberror_Security_limit_exceeded)
-        return CheckPictureLimits(MaxPictureSide + 1, 1);
+        return {CheckPictureLimits(MaxPictureSide + 1, 1)};
     if (read.code != heif_error_Ok ||
         heif_context_get_primary_image_handle(context.get(), &primary).code != heif_error_Ok)
-        return false;
+        return {};
     const Handle handle(primary);
     // The size as shown, after the file's rotation and cropping, checked before decoding.
     if (!CheckPictureLimits(heif_image_handle_get_width(handle.get()),
                             heif_image_handle_get_height(handle.get())))
-        return false;
+        return {};
     // libheif would decode whatever size the stream declares, however small the item claims
     // to be.
     if (!HeifCodedSizesFit(source.Bytes()))
-        return RefuseOversizedPicture("picture coded larger than its file states");
+        return {RefuseOversizedPicture("picture coded larger than its file states")};
     // Nor does it compare a grid's picture with the tiles that make it.
     const std::string gridProblem = HeifGridProblem(source.Bytes());
-    if (!gridProblem.empty()) return RefuseOversizedPicture(gridProblem);
+    if (!gridProblem.empty()) return {RefuseOversizedPicture(gridProblem)};
 
     const Options options(heif_decoding_options_alloc());
-    if (!options) return false;
+    if (!options) return {};
     options->ignore_transformations = 0;
     heif_image* decoded = nullptr;
     if (heif_decode_image(handle.get(), &decoded, heif_colorspace_RGB, heif_chroma_interleaved_RGB,
                           options.get())
             .code != heif_error_Ok)
-        return false;
+        return {};
     const Image picture(decoded);
     int stride = 0;
     const std::uint8_t* plane =
@@ -75,16 +75,16 @@ bool ReadHeifFile(const ByteSource& source, TImageDef* image) {
     const int width = heif_image_get_width(picture.get(), heif_channel_interleaved);
     const int height = heif_image_get_height(picture.get(), heif_channel_interleaved);
     if (!plane || heif_image_get_bits_per_pixel(picture.get(), heif_channel_interleaved) != 24 ||
-        !SizeNewImage(image, width, height))
-        return false;
+        !SizeNewImage(&image, width, height))
+        return {};
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* source = plane + std::ptrdiff_t(y) * stride;
-        std::uint8_t* target = image->Row(y);
+        std::uint8_t* target = image.Row(y);
         for (int x = 0; x < width; ++x, source += 3, target += 3) {
             target[0] = source[2];
             target[1] = source[1];
             target[2] = source[0];
         }
     }
-    return true;
+    return {true};
 }

@@ -2,9 +2,8 @@
 #pragma once
 // HEIC/HEIF and AVIF reading over libheif.
 
-#include "imagelib/ByteSource.h"
 #include "imagelib/FormatIdentity.h"
-#include "imagelib/Imgdef.h"
+#include "imagelib/PictureCodec.h"
 
 #include <string>
 
@@ -17,4 +16,4 @@ extern const FormatIdentity HeifIdentity;
 // file gives false without a message; a size beyond the picture limits, or a stream declaring a
 // picture larger than its item states (HeifCodedSizes.h), shows "Image creation failure!" before
 // anything is decoded.
-bool ReadHeifFile(const ByteSource& source, TImageDef* image);
+ReadOutcome ReadHeifFile(const ByteSource& source, TImageDef& image, const ReadRequest& request);

@@ -95,63 +95,75 @@ TImageUtils::Format TImageUtils::FormatOf(const std::string& fileName) const {
     return index < extensions_.size() ? formats_[index] : NoFormat;
 }
 
-bool TImageUtils::CanWrite(const std::string& fileName) const {
-    const Format format = FormatOf(fileName);
-    return ExtensionIndex(fileName) < firstReadOnlyName_ && format && format->write &&
-           writtenFormats_.count(format) != 0;
+TImageUtils::Format TImageUtils::WrittenFormatOf(const std::string& fileName) const {
+    const std::size_t index = ExtensionIndex(fileName);
+    if (index >= firstReadOnlyName_) return NoFormat;
+    const Format format = formats_[index];
+    return format->write && writtenFormats_.count(format) != 0 ? format : NoFormat;
 }
 
-bool TImageUtils::LoadImageFile(const std::string& fileName, TImageDef*& image, int& scaleDenom,
-                                int maxWidth, int maxHeight, DecodedRows* rows) {
-    delete image;
-    image = nullptr;
-    scaleDenom = 0;
-    LoadFailure.clear();
-    LoadWarning.clear();
+bool TImageUtils::CanWrite(const std::string& fileName) const {
+    return WrittenFormatOf(fileName) != NoFormat;
+}
+
+LoadResult TImageUtils::LoadImageFile(const std::string& fileName,
+                                      const ReadRequest& request) const {
     // What is missing, unreadable or no picture file is refused with the reason before any
     // reader is chosen.
     const ByteSource source = ByteSource::FromFile(fileName);
     if (!source.Readable()) {
-        LoadFailure = source.Failure();
-        return false;
+        LoadResult result;
+        result.failure = source.Failure();
+        return result;
     }
-    return LoadImage(source, fileName, image, scaleDenom, maxWidth, maxHeight, rows);
+    return LoadImage(source, fileName, request);
 }
 
-bool TImageUtils::LoadImage(const ByteSource& source, const std::string& fileName,
-                            TImageDef*& image, int& scaleDenom, int maxWidth, int maxHeight,
-                            DecodedRows* rows) {
-    delete image;
-    image = new TImageDef;
-    scaleDenom = 0;
-    LoadFailure.clear();
-    LoadWarning.clear();
+LoadResult TImageUtils::LoadImage(const ByteSource& source, const std::string& fileName,
+                                  const ReadRequest& request) const {
+    LoadResult result;
+    result.picture = std::make_unique<TImageDef>();
+    if (!ReadInto(source, fileName, result, request)) result.picture.reset();
+    return result;
+}
+
+bool TImageUtils::ReadInto(const ByteSource& source, const std::string& fileName,
+                           LoadResult& result, const ReadRequest& request) const {
     const std::span<const std::uint8_t> bytes = source.Bytes();
     const Format content = options_.readByContent ? ContentFormatOf(bytes) : NoFormat;
     const Format format = content != NoFormat ? content : FormatOf(fileName);
     TakeReadFailure();
     TakeReadDamage();
     // A file that cannot be read is explained by its (missing) bytes, as one that holds none.
-    const bool loaded = format && source.Readable() &&
-                        format->read(source, image, {maxWidth, maxHeight, &scaleDenom, rows});
+    ReadOutcome outcome;
+    if (format && source.Readable()) outcome = format->read(source, *result.picture, request);
     const std::string noted = TakeReadFailure();
     const std::string damage = TakeReadDamage();
-    if (!loaded)
-        LoadFailure = !source.Failure().empty() ? source.Failure()
-                      : noted.empty()           ? FailureOf(bytes, format)
-                                                : noted;
-    if (loaded) LoadWarning = damage;
-    return loaded;
+    result.scaleDenom = outcome.scaleDenom;
+    if (outcome) {
+        result.damage = damage;
+        return true;
+    }
+    result.failure = !source.Failure().empty() ? source.Failure()
+                     : noted.empty()           ? FailureOf(bytes, format)
+                                               : noted;
+    return false;
 }
 
-bool TImageUtils::LoadPlacedImageFile(const std::string& fileName, TImageDef*& image,
-                                      TImageDef& screen, TRect& rect) {
+LoadResult TImageUtils::LoadPlacedImageFile(const std::string& fileName, TImageDef& screen,
+                                            TRect& rect) const {
     DecodedRows rows;
+    LoadResult result;
     bool loaded = false, followed = false;
     const auto read = [&] {
-        int scaleDenom = 0;
         try {
-            loaded = LoadImageFile(fileName, image, scaleDenom, 0, 0, &rows);
+            const ByteSource source = ByteSource::FromFile(fileName);
+            if (source.Readable()) {
+                result.picture = std::make_unique<TImageDef>();
+                loaded = ReadInto(source, fileName, result, {0, 0, &rows});
+            } else {
+                result.failure = source.Failure();
+            }
         } catch (...) {
             rows.Finish(); // the placing waits for this, however the reading ends
             throw;
@@ -169,9 +181,11 @@ bool TImageUtils::LoadPlacedImageFile(const std::string& fileName, TImageDef*& i
         followed = true;
     };
     RunBeside(read, place);
+    // The placing is over: a picture that failed may go now.
+    if (!loaded) result.picture.reset();
     // A picture whose reader could not be followed is placed now, on every core.
-    if (loaded && !followed) rect = DrawPlacedPicture(*image, screen);
-    return loaded;
+    if (loaded && !followed) rect = DrawPlacedPicture(*result.picture, screen);
+    return result;
 }
 
 std::string TImageUtils::FailureOf(std::span<const std::uint8_t> bytes, Format format) {
@@ -187,29 +201,30 @@ std::string TImageUtils::FailureOf(std::span<const std::uint8_t> bytes, Format f
     return "damaged " + std::string(content->name) + " file";
 }
 
-bool TImageUtils::SaveImageFile(const std::string& fileName, TImageDef* image) {
+bool TImageUtils::SaveImageFile(const std::string& fileName, const TImageDef* image) const {
     // A picture whose sizing failed has no pixels to write.
     // The name the caller gave decides the format, also when it is a link to another name.
     TakeWriteFailure();
-    if (!image || !image->Bits || !CanWrite(fileName)) return false;
-    return WriteWhole(fileName, image, FormatOf(fileName),
-                      {options_.imgOpts, options_.webpLossless});
+    const Format format = WrittenFormatOf(fileName);
+    if (!image || !image->Bits || format == NoFormat) return false;
+    return WriteWhole(fileName, *image, format, {options_.imgOpts, options_.webpLossless});
 }
 
 std::function<bool()> TImageUtils::PrepareSave(const std::string& fileName,
                                                std::shared_ptr<TImageDef> image) const {
-    if (!image || !image->Bits || !CanWrite(fileName)) return {};
-    return [fileName, image = std::move(image), format = FormatOf(fileName),
-            request = WriteRequest{options_.imgOpts, options_.webpLossless}] {
-        return WriteWhole(fileName, image.get(), format, request);
+    const Format format = WrittenFormatOf(fileName);
+    if (!image || !image->Bits || format == NoFormat) return {};
+    return [fileName, image = std::move(image), format,
+            settings = WriteSettings{options_.imgOpts, options_.webpLossless}] {
+        return WriteWhole(fileName, *image, format, settings);
     };
 }
 
-bool TImageUtils::WriteWhole(const std::string& fileName, TImageDef* image, Format format,
-                             const WriteRequest& request) {
+bool TImageUtils::WriteWhole(const std::string& fileName, const TImageDef& image, Format format,
+                             const WriteSettings& settings) {
     TakeWriteFailure(); // what the writer notes now is this save's reason
-    return WriteSafely(fileName, [image, format, &request](const std::string& name) {
-        return format->write(name, image, request);
+    return WriteSafely(fileName, [&image, format, &settings](const std::string& name) {
+        return format->write(name, image, settings);
     });
 }
 

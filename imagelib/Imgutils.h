@@ -6,14 +6,16 @@
 // file-dialog filters from them, sends every load and save to the format the extension (or the
 // content) selects, and paints pictures into rectangles at natural size, fitted or stretched.
 //
-// Contract: loads and saves return false and never throw; a codec that finds a problem shows
-// its message itself. The library reads and writes no settings: the options are the host's,
-// and only SetOptions changes them.
+// Contract: a failed load gives no picture, a failed save false, and neither throws; a codec
+// that finds a problem shows its message itself. The library reads and writes no settings:
+// the options are the host's, and only SetOptions changes them.
 
 #include "imagelib/ByteSource.h"
 #include "imagelib/ImageLibraryOptions.h"
 #include "imagelib/ImgOpts.h"
 #include "imagelib/Imgdef.h"
+#include "imagelib/LoadResult.h"
+#include "imagelib/PictureCodec.h"
 #include "imagelib/PictureFormats.h"
 #include "imagelib/PictureLimits.h"
 #include "platform/Canvas.h"
@@ -25,8 +27,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-class DecodedRows;
 
 class TImageUtils {
 public:
@@ -45,32 +45,27 @@ public:
     const TImgOpts& Options() const { return options_.imgOpts; }
     void SetOptions(const TImgOpts& options) { options_.imgOpts = options; }
 
-    // Loads a picture file into a new picture, releasing what image held. maxWidth and
-    // maxHeight are a preview box (0, 0 for a full-size load) that only JPEG uses, reporting
-    // its reduction in scaleDenom (otherwise 0). A missing file leaves image null; an unknown
-    // extension or a failed read leaves the new picture, 1 x 1 or as far as the reader got.
-    // After a failure LoadFailure says why.
-    // With rows, a reader that can tells how far it has got (see DecodedRows); the caller
-    // finishes rows.
-    bool LoadImageFile(const std::string& fileName, TImageDef*& image, int& scaleDenom,
-                       int maxWidth, int maxHeight, DecodedRows* rows = nullptr);
+    // Loads a picture file. request.maxWidth and maxHeight are a preview box that only JPEG
+    // uses, giving its reduction in the result's scaleDenom. With request.rows, a reader that
+    // can tells how far it has got (see DecodedRows); the caller finishes rows.
+    LoadResult LoadImageFile(const std::string& fileName, const ReadRequest& request = {}) const;
     // The same for bytes already read (a file's, or a buffer's) that come under fileName, whose
     // extension names their format. The file is not looked at again.
-    bool LoadImage(const ByteSource& source, const std::string& fileName, TImageDef*& image,
-                   int& scaleDenom, int maxWidth, int maxHeight, DecodedRows* rows = nullptr);
+    LoadResult LoadImage(const ByteSource& source, const std::string& fileName,
+                         const ReadRequest& request = {}) const;
     // Loads a picture at full size as LoadImageFile does and places it on screen, which already
     // has the client area's size, as DrawPlacedPicture does; rect receives where it lies. A JPEG
     // or PNG is placed on a second core while it decodes, band by band, so that the placing
     // costs little beyond the decoding; other files once loaded. After a failure screen holds
     // nothing of use.
-    bool LoadPlacedImageFile(const std::string& fileName, TImageDef*& image, TImageDef& screen,
-                             TRect& rect);
+    LoadResult LoadPlacedImageFile(const std::string& fileName, TImageDef& screen,
+                                   TRect& rect) const;
     // Writes the picture in the format of the extension with the current Options, through
     // WriteSafely: the target is the whole new picture or left as it was (read-only file or
     // folder, full disk, codec error, the process killed), and nothing else is left behind.
-    // After a failure, TakeWriteFailure (imagelib/WriteFailure.h) on the saving thread gives
-    // the system's reason where it gave one.
-    bool SaveImageFile(const std::string& fileName, TImageDef* image);
+    // False without a picture with pixels. After a failure, TakeWriteFailure
+    // (imagelib/WriteFailure.h) on the saving thread gives the system's reason where it gave one.
+    bool SaveImageFile(const std::string& fileName, const TImageDef* image) const;
     // The same save made ready to run later, on any thread: it holds the picture and the
     // options as they are now. Empty when the name is not of a written format or the picture
     // has no pixels.
@@ -100,22 +95,20 @@ public:
     // Every extension read, for the open dialog's second entry.
     const std::string& ReadFilter() const { return readFilter_; }
 
-    // Why the last load failed, in a few words: "no such file", "not a PNG file: it holds JPEG
-    // data", a reader's own reason such as "unsupported: 16-bit float TIFF"; empty after a
-    // successful load.
-    std::string LoadFailure;
-    // What was wrong with the picture the last load read only in part and completed itself, in
-    // the reader's words ("Premature end of JPEG file"); empty after a whole picture or a
-    // failure. The window goes by the load's result alone.
-    std::string LoadWarning;
-
 private:
     // The index of the file name's extension in Extensions, case ignored; Extensions.size()
     // when unknown.
     std::size_t ExtensionIndex(const std::string& fileName) const;
+    // The format the file name's extension names as its own when SaveImageFile writes it;
+    // NoFormat otherwise.
+    Format WrittenFormatOf(const std::string& fileName) const;
+    // Reads the bytes into result's picture, which the caller made, and says why it could not;
+    // the picture is the caller's to drop after a failure, once no follower looks at it.
+    bool ReadInto(const ByteSource& source, const std::string& fileName, LoadResult& result,
+                  const ReadRequest& request) const;
     // The format's writer writes the picture through WriteSafely.
-    static bool WriteWhole(const std::string& fileName, TImageDef* image, Format format,
-                           const WriteRequest& request);
+    static bool WriteWhole(const std::string& fileName, const TImageDef& image, Format format,
+                           const WriteSettings& settings);
     // Why the bytes, which the reader of format refused, could not be read.
     static std::string FailureOf(std::span<const std::uint8_t> bytes, Format format);
 

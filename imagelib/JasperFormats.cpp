@@ -37,47 +37,41 @@ JasPerFormat DetectJasPerFormat(std::span<const std::uint8_t> bytes) {
     return JasPerFormat::Unknown;
 }
 
-std::string JasPerOptionText(const TImgOpts& options) {
-    if (options.J2kLossless || options.JpegQuality >= 100) return "";
-    const int quality = std::max(1, int(options.JpegQuality));
-    return (quality >= 10 ? "rate=0." : "rate=0.0") + std::to_string(quality);
-}
-
-bool ReadJasPerFamily(const ByteSource& source, TImageDef* image) {
+ReadOutcome ReadJasPerFamily(const ByteSource& source, TImageDef& image,
+                             const ReadRequest& request) {
     switch (DetectJasPerFormat(source.Bytes())) {
     case JasPerFormat::Pnm:
-        return ReadPnmFile(source, image);
+        return ReadPnmFile(source, image, request);
     case JasPerFormat::SunRaster:
-        return ReadSunRasterFile(source, image);
+        return ReadSunRasterFile(source, image, request);
     case JasPerFormat::Jp2:
-        return ReadJpeg2000File(source, image, Jpeg2000Container::Jp2File);
+        return ReadJp2File(source, image, request);
     case JasPerFormat::CodeStream:
-        return ReadJpeg2000File(source, image, Jpeg2000Container::CodeStream);
+        return ReadCodeStreamFile(source, image, request);
     case JasPerFormat::Unknown:
         break;
     }
-    return false;
+    return {};
 }
 
 bool LoadJasPer(const ByteSource& source, TImageDef* image, int code) {
-    return code == Jp2FileCode ? ReadJpeg2000File(source, image, Jpeg2000Container::Jp2File)
-                               : ReadJasPerFamily(source, image);
+    return bool(code == Jp2FileCode ? ReadJp2File(source, *image, {})
+                                    : ReadJasPerFamily(source, *image, {}));
 }
 
 bool SaveJasPer(const std::string& fileName, TImageDef* image, int code, const TImgOpts& options) {
     const JasPerFormat format =
         code == Jp2FileCode ? JasPerFormat::Jp2 : FormatFromExtension(fileName);
+    const WriteSettings settings{options};
     switch (format) {
     case JasPerFormat::Pnm:
-        return WritePnmFile(fileName, image);
+        return WritePnmFile(fileName, *image, settings);
     case JasPerFormat::SunRaster:
-        return WriteSunRasterFile(fileName, image);
+        return WriteSunRasterFile(fileName, *image, settings);
     case JasPerFormat::Jp2:
-        return WriteJpeg2000File(fileName, image, Jpeg2000Container::Jp2File,
-                                 JasPerOptionText(options));
+        return WriteJp2File(fileName, *image, settings);
     case JasPerFormat::CodeStream:
-        return WriteJpeg2000File(fileName, image, Jpeg2000Container::CodeStream,
-                                 JasPerOptionText(options));
+        return WriteCodeStreamFile(fileName, *image, settings);
     case JasPerFormat::Unknown:
         break;
     }

@@ -13,11 +13,10 @@
 // format the file name's extension names, without regard to case: "pnm", "pgm" or "ppm" a raw
 // pixmap, "ras" a 24-bit Sun raster, "jp2" the JP2 file format, "jpc" a code stream; any other
 // extension gives false without creating a file. The JPEG 2000 formats are coded by
-// JasPerOptionText(options). False when the file cannot be created or written.
+// JasPerOptionText(options) (Jpeg2000File.h). False when the file cannot be created or written.
 
-#include "imagelib/ByteSource.h"
 #include "imagelib/ImgOpts.h"
-#include "imagelib/Imgdef.h"
+#include "imagelib/PictureCodec.h"
 
 #include <cstdint>
 #include <span>
@@ -27,13 +26,9 @@ enum class JasPerFormat { Unknown, Pnm, SunRaster, Jp2, CodeStream };
 
 bool LoadJasPer(const ByteSource& source, TImageDef* image, int code);
 bool SaveJasPer(const std::string& fileName, TImageDef* image, int code, const TImgOpts& options);
-// Reads whichever of the four the bytes show.
-bool ReadJasPerFamily(const ByteSource& source, TImageDef* image);
+// Reads whichever of the four the bytes show: the reader of the format table's rows 5, 8 and 9.
+ReadOutcome ReadJasPerFamily(const ByteSource& source, TImageDef& image,
+                             const ReadRequest& request);
 
 // The format a file's first bytes show; Unknown when empty or none of the four.
 JasPerFormat DetectJasPerFormat(std::span<const std::uint8_t> bytes);
-
-// The encoder option text: "" when options.J2kLossless is set or the quality is 100 or more,
-// otherwise the rate quality / 100 with two decimals ("rate=0.92" for 92, "rate=0.05" for 5).
-// A quality below 1 counts as 1.
-std::string JasPerOptionText(const TImgOpts& options);

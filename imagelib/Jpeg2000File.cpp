@@ -29,6 +29,8 @@ const FormatIdentity CodeStreamIdentity{CodeStreamExtensions, CodeStreamStart};
 
 namespace {
 
+enum class Jpeg2000Container { Jp2File, CodeStream };
+
 struct CodecDeleter {
     void operator()(opj_codec_t* codec) const { opj_destroy_codec(codec); }
 };
@@ -419,9 +421,7 @@ int ResolutionsFor(int width, int height) {
     return resolutions;
 }
 
-} // namespace
-
-bool ReadJpeg2000File(const ByteSource& source, TImageDef* image, Jpeg2000Container container) {
+bool ReadJpeg2000(const ByteSource& source, TImageDef* image, Jpeg2000Container container) {
     if (!source.Readable()) return false;
     Decoder decoder;
     if (!OpenDecoder(source.Bytes(), container, decoder)) return false;
@@ -436,8 +436,8 @@ bool ReadJpeg2000File(const ByteSource& source, TImageDef* image, Jpeg2000Contai
     return DecodeWhole(decoder, image);
 }
 
-bool WriteJpeg2000File(const std::string& fileName, const TImageDef* image,
-                       Jpeg2000Container container, const std::string& optionText) {
+bool WriteJpeg2000(const std::string& fileName, const TImageDef* image, Jpeg2000Container container,
+                   const std::string& optionText) {
     if (!image || !image->Bits) return false;
     const int width = image->Width, height = image->Height;
 
@@ -495,4 +495,32 @@ bool WriteJpeg2000File(const std::string& fileName, const TImageDef* image,
     }
     const bool closed = CloseWritten(out.file);
     return coded && !out.failed && closed;
+}
+
+} // namespace
+
+std::string JasPerOptionText(const TImgOpts& options) {
+    if (options.J2kLossless || options.JpegQuality >= 100) return "";
+    const int quality = std::max(1, int(options.JpegQuality));
+    return (quality >= 10 ? "rate=0." : "rate=0.0") + std::to_string(quality);
+}
+
+ReadOutcome ReadJp2File(const ByteSource& source, TImageDef& image, const ReadRequest&) {
+    return {ReadJpeg2000(source, &image, Jpeg2000Container::Jp2File)};
+}
+
+ReadOutcome ReadCodeStreamFile(const ByteSource& source, TImageDef& image, const ReadRequest&) {
+    return {ReadJpeg2000(source, &image, Jpeg2000Container::CodeStream)};
+}
+
+bool WriteJp2File(const std::string& fileName, const TImageDef& image,
+                  const WriteSettings& settings) {
+    return WriteJpeg2000(fileName, &image, Jpeg2000Container::Jp2File,
+                         JasPerOptionText(settings.options));
+}
+
+bool WriteCodeStreamFile(const std::string& fileName, const TImageDef& image,
+                         const WriteSettings& settings) {
+    return WriteJpeg2000(fileName, &image, Jpeg2000Container::CodeStream,
+                         JasPerOptionText(settings.options));
 }

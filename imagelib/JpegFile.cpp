@@ -115,9 +115,8 @@ std::int64_t CoefficientBytes(jpeg_decompress_struct& cinfo) {
 
 } // namespace
 
-bool ReadJpegFile(const ByteSource& source, TImageDef* image, int maxWidth, int maxHeight,
-                  int& scaleDenom, DecodedRows* rows) {
-    if (!source.Readable()) return false;
+ReadOutcome ReadJpegFile(const ByteSource& source, TImageDef& image, const ReadRequest& request) {
+    if (!source.Readable()) return {};
 
     jpeg_decompress_struct cinfo{};
     ErrorManager errors;
@@ -128,7 +127,7 @@ bool ReadJpegFile(const ByteSource& source, TImageDef* image, int maxWidth, int 
     progress.progress_monitor = LimitScans;
     if (setjmp(errors.recovery)) {
         jpeg_destroy_decompress(&cinfo);
-        return false;
+        return {};
     }
     jpeg_create_decompress(&cinfo);
     // The library's own ceiling on what it allocates for one picture, beside the picture.
@@ -140,6 +139,8 @@ bool ReadJpegFile(const ByteSource& source, TImageDef* image, int maxWidth, int 
     const int orientation = RecordedOrientation(cinfo);
     const bool swapped = OrientationSwapsSides(orientation);
 
+    const int maxWidth = request.maxWidth, maxHeight = request.maxHeight;
+    int scaleDenom = 0;
     if (maxWidth != 0 && maxHeight != 0) {
         // The box holds the upright picture; the decoder sees the stored one.
         scaleDenom =
@@ -159,9 +160,9 @@ bool ReadJpegFile(const ByteSource& source, TImageDef* image, int maxWidth, int 
     const int width = int(cinfo.output_width), height = int(cinfo.output_height);
     if (!CheckPictureLimits(cinfo.image_width, cinfo.image_height) ||
         !CheckDecoderBytes(CoefficientBytes(cinfo)) ||
-        !image->SetSize(swapped ? height : width, swapped ? width : height)) {
+        !image.SetSize(swapped ? height : width, swapped ? width : height)) {
         jpeg_destroy_decompress(&cinfo);
-        return false;
+        return {};
     }
 
     JSAMPARRAY cmykRow = nullptr;
@@ -171,19 +172,19 @@ bool ReadJpegFile(const ByteSource& source, TImageDef* image, int maxWidth, int 
     const bool inverted = cinfo.saw_Adobe_marker;
     // An upright file decodes straight into the picture; a turned one a row at a time into
     // storedRow, which is then placed where it lies upright.
-    const UprightPlacement placement = PlacementFor(*image, orientation);
+    const UprightPlacement placement = PlacementFor(image, orientation);
     JSAMPARRAY storedRow = nullptr;
     if (orientation != 1)
         storedRow = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
                                                cinfo.output_width * 3, 1);
 
     // A turned picture's rows land all over it: it can be followed only once it is done.
-    DecodedRows* const followed = orientation == 1 ? rows : nullptr;
+    DecodedRows* const followed = orientation == 1 ? request.rows : nullptr;
     jpeg_start_decompress(&cinfo);
-    if (followed) followed->Sized(*image);
+    if (followed) followed->Sized(image);
     while (cinfo.output_scanline < cinfo.output_height) {
         const int y = int(cinfo.output_scanline);
-        JSAMPROW row = storedRow ? storedRow[0] : image->Row(y);
+        JSAMPROW row = storedRow ? storedRow[0] : image.Row(y);
         if (cmykRow) {
             jpeg_read_scanlines(&cinfo, cmykRow, 1);
             CmykRowToBgr(cmykRow[0], row, cinfo.output_width, inverted);
@@ -195,10 +196,11 @@ bool ReadJpegFile(const ByteSource& source, TImageDef* image, int maxWidth, int 
     }
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
-    return true;
+    return {true, scaleDenom};
 }
 
-bool WriteJpegFile(const std::string& fileName, TImageDef* image, int quality) {
+bool WriteJpegFile(const std::string& fileName, const TImageDef& image,
+                   const WriteSettings& settings) {
     std::FILE* file = OpenForWriting(fileName);
     if (!file) return false;
 
@@ -214,16 +216,16 @@ bool WriteJpegFile(const std::string& fileName, TImageDef* image, int quality) {
     }
     jpeg_create_compress(&cinfo);
     jpeg_stdio_dest(&cinfo, file);
-    cinfo.image_width = JDIMENSION(image->Width);
-    cinfo.image_height = JDIMENSION(image->Height);
+    cinfo.image_width = JDIMENSION(image.Width);
+    cinfo.image_height = JDIMENSION(image.Height);
     // The library reads the picture's B, G, R rows itself; the file is the same as from RGB rows.
     cinfo.input_components = 3;
     cinfo.in_color_space = JCS_EXT_BGR;
     jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, quality, TRUE);
+    jpeg_set_quality(&cinfo, settings.options.JpegQuality, TRUE);
     jpeg_start_compress(&cinfo, TRUE);
     while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = image->Row(int(cinfo.next_scanline));
+        JSAMPROW row = image.Row(int(cinfo.next_scanline));
         jpeg_write_scanlines(&cinfo, &row, 1);
     }
     jpeg_finish_compress(&cinfo);

@@ -5,34 +5,13 @@
 // front builds its extension table from the rows, picks a format by content from them, and loads
 // and saves through them; a new format is one row here beside its own file pair.
 
-#include "imagelib/ByteSource.h"
 #include "imagelib/FormatIdentity.h"
-#include "imagelib/ImgOpts.h"
-#include "imagelib/Imgdef.h"
+#include "imagelib/PictureCodec.h"
 
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
-
-class DecodedRows;
-
-// What a load asks of a reader beyond the bytes.
-struct ReadRequest {
-    // A preview box (0, 0 for a full-size load) that only JPEG uses, reporting its reduction in
-    // scaleDenom.
-    int maxWidth = 0;
-    int maxHeight = 0;
-    int* scaleDenom = nullptr;
-    // Told how far the reading has got, by the readers that can tell (see DecodedRows).
-    DecodedRows* rows = nullptr;
-};
-
-// What a save gives a writer beyond the picture.
-struct WriteRequest {
-    TImgOpts options;
-    bool webpLossless;
-};
 
 struct PictureFormat {
     // The format's number, one per row.
@@ -40,10 +19,10 @@ struct PictureFormat {
     // In messages ("not a PNG file") and help lists.
     const char* name;
     const FormatIdentity& identity;
-    // Reads the bytes into image (the loader's new 1 x 1 picture).
-    bool (*read)(const ByteSource& source, TImageDef* image, const ReadRequest& request);
+    // Reads the bytes into the loader's new 1 x 1 picture.
+    ReadFunction read;
     // Writes the picture to fileName; null for a format only read.
-    bool (*write)(const std::string& fileName, TImageDef* image, const WriteRequest& request);
+    WriteFunction write;
     // Written by every host; a host adds a format written only on request (WebP) itself.
     bool writtenByEveryHost;
     // The reader takes any of the formats told apart by content (JasperFormats.h), not only

@@ -152,17 +152,17 @@ bool DecodePng(PngInput* input, TImageDef* image, DecodedRows* rows) {
 
 } // namespace
 
-bool ReadPngFile(const ByteSource& source, TImageDef* image, DecodedRows* rows) {
-    if (!source.Readable()) return false;
+ReadOutcome ReadPngFile(const ByteSource& source, TImageDef& image, const ReadRequest& request) {
+    if (!source.Readable()) return {};
     PngInput input{source.Data(), source.Size()};
-    return DecodePng(&input, image, rows);
+    return {DecodePng(&input, &image, request.rows)};
 }
 
-bool WritePngFile(const std::string& fileName, TImageDef* image) {
-    if (!image || !image->Bits) return false;
+bool WritePngFile(const std::string& fileName, const TImageDef& image, const WriteSettings&) {
+    if (!image.Bits) return false;
     std::FILE* file = OpenForWriting(fileName);
     if (!file) return false;
-    const bool encoded = EncodePng(file, *image);
+    const bool encoded = EncodePng(file, image);
     const bool closed = CloseWritten(file);
     return encoded && closed;
 }

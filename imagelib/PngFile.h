@@ -11,18 +11,16 @@
 // WritePngFile writes an 8-bit RGB, non-interlaced PNG with no chunks besides the required
 // ones, coded on every core (PngEncoder); false when the file cannot be written.
 
-#include "imagelib/ByteSource.h"
 #include "imagelib/FormatIdentity.h"
-#include "imagelib/Imgdef.h"
+#include "imagelib/PictureCodec.h"
 
 #include <string>
 
 // ".png"; files start with the eight bytes of the PNG signature.
 extern const FormatIdentity PngIdentity;
 
-class DecodedRows;
-
-// rows, when given, hears of the rows as they are decoded (of a picture not interlaced; an
+// request.rows, when given, hears of the rows as they are decoded (of a picture not interlaced; an
 // interlaced one is heard of once it is done, through whoever finishes rows).
-bool ReadPngFile(const ByteSource& source, TImageDef* image, DecodedRows* rows = nullptr);
-bool WritePngFile(const std::string& fileName, TImageDef* image);
+ReadOutcome ReadPngFile(const ByteSource& source, TImageDef& image, const ReadRequest& request);
+bool WritePngFile(const std::string& fileName, const TImageDef& image,
+                  const WriteSettings& settings);

@@ -310,20 +310,20 @@ bool DecodePnm(ByteReader& in, std::uint64_t fileSize, TImageDef* image) {
 
 } // namespace
 
-bool ReadPnmFile(const ByteSource& source, TImageDef* image) {
+ReadOutcome ReadPnmFile(const ByteSource& source, TImageDef& image, const ReadRequest&) {
     ByteReader in(source);
-    return in.IsOpen() && DecodePnm(in, source.Size(), image);
+    return {in.IsOpen() && DecodePnm(in, source.Size(), &image)};
 }
 
-bool WritePnmFile(const std::string& fileName, const TImageDef* image) {
-    if (!image || !image->Bits) return false;
+bool WritePnmFile(const std::string& fileName, const TImageDef& image, const WriteSettings&) {
+    if (!image.Bits) return false;
     FileHandle file = OpenFile(fileName, "wb");
     if (!file) return false;
-    const int width = image->Width;
-    bool ok = std::fprintf(file.get(), "P6\n%d %d\n255\n", width, image->Height) > 0;
+    const int width = image.Width;
+    bool ok = std::fprintf(file.get(), "P6\n%d %d\n255\n", width, image.Height) > 0;
     std::vector<std::uint8_t> line(std::size_t(width) * 3);
-    for (int y = 0; y < image->Height && ok; ++y) {
-        const std::uint8_t* source = image->Row(y);
+    for (int y = 0; y < image.Height && ok; ++y) {
+        const std::uint8_t* source = image.Row(y);
         std::uint8_t* target = line.data();
         for (int x = 0; x < width; ++x, source += 3, target += 3) {
             target[0] = source[2];

@@ -12,14 +12,14 @@
 //
 // WritePnmFile writes a raw pixmap (P6, maximum 255). False when the file cannot be written.
 
-#include "imagelib/ByteSource.h"
 #include "imagelib/FormatIdentity.h"
-#include "imagelib/Imgdef.h"
+#include "imagelib/PictureCodec.h"
 
 #include <string>
 
 // ".ppm"; files start "P" and the digit of their kind.
 extern const FormatIdentity PnmIdentity;
 
-bool ReadPnmFile(const ByteSource& source, TImageDef* image);
-bool WritePnmFile(const std::string& fileName, const TImageDef* image);
+ReadOutcome ReadPnmFile(const ByteSource& source, TImageDef& image, const ReadRequest& request);
+bool WritePnmFile(const std::string& fileName, const TImageDef& image,
+                  const WriteSettings& settings);

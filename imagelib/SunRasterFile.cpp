@@ -207,31 +207,31 @@ bool DecodeSunRaster(ByteReader& in, std::uint64_t fileSize, TImageDef* image) {
 
 } // namespace
 
-bool ReadSunRasterFile(const ByteSource& source, TImageDef* image) {
-    if (!source.Readable() || source.Size() < HeaderSize) return false;
+ReadOutcome ReadSunRasterFile(const ByteSource& source, TImageDef& image, const ReadRequest&) {
+    if (!source.Readable() || source.Size() < HeaderSize) return {};
     ByteReader in(source);
-    return DecodeSunRaster(in, source.Size(), image);
+    return {DecodeSunRaster(in, source.Size(), &image)};
 }
 
-bool WriteSunRasterFile(const std::string& fileName, const TImageDef* image) {
-    if (!image || !image->Bits) return false;
+bool WriteSunRasterFile(const std::string& fileName, const TImageDef& image, const WriteSettings&) {
+    if (!image.Bits) return false;
     FileHandle file = OpenFile(fileName, "wb");
     if (!file) return false;
-    const std::size_t pixelBytes = std::size_t(image->Width) * 3;
+    const std::size_t pixelBytes = std::size_t(image.Width) * 3;
     const std::size_t stride = (pixelBytes + 1) & ~std::size_t(1);
     std::uint8_t header[HeaderSize] = {};
     std::copy(std::begin(SunRasterMagic), std::end(SunRasterMagic), header + Magic);
-    PutBigEndian(header + Width, std::uint32_t(image->Width));
-    PutBigEndian(header + Height, std::uint32_t(image->Height));
+    PutBigEndian(header + Width, std::uint32_t(image.Width));
+    PutBigEndian(header + Height, std::uint32_t(image.Height));
     PutBigEndian(header + Depth, 24);
-    PutBigEndian(header + Length, std::uint32_t(stride * std::size_t(image->Height)));
+    PutBigEndian(header + Length, std::uint32_t(stride * std::size_t(image.Height)));
     PutBigEndian(header + Type, Standard);
     PutBigEndian(header + MapType, NoMap);
     bool ok = std::fwrite(header, 1, HeaderSize, file.get()) == HeaderSize;
     // The picture's rows are blue, green, red already; the pad byte stays zero.
     std::vector<std::uint8_t> line(stride, 0);
-    for (int y = 0; y < image->Height && ok; ++y) {
-        std::memcpy(line.data(), image->Row(y), pixelBytes);
+    for (int y = 0; y < image.Height && ok; ++y) {
+        std::memcpy(line.data(), image.Row(y), pixelBytes);
         ok = std::fwrite(line.data(), 1, stride, file.get()) == stride;
     }
     return CloseFile(file) && ok;

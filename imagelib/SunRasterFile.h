@@ -12,14 +12,15 @@
 // WriteSunRasterFile writes a standard (type 1) 24-bit picture without colour map, blue, green,
 // red, rows padded to an even length. False when the file cannot be written.
 
-#include "imagelib/ByteSource.h"
 #include "imagelib/FormatIdentity.h"
-#include "imagelib/Imgdef.h"
+#include "imagelib/PictureCodec.h"
 
 #include <string>
 
 // ".ras"; files start with the magic number 59 A6 6A 95.
 extern const FormatIdentity SunRasterIdentity;
 
-bool ReadSunRasterFile(const ByteSource& source, TImageDef* image);
-bool WriteSunRasterFile(const std::string& fileName, const TImageDef* image);
+ReadOutcome ReadSunRasterFile(const ByteSource& source, TImageDef& image,
+                              const ReadRequest& request);
+bool WriteSunRasterFile(const std::string& fileName, const TImageDef& image,
+                        const WriteSettings& settings);

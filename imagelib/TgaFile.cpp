@@ -216,30 +216,30 @@ bool ReadTga(ByteReader& in, TImageDef* image, const char*& error) {
 
 } // namespace
 
-bool ReadTgaFile(const ByteSource& source, TImageDef* image) {
+ReadOutcome ReadTgaFile(const ByteSource& source, TImageDef& image, const ReadRequest&) {
     ByteReader in(source);
-    if (!in.IsOpen()) return false;
+    if (!in.IsOpen()) return {};
     const char* error = nullptr;
-    const bool read = ReadTga(in, image, error);
+    const bool read = ReadTga(in, &image, error);
     if (error) Messages().ShowError(ErrorTitle, error);
     if (error == GreyscaleRefused || error == UnsupportedMap) NoteReadFailure(error);
-    return read;
+    return {read};
 }
 
-bool WriteTgaFile(const std::string& fileName, TImageDef* image) {
+bool WriteTgaFile(const std::string& fileName, const TImageDef& image, const WriteSettings&) {
     // The header has 16 bits for each side; a larger picture cannot be described.
-    if (image->Width > MaxTargaSide || image->Height > MaxTargaSide) return false;
+    if (image.Width > MaxTargaSide || image.Height > MaxTargaSide) return false;
     FileHandle file = OpenFile(fileName, "wb");
     if (!file) return false;
     std::uint8_t header[HeaderSize] = {};
     header[ImageType] = TrueColour;
-    PutLE16(header + ImageWidth, std::uint32_t(image->Width));
-    PutLE16(header + ImageHeight, std::uint32_t(image->Height));
+    PutLE16(header + ImageWidth, std::uint32_t(image.Width));
+    PutLE16(header + ImageHeight, std::uint32_t(image.Height));
     header[PixelBits] = 24;
     header[Descriptor] = TopRowFirst;
     bool written = std::fwrite(header, 1, HeaderSize, file.get()) == HeaderSize;
-    const std::size_t rowBytes = std::size_t(image->Width) * 3;
-    for (int y = 0; written && y < image->Height; ++y)
-        written = std::fwrite(image->Row(y), 1, rowBytes, file.get()) == rowBytes;
+    const std::size_t rowBytes = std::size_t(image.Width) * 3;
+    for (int y = 0; written && y < image.Height; ++y)
+        written = std::fwrite(image.Row(y), 1, rowBytes, file.get()) == rowBytes;
     return CloseFile(file) && written;
 }

@@ -2,9 +2,8 @@
 #pragma once
 // Truevision Targa reading and writing.
 
-#include "imagelib/ByteSource.h"
 #include "imagelib/FormatIdentity.h"
-#include "imagelib/Imgdef.h"
+#include "imagelib/PictureCodec.h"
 
 #include <string>
 
@@ -19,7 +18,8 @@ extern const FormatIdentity TgaIdentity;
 // the reason the load gives.
 // Pixel bytes missing at the end of the file read as 255; colour-map indexes beyond the map
 // read as black.
-bool ReadTgaFile(const ByteSource& source, TImageDef* image);
+ReadOutcome ReadTgaFile(const ByteSource& source, TImageDef& image, const ReadRequest& request);
 
 // Writes an uncompressed 24-bit Targa file, top row first.
-bool WriteTgaFile(const std::string& fileName, TImageDef* image);
+bool WriteTgaFile(const std::string& fileName, const TImageDef& image,
+                  const WriteSettings& settings);

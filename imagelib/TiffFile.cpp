@@ -211,30 +211,31 @@ void UnmapInput(thandle_t, void*, toff_t) {}
 
 } // namespace
 
-bool ReadTiffFile(const ByteSource& source, TImageDef* image) {
-    if (!source.Readable()) return false;
+ReadOutcome ReadTiffFile(const ByteSource& source, TImageDef& image, const ReadRequest&) {
+    if (!source.Readable()) return {};
     TiffInput input{source.Bytes()};
     // The library's own ceiling on any one allocation it makes for the file.
     TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
-    if (!options) return false;
+    if (!options) return {};
     TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(MaxDecoderBytes()));
     TIFF* tif = TIFFClientOpenExt("picture", "r", &input, ReadInput, RefuseWrite, SeekInput,
                                   CloseInput, InputSize, MapInput, UnmapInput, options);
     TIFFOpenOptionsFree(options);
-    if (!tif) return false;
-    const bool ok = DecodeTiff(tif, image, source.Size());
+    if (!tif) return {};
+    const bool ok = DecodeTiff(tif, &image, source.Size());
     TIFFClose(tif);
-    return ok;
+    return {ok};
 }
 
-bool WriteTiffFile(const std::string& fileName, TImageDef* image, const TImgOpts& options) {
-    if (!image || !image->Bits) return false;
+bool WriteTiffFile(const std::string& fileName, const TImageDef& image,
+                   const WriteSettings& settings) {
+    if (!image.Bits) return false;
     TIFF* tif = TIFFOpen(fileName.c_str(), "w");
     if (!tif) {
         NoteWriteFailure(errno);
         return false;
     }
-    const bool ok = EncodeTiff(tif, image, options);
+    const bool ok = EncodeTiff(tif, &image, settings.options);
     TIFFClose(tif);
     return ok;
 }

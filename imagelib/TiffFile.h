@@ -12,10 +12,8 @@
 // compressed with options.TiffCompression, one of the codes of TiffCompressions (JPEG at
 // options.JpegQuality). False when the file cannot be created or written.
 
-#include "imagelib/ByteSource.h"
 #include "imagelib/FormatIdentity.h"
-#include "imagelib/ImgOpts.h"
-#include "imagelib/Imgdef.h"
+#include "imagelib/PictureCodec.h"
 
 #include <string>
 
@@ -34,5 +32,7 @@ inline constexpr TiffCompression TiffCompressions[] = {
 // Discards libtiff's warnings and errors for the whole process.
 void SilenceTiffLibrary();
 
-bool ReadTiffFile(const ByteSource& source, TImageDef* image);
-bool WriteTiffFile(const std::string& fileName, TImageDef* image, const TImgOpts& options);
+ReadOutcome ReadTiffFile(const ByteSource& source, TImageDef& image, const ReadRequest& request);
+// Written with settings.options.TiffCompression, JPEG compression at its JpegQuality.
+bool WriteTiffFile(const std::string& fileName, const TImageDef& image,
+                   const WriteSettings& settings);

@@ -84,15 +84,15 @@ bool DecodeFirstFrame(std::span<const std::uint8_t> bytes, TImageDef* image) {
 
 } // namespace
 
-bool ReadWebpFile(const ByteSource& source, TImageDef* image) {
+ReadOutcome ReadWebpFile(const ByteSource& source, TImageDef& image, const ReadRequest&) {
     // A WebP file holds at most 4 GiB; one larger than any picture the limits allow is refused.
     const std::span<const std::uint8_t> bytes = source.Bytes();
     WebPBitstreamFeatures features;
     if (bytes.empty() || bytes.size() > std::size_t(MaxPictureBytes()) ||
         WebPGetFeatures(bytes.data(), bytes.size(), &features) != VP8_STATUS_OK ||
-        !SizeNewImage(image, features.width, features.height))
-        return false;
-    return features.has_animation ? DecodeFirstFrame(bytes, image) : DecodeStill(bytes, image);
+        !SizeNewImage(&image, features.width, features.height))
+        return {};
+    return {features.has_animation ? DecodeFirstFrame(bytes, &image) : DecodeStill(bytes, &image)};
 }
 
 namespace {
@@ -274,11 +274,12 @@ struct WebpAnimation::LosslessFrames {
     }
 };
 
-bool WriteWebpFile(const std::string& fileName, const TImageDef* image, WebpCoding coding) {
+bool WriteWebpFile(const std::string& fileName, const TImageDef& image,
+                   const WriteSettings& settings) {
+    const WebpCoding coding{settings.webpLossless, settings.options.JpegQuality};
     WebPConfig config;
     WebPPicture picture;
-    if (!image || !image->Bits || !ConfigFor(coding, config) || !ImportPicture(*image, picture))
-        return false;
+    if (!image.Bits || !ConfigFor(coding, config) || !ImportPicture(image, picture)) return false;
     const std::unique_ptr<WebPPicture, PictureRelease> owned(&picture);
     WebPMemoryWriter memory;
     WebPMemoryWriterInit(&memory);

@@ -2,9 +2,8 @@
 #pragma once
 // WebP reading and writing over libwebp: still pictures both ways, animations written whole.
 
-#include "imagelib/ByteSource.h"
 #include "imagelib/FormatIdentity.h"
-#include "imagelib/Imgdef.h"
+#include "imagelib/PictureCodec.h"
 
 #include <cstdint>
 #include <memory>
@@ -19,7 +18,7 @@ struct WebPAnimEncoder;
 // as stored, alpha dropped; an animated file gives its first frame as shown on its canvas. A
 // damaged or truncated file gives false without a message; a size beyond the picture limits
 // shows "Image creation failure!".
-bool ReadWebpFile(const ByteSource& source, TImageDef* image);
+ReadOutcome ReadWebpFile(const ByteSource& source, TImageDef& image, const ReadRequest& request);
 
 // How a WebP picture is coded: lossless (at one effort of the coder's own; quality is not used),
 // or lossy at quality 1 to 100.
@@ -28,8 +27,10 @@ struct WebpCoding {
     int quality;
 };
 
-// Writes the picture as a still WebP file; false when it cannot be coded or written.
-bool WriteWebpFile(const std::string& fileName, const TImageDef* image, WebpCoding coding);
+// Writes the picture as a still WebP file, lossless when settings.webpLossless is set, otherwise
+// at settings.options.JpegQuality; false when it cannot be coded or written.
+bool WriteWebpFile(const std::string& fileName, const TImageDef& image,
+                   const WriteSettings& settings);
 
 // An animated WebP built frame by frame in memory, each frame shown for the same time, and
 // written whole at the end. Every frame has the size given at the start. A frame equal to the

@@ -54,13 +54,6 @@ TRect Session::ClientRect() const {
     return {0, 0, host_.ClientWidth(), host_.ClientHeight()};
 }
 
-void Session::ReadImage(const std::string& fileName, std::unique_ptr<TImageDef>& slot) {
-    TImageDef* image = slot.release();
-    int scaleDenom = 0;
-    utils_->LoadImageFile(fileName, image, scaleDenom, 0, 0);
-    slot.reset(image);
-}
-
 // ---- the screen
 
 void Session::ShowNow() {
@@ -152,10 +145,8 @@ void Session::AskAndOpen(bool withTransition) {
         Open(*chosen, withTransition);
 }
 
-void Session::Open(const std::string& fileName, bool withTransition) {
+LoadResult Session::Open(const std::string& fileName, bool withTransition) {
     StopAll();
-    // The loader's stand-in picture of a damaged file is never shown as opened.
-    TImageDef* loaded = nullptr;
     const unsigned messagesBefore = MessagesShown();
     // The picture is placed for the client area while it loads (a JPEG on a second core while
     // it decodes), instead of after.
@@ -163,16 +154,15 @@ void Session::Open(const std::string& fileName, bool withTransition) {
     TImageDef placed;
     TRect placedRect;
     const bool placing = cw > 0 && ch > 0 && placed.SetSize(cw, ch);
-    int scaleDenom = 0;
-    if (placing ? !utils_->LoadPlacedImageFile(fileName, loaded, placed, placedRect)
-                : !utils_->LoadImageFile(fileName, loaded, scaleDenom, 0, 0)) {
-        delete loaded;
+    LoadResult loaded = placing ? utils_->LoadPlacedImageFile(fileName, placed, placedRect)
+                                : utils_->LoadImageFile(fileName);
+    if (!loaded) {
         if (MessagesShown() == messagesBefore)
-            ShowMessage("The picture could not be opened: " + fileName + " (" +
-                        utils_->LoadFailure + ")");
-        return;
+            ShowMessage("The picture could not be opened: " + fileName + " (" + loaded.failure +
+                        ")");
+        return loaded;
     }
-    origImage_.reset(loaded);
+    origImage_ = std::move(loaded.picture);
     imageFileName_ = fileName;
     openDir_ = ExtractFileDir(imageFileName_);
     // The save folder, once there is one, stays the source folder while it is asked for.
@@ -202,6 +192,7 @@ void Session::Open(const std::string& fileName, bool withTransition) {
         }
     }
     host_.ShowCaption(imageFileName_);
+    return loaded;
 }
 
 void Session::PaintOpenedIntoFadeTarget() {
@@ -366,14 +357,13 @@ void Session::Run(bool automatic) {
 
     if (row) {
         std::string unreadStencil;
-        const StrategySupplies supplies{
-            [this, &unreadStencil](const std::string& name, TImageDef*& image) {
-                int scale = 0;
-                const bool read = utils_->LoadImageFile(name, image, scale, 0, 0);
-                if (!read) unreadStencil = name + " (" + utils_->LoadFailure + ")";
-                return read;
-            },
-            stencils_, stencilCache_, [this] { return PickSourcePicture(); }};
+        const PictureLoader loadStencil = [this, &unreadStencil](const std::string& name) {
+            LoadResult read = utils_->LoadImageFile(name);
+            if (!read) unreadStencil = name + " (" + read.failure + ")";
+            return std::move(read.picture);
+        };
+        const StrategySupplies supplies{loadStencil, stencils_, stencilCache_,
+                                        [this] { return PickSourcePicture(); }};
         const std::unique_ptr<CTStrategy> strategy =
             PrepareStillStrategy(*row, showOutlines_, supplies, client, workRect_);
         // Without a stencil these strategies would draw a black picture: the picture stays.
@@ -414,7 +404,9 @@ std::unique_ptr<TImageDef> Session::PickSourcePicture() {
     const TStringList& sources = sources_->Pictures();
     if (!sources.empty()) {
         Randomize();
-        ReadImage(sources[std::size_t(RandomBelow(int(sources.size())))], picture);
+        // A file that cannot be read counts as one that is gone.
+        picture =
+            utils_->LoadImageFile(sources[std::size_t(RandomBelow(int(sources.size())))]).picture;
     }
     if (!picture && origImage_) {
         picture = std::make_unique<TImageDef>();
@@ -576,13 +568,14 @@ void Session::NextSlide() {
     }
     if (slideIndex_ >= count) slideIndex_ = 0;
     const std::string name = saved[std::size_t(slideIndex_)];
-    if (FileExists(name)) {
+    // A file that cannot be read is passed over as one that is gone.
+    if (std::unique_ptr<TImageDef> slide = utils_->LoadImageFile(name).picture) {
         if (useTrans_) {
-            ReadImage(name, transImage_);
+            transImage_ = std::move(slide);
             StartFade(false);
         } else {
             SettleShown();
-            ReadImage(name, shownImage_);
+            shownImage_ = std::move(slide);
             ShowNow();
         }
         host_.ShowCaption(name);

@@ -9,6 +9,7 @@
 
 #include "animation/VDTransition.h"
 #include "imagelib/Imgdef.h"
+#include "imagelib/LoadResult.h"
 #include "platform/Geometry.h"
 #include "session/AutoTable.h"
 #include "session/Countdown.h"
@@ -57,8 +58,9 @@ public:
     // Opening, reverting, undo.
     void AskAndOpen(bool withTransition);
     // Opens a picture file as an answered open dialog does (faded in when asked). A file that
-    // cannot be read leaves everything of the opened picture as it was.
-    void Open(const std::string& fileName, bool withTransition);
+    // cannot be read leaves everything of the opened picture as it was. Gives the load's result,
+    // whose picture, once opened, is the session's (Opened()).
+    LoadResult Open(const std::string& fileName, bool withTransition);
     void Revert();
     void Undo();
 
@@ -138,7 +140,6 @@ public:
 
 private:
     TRect ClientRect() const;
-    void ReadImage(const std::string& fileName, std::unique_ptr<TImageDef>& slot);
     // Rebuilds the screen picture from the shown one and presents it at once.
     void ShowNow();
     // The shown picture is replaced whole: the frame it was owed is no longer wanted.

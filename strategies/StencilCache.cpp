@@ -19,12 +19,8 @@ std::shared_ptr<const TImageDef> StencilCache::Stencil(const std::string& fileNa
         return kept->picture;
     }
 
-    TImageDef* loaded = nullptr;
-    const bool read = load(fileName, loaded);
-    std::shared_ptr<const TImageDef> picture(loaded);
-    // The stand-in of a file that could not be decoded is no stencil: sampled, it would turn
-    // the whole result into one colour.
-    if (!read || !picture) return nullptr;
+    const std::shared_ptr<const TImageDef> picture = load(fileName);
+    if (!picture) return nullptr;
 
     const std::int64_t bytes = std::int64_t(picture->RowBytes) * picture->Height;
     if (bytes > budgetBytes_) return picture;

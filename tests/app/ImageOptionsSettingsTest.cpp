@@ -200,10 +200,7 @@ TEST(DamagedSettings, GarbageOrAnUnwritableFolderNeverStopTheLibrary) {
         TImageUtils utils(options);
         const std::string file = env.Folder().File(std::string("out-") + c.name + ".jpg");
         EXPECT_TRUE(utils.SaveImageFile(file, picture.get()));
-        TImageDef* loaded = nullptr;
-        int scaleDenom = 0;
-        EXPECT_TRUE(utils.LoadImageFile(file, loaded, scaleDenom, 0, 0));
-        delete loaded;
+        EXPECT_TRUE(utils.LoadImageFile(file).picture);
     }
 }
 

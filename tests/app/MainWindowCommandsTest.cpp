@@ -72,10 +72,8 @@ TEST_F(WindowCommands, TheSealComesFromTheResourcesAndLeavesNoFile) {
     const std::string path = env.Folder().File("saved.bmp");
     ASSERT_TRUE(WriteImage(*w, path));
     EXPECT_TRUE(fs::is_empty(env.TemporaryDir())) << "the seal's file is deleted";
-    TImageDef* saved = nullptr;
-    int scale = 0;
-    ASSERT_TRUE(Utils(*w).LoadImageFile(path, saved, scale, 0, 0));
-    std::unique_ptr<TImageDef> owner(saved);
+    const std::unique_ptr<TImageDef> saved = Utils(*w).LoadImageFile(path).picture;
+    ASSERT_TRUE(saved);
     const int sx = saved->Width - 31 - 30, sy = saved->Height - 82 - 30;
     EXPECT_NE(PixelAt(*saved, sx + 15, sy + 40), Black) << "the seal is in the file";
     EXPECT_EQ(PixelAt(*Work(*w), sx + 15, sy + 40), Black) << "never on screen";
@@ -228,11 +226,9 @@ TEST_F(WindowCommands, ClosingWaitsForTheSavesBeingWritten) {
     w->VeldraTidy();
     for (const std::string name : {"first.png", "VD20261215093000.png"}) {
         SCOPED_TRACE(name);
-        TImageDef* saved = nullptr;
-        int scale = 0;
         TImageUtils utils;
-        ASSERT_TRUE(utils.LoadImageFile(folder + "/" + name, saved, scale, 0, 0));
-        std::unique_ptr<TImageDef> owner(saved);
+        const std::unique_ptr<TImageDef> saved = utils.LoadImageFile(folder + "/" + name).picture;
+        ASSERT_TRUE(saved);
         EXPECT_EQ(saved->Width, width);
         EXPECT_EQ(saved->Height, height);
     }

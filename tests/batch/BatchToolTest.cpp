@@ -55,17 +55,17 @@ public:
 
     StrategyFolder() {
         input_ = Colourful(Width, Height);
-        WriteBmpFile(In(), input_.get());
+        WriteBmpFile(In(), *input_, {});
         const auto other = MakePicture(Width, Height, [](int x, int y) {
             return Bgr{std::uint8_t(200 - y * 3), std::uint8_t(40 + x), 90};
         });
         std::filesystem::create_directories(folder.File("sources"));
-        WriteBmpFile(folder.File("sources/other.bmp"), other.get());
+        WriteBmpFile(folder.File("sources/other.bmp"), *other, {});
         for (const char* name : {"stencils", "stripes"})
             std::filesystem::create_directories(folder.File(name));
-        WriteBmpFile(folder.File("stencils/big.bmp"), Stencil(80, 60, 7).get());
-        WriteBmpFile(folder.File("stencils/small.bmp"), Stencil(20, 15, 3).get());
-        WriteBmpFile(folder.File("stripes/a.bmp"), Stencil(48, 36, 24).get());
+        WriteBmpFile(folder.File("stencils/big.bmp"), *Stencil(80, 60, 7), {});
+        WriteBmpFile(folder.File("stencils/small.bmp"), *Stencil(20, 15, 3), {});
+        WriteBmpFile(folder.File("stripes/a.bmp"), *Stencil(48, 36, 24), {});
     }
 
     std::string In() const { return folder.File("in.bmp"); }
@@ -438,7 +438,7 @@ TEST(BatchTool, ConvertsToWebp) {
     TempFolder folder;
     const auto source = Colourful(40, 30);
     const std::string in = folder.File("in.bmp");
-    ASSERT_TRUE(WriteBmpFile(in, source.get()));
+    ASSERT_TRUE(WriteBmpFile(in, *source, {}));
     struct Case {
         const char* options;
         const char* out;
@@ -455,7 +455,7 @@ TEST(BatchTool, ConvertsToWebp) {
             RunTool(folder, "convert " + in + " " + folder.File(c.out) + " " + c.options);
         ASSERT_EQ(run.status, 0) << c.options << ": " << run.errors;
         TImageDef converted;
-        ASSERT_TRUE(ReadWebpFile(ByteSource::FromFile(folder.File(c.out)), &converted))
+        ASSERT_TRUE(ReadWebpFile(ByteSource::FromFile(folder.File(c.out)), converted, {}))
             << c.options;
         EXPECT_EQ(converted.Width, source->Width) << c.options;
         EXPECT_EQ(FirstDifference(converted, *source) == "", c.exact) << c.options;
@@ -467,13 +467,13 @@ TEST(BatchTool, ConvertsToWebp) {
 TEST(BatchTool, ConvertsByExtension) {
     TempFolder folder;
     const auto source = Colourful(21, 13);
-    ASSERT_TRUE(WriteBmpFile(folder.File("in.bmp"), source.get()));
+    ASSERT_TRUE(WriteBmpFile(folder.File("in.bmp"), *source, {}));
     const ToolRun run =
         RunTool(folder, "convert " + folder.File("in.bmp") + " " + folder.File("out.TGA"));
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(run.errors, "");
     TImageDef converted;
-    ASSERT_TRUE(ReadTgaFile(ByteSource::FromFile(folder.File("out.TGA")), &converted));
+    ASSERT_TRUE(ReadTgaFile(ByteSource::FromFile(folder.File("out.TGA")), converted, {}));
     EXPECT_EQ(FirstDifference(converted, *source), "");
 
     for (const char* quality : {"5", "100"})
@@ -490,7 +490,7 @@ TEST(BatchTool, FailuresExitNonZeroWithTheirMessage) {
     std::ofstream(folder.File("junk.bmp")) << "not a picture at all";
     std::filesystem::create_directories(folder.File("empty"));
     const auto source = Colourful(4, 4);
-    ASSERT_TRUE(WriteBmpFile(folder.File("in.bmp"), source.get()));
+    ASSERT_TRUE(WriteBmpFile(folder.File("in.bmp"), *source, {}));
     const std::string in = folder.File("in.bmp");
     // A header of 20000 x 20000 pixels: refused by its size before any pixel is read.
     const std::string large = folder.File("large.ppm");
@@ -636,7 +636,7 @@ TEST(BatchTool, ConvertsWebpHeicAndAvif) {
     TempFolder folder;
     const auto source = Colourful(16, 12);
     const std::string png = folder.File("in.png");
-    ASSERT_TRUE(WriteBmpFile(folder.File("in.bmp"), source.get()));
+    ASSERT_TRUE(WriteBmpFile(folder.File("in.bmp"), *source, {}));
     ASSERT_EQ(RunTool(folder, "convert " + folder.File("in.bmp") + " " + png).status, 0);
     for (const std::string& made :
          {"cwebp -quiet -lossless " + png + " -o " + folder.File("a.webp"),
@@ -660,8 +660,8 @@ TEST(BatchTool, WhatIsNoPictureFileIsRefusedAtOnceWithItsReason) {
     TempFolder folder;
     fs::permissions(folder.Path(), fs::perms::all);
     const std::string a = folder.File("a.bmp"), b = folder.File("b.bmp");
-    ASSERT_TRUE(WriteBmpFile(a, Colourful(5, 4).get()));
-    ASSERT_TRUE(WriteBmpFile(b, Colourful(4, 5).get()));
+    ASSERT_TRUE(WriteBmpFile(a, *Colourful(5, 4), {}));
+    ASSERT_TRUE(WriteBmpFile(b, *Colourful(4, 5), {}));
     const std::string fifo = folder.File("fifo.png");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
     fs::create_directories(folder.File("folder.png"));
@@ -717,7 +717,7 @@ TEST(BatchTool, ConvertRefusesAReadOnlyTarget) {
     TempFolder folder;
     fs::permissions(folder.Path(), fs::perms::all);
     const std::string in = folder.File("in.bmp"), out = folder.File("out.png");
-    ASSERT_TRUE(WriteBmpFile(in, Colourful(9, 7).get()));
+    ASSERT_TRUE(WriteBmpFile(in, *Colourful(9, 7), {}));
     std::ofstream(out) << "kept";
     fs::permissions(in, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     fs::permissions(out, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
@@ -737,7 +737,7 @@ TEST(BatchTool, DamagedSettingsOrAFullDiskNeverCrashIt) {
     TempFolder folder;
     const auto source = Colourful(9, 7);
     const std::string in = folder.File("in.bmp");
-    ASSERT_TRUE(WriteBmpFile(in, source.get()));
+    ASSERT_TRUE(WriteBmpFile(in, *source, {}));
 
     fs::create_directories(folder.File("config/VELDRA"));
     std::string garbage(3000, '\0');
@@ -834,7 +834,7 @@ public:
             std::string name = "p";
             name += std::to_string(i) + ".bmp";
             inputs.push_back(folder.File(name));
-            WriteBmpFile(inputs.back(), picture.get());
+            WriteBmpFile(inputs.back(), *picture, {});
         }
         std::filesystem::copy_file(inputs[0], folder.File("twin.bmp"));
         inputs.push_back(folder.File("twin.bmp"));
@@ -882,7 +882,7 @@ TEST(BatchTool, SeveralInputsGiveTheSameResultsOnAnyNumberOfThreads) {
                                                        many.OutDir("webp") + " --format .webp");
     ASSERT_EQ(converted.status, 0) << converted.errors;
     TImageDef back;
-    ASSERT_TRUE(ReadWebpFile(ByteSource::FromFile(many.folder.File("webp/p3.webp")), &back));
+    ASSERT_TRUE(ReadWebpFile(ByteSource::FromFile(many.folder.File("webp/p3.webp")), back, {}));
     EXPECT_EQ(FirstDifference(back, *ReadBmp(many.inputs[3])), "");
 }
 
@@ -1054,8 +1054,8 @@ TEST(BatchTool, NoPictureIsReplacedByAccident) {
     const std::string d1 = folder.File("d1.bmp"), d2 = folder.File("d2.bmp");
     MakeWith("convert -size 24x18 gradient:red-blue " + c1);
     MakeWith("convert -size 24x18 gradient:green-yellow " + c2);
-    ASSERT_TRUE(WriteBmpFile(d1, Colourful(24, 18).get()));
-    ASSERT_TRUE(WriteBmpFile(d2, Colourful(20, 10).get()));
+    ASSERT_TRUE(WriteBmpFile(d1, *Colourful(24, 18), {}));
+    ASSERT_TRUE(WriteBmpFile(d2, *Colourful(20, 10), {}));
     fs::create_directories(folder.File("hard"));
     fs::create_hard_link(c1, folder.File("hard/c1.jpg"));
     fs::create_directories(folder.File("soft"));
@@ -1161,7 +1161,7 @@ TEST(BatchTool, ReadsEachInputAsItsContentShows) {
     TempFolder folder;
     const auto source = Colourful(16, 12);
     const std::string bmp = folder.File("in.bmp");
-    ASSERT_TRUE(WriteBmpFile(bmp, source.get()));
+    ASSERT_TRUE(WriteBmpFile(bmp, *source, {}));
     MakeWith("convert " + bmp + " " + folder.File("magick.pam"));
     MakeWith("convert " + bmp + " " + folder.File("magick.png"));
     MakeWith("convert " + bmp + " -colorspace gray " + folder.File("magick.pgm"));
@@ -1359,10 +1359,14 @@ TEST(BatchTool, ASaveKilledAtAnyMomentLeavesNothingBehind) {
     TempFolder folder;
     const std::string big = folder.File("big.bmp"), small = folder.File("small.bmp");
     ASSERT_TRUE(WriteBmpFile(
-        big, MakePicture(1600, 1200, [](int x, int y) {
-                 return Bgr{std::uint8_t(x * y), std::uint8_t(x ^ y), std::uint8_t(x * 7 + y * 3)};
-             }).get()));
-    ASSERT_TRUE(WriteBmpFile(small, Colourful(16, 12).get()));
+        big,
+        *MakePicture(
+            1600, 1200,
+            [](int x, int y) {
+                return Bgr{std::uint8_t(x * y), std::uint8_t(x ^ y), std::uint8_t(x * 7 + y * 3)};
+            }),
+        {}));
+    ASSERT_TRUE(WriteBmpFile(small, *Colourful(16, 12), {}));
     for (const std::string name : {"out.png", "out.tif", "out.webp", "out.jp2"}) {
         // Each target in a folder of its own, which nothing else writes.
         const std::string into = folder.File(ExtractFileExt(name).substr(1));
@@ -1401,13 +1405,17 @@ TEST(BatchTool, AFileInAFolderThatTakesNoNewFilesIsRefusedAndStaysWholeThroughAK
     fs::permissions(folder.Path(), fs::perms::all);
     const std::string big = folder.File("big.bmp"), locked = folder.File("locked");
     ASSERT_TRUE(WriteBmpFile(
-        big, MakePicture(1600, 1200, [](int x, int y) {
-                 return Bgr{std::uint8_t(x * y), std::uint8_t(x ^ y), std::uint8_t(x * 7 + y * 3)};
-             }).get()));
+        big,
+        *MakePicture(
+            1600, 1200,
+            [](int x, int y) {
+                return Bgr{std::uint8_t(x * y), std::uint8_t(x ^ y), std::uint8_t(x * 7 + y * 3)};
+            }),
+        {}));
     fs::permissions(big, fs::perms::all);
     fs::create_directory(locked);
     const std::string out = locked + "/out.png";
-    ASSERT_TRUE(WriteBmpFile(folder.File("small.bmp"), Colourful(16, 12).get()));
+    ASSERT_TRUE(WriteBmpFile(folder.File("small.bmp"), *Colourful(16, 12), {}));
     ASSERT_EQ(RunTool(folder, "convert " + folder.File("small.bmp") + " " + out).status, 0);
     fs::remove(folder.File("stderr.txt"));
     fs::remove(folder.File("stdout.txt"));

@@ -163,10 +163,7 @@ TEST(MemoryBudget, AFileCountsWithItsSizeBeforeItsPictureIsKnown) {
     MemoryBudget budget(Megapixel * 10);
     budget.RunJob([&] {
         BatchLibrary utils;
-        TImageDef* picture = nullptr;
-        int scaleDenom = 0;
-        utils.LoadImageFile(name, picture, scaleDenom, 0, 0);
-        delete picture;
+        utils.LoadImageFile(name);
     });
     EXPECT_EQ(budget.MostHeld(), fileBytes);
 }

@@ -72,9 +72,9 @@ std::unique_ptr<TImageDef> Stencil(int width, int height, int patch) {
 class VideoFolder {
 public:
     VideoFolder() {
-        WriteBmpFile(In(), Scene(Width, Height).get());
+        WriteBmpFile(In(), *Scene(Width, Height), {});
         fs::create_directories(folder.File("stencils"));
-        WriteBmpFile(folder.File("stencils/checks.bmp"), Stencil(80, 60, 7).get());
+        WriteBmpFile(folder.File("stencils/checks.bmp"), *Stencil(80, 60, 7), {});
     }
     std::string In() const { return folder.File("in.bmp"); }
     std::string Stencils() const { return " --stencils " + folder.File("stencils"); }

@@ -2,6 +2,7 @@
 #include "imagelib/BmpFile.h"
 #include "imagelib/JpegFile.h"
 #include "support/FileBytes.h"
+#include "support/JpegQuality.h"
 #include "support/PictureTools.h"
 #include "support/TestDoubles.h"
 
@@ -95,7 +96,7 @@ Loaded Load(const TempFolder& folder, const Bytes& bytes) {
     EXPECT_TRUE(WriteFileBytes(path, bytes));
     RecordingMessages messages;
     auto picture = std::make_unique<TImageDef>();
-    const bool ok = ReadBmpFile(ByteSource::FromFile(path), picture.get());
+    const bool ok = bool(ReadBmpFile(ByteSource::FromFile(path), *picture, {}));
     return {ok, std::move(picture), messages.shown};
 }
 
@@ -103,7 +104,7 @@ TEST(BmpFile, WrittenFileIsHeaderThenRowsAsInMemory) {
     TempFolder folder;
     const auto source = Colourful(3, 5);
     const std::string path = folder.File("a.bmp");
-    ASSERT_TRUE(WriteBmpFile(path, source.get()));
+    ASSERT_TRUE(WriteBmpFile(path, *source, {}));
     const Bytes bytes = ReadFileBytes(path);
     ASSERT_EQ(bytes.size(), 14u + 40 + 12 * 5);
     EXPECT_EQ(bytes[0], 'B');
@@ -124,9 +125,9 @@ TEST(BmpFile, RoundTripThroughEitherReaderIsExact) {
          {std::pair{1, 4}, {2, 4}, {3, 4}, {4, 4}, {5, 4}, {17, 150}}) {
         const auto source = Colourful(width, height);
         const std::string path = folder.File("rt.bmp");
-        ASSERT_TRUE(WriteBmpFile(path, source.get()));
+        ASSERT_TRUE(WriteBmpFile(path, *source, {}));
         TImageDef general;
-        ASSERT_TRUE(ReadBmpFile(ByteSource::FromFile(path), &general));
+        ASSERT_TRUE(ReadBmpFile(ByteSource::FromFile(path), general, {}));
         EXPECT_EQ(FirstDifference(general, *source), "") << width;
 
         // The same file with a header the general reader refuses goes through the fallback.
@@ -224,7 +225,7 @@ TEST(BmpFile, SixteenBitFilesFromImageMagickLoadAsItReadsThem) {
     TempFolder folder;
     const auto source = Colourful(37, 11);
     const std::string in = folder.File("in.bmp");
-    ASSERT_TRUE(WriteBmpFile(in, source.get()));
+    ASSERT_TRUE(WriteBmpFile(in, *source, {}));
     for (const char* subtype : {"RGB565", "RGB555", "ARGB4444"}) {
         SCOPED_TRACE(subtype);
         const std::string made = folder.File("made.bmp"), reference = folder.File("reference.bmp");
@@ -233,8 +234,8 @@ TEST(BmpFile, SixteenBitFilesFromImageMagickLoadAsItReadsThem) {
                                   .c_str()),
                   0);
         TImageDef loaded, expected;
-        ASSERT_TRUE(ReadBmpFile(ByteSource::FromFile(made), &loaded));
-        ASSERT_TRUE(ReadBmpFile(ByteSource::FromFile(reference), &expected));
+        ASSERT_TRUE(ReadBmpFile(ByteSource::FromFile(made), loaded, {}));
+        ASSERT_TRUE(ReadBmpFile(ByteSource::FromFile(reference), expected, {}));
         EXPECT_EQ(FirstDifference(loaded, expected, 1), "");
     }
 }
@@ -285,7 +286,7 @@ TEST(BmpFile, RefusedFilesGiveTheirMessages) {
         info.planes = 0;
         return info;
     };
-    ASSERT_TRUE(WriteJpegFile(folder.File("photo.jpg"), source.get(), 90));
+    ASSERT_TRUE(WriteJpegFile(folder.File("photo.jpg"), *source, JpegAt(90)));
 
     struct Case {
         const char* what;
@@ -328,14 +329,14 @@ TEST(BmpFile, RefusedFilesGiveTheirMessages) {
         EXPECT_EQ(loaded.picture->Width, c.width) << c.what;
     }
     TImageDef picture;
-    EXPECT_FALSE(ReadBmpFile(ByteSource::FromFile(folder.File("missing.bmp")), &picture));
+    EXPECT_FALSE(ReadBmpFile(ByteSource::FromFile(folder.File("missing.bmp")), picture, {}));
 }
 
 TEST(BmpFile, WriteFailuresAreReported) {
     const auto source = Colourful(6, 4);
-    EXPECT_FALSE(WriteBmpFile("/nonexistent-folder/a.bmp", source.get()));
+    EXPECT_FALSE(WriteBmpFile("/nonexistent-folder/a.bmp", *source, {}));
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
-    EXPECT_FALSE(WriteBmpFile("/dev/full", source.get()));
+    EXPECT_FALSE(WriteBmpFile("/dev/full", *source, {}));
 }
 
 } // namespace

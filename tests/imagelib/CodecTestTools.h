@@ -5,6 +5,7 @@
 
 #include "imagelib/ByteSource.h"
 #include "imagelib/Imgdef.h"
+#include "imagelib/PictureCodec.h"
 #include "support/PictureTools.h"
 #include "support/TestDoubles.h"
 
@@ -29,9 +30,8 @@ Bytes ToBytes(const std::string& text);
 void AppendBigEndian32(Bytes& bytes, std::uint32_t value);
 
 // A reader of bytes as a reader of the file that holds them.
-template <bool (*Read)(const ByteSource&, TImageDef*)>
-bool ReadNamed(const std::string& fileName, TImageDef* image) {
-    return Read(ByteSource::FromFile(fileName), image);
+template <ReadFunction Read> bool ReadNamed(const std::string& fileName, TImageDef* image) {
+    return bool(Read(ByteSource::FromFile(fileName), *image, {}));
 }
 
 // Flips bytes of a valid file at fixed pseudo-random places, round after round, and loads each

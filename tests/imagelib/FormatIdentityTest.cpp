@@ -16,6 +16,7 @@
 #include "imagelib/TgaFile.h"
 #include "imagelib/TiffFile.h"
 #include "imagelib/WebpFile.h"
+#include "support/JpegQuality.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -37,7 +38,7 @@ class FormatIdentities : public CodecTest {};
 TEST_F(FormatIdentities, FilesOfEachFormatShowThatFormatAndNoOther) {
     const auto picture = GradientPicture(24, 16);
     const std::string png = File("source.png");
-    ASSERT_TRUE(WritePngFile(png, picture.get()));
+    ASSERT_TRUE(WritePngFile(png, *picture, {}));
     auto command = [](const std::string& line) {
         return std::system((line + " >/dev/null 2>&1").c_str()) == 0;
     };
@@ -46,9 +47,10 @@ TEST_F(FormatIdentities, FilesOfEachFormatShowThatFormatAndNoOther) {
         std::function<bool(const std::string&)> write;
         const FormatIdentity* shown; // null: known by its name alone
     } cases[] = {
-        {"JPEG", [&](auto& path) { return WriteJpegFile(path, picture.get(), 90); }, &JpegIdentity},
+        {"JPEG", [&](auto& path) { return WriteJpegFile(path, *picture, JpegAt(90)); },
+         &JpegIdentity},
         {"TIFF, little-endian",
-         [&](auto& path) { return WriteTiffFile(path, picture.get(), DefaultImgOpts()); },
+         [&](auto& path) { return WriteTiffFile(path, *picture, WriteSettings{DefaultImgOpts()}); },
          &TiffIdentity},
         {"TIFF, big-endian header",
          [](auto& path) {
@@ -56,27 +58,21 @@ TEST_F(FormatIdentities, FilesOfEachFormatShowThatFormatAndNoOther) {
              return true;
          },
          &TiffIdentity},
-        {"bitmap", [&](auto& path) { return WriteBmpFile(path, picture.get()); }, &BmpIdentity},
-        {"PNG", [&](auto& path) { return WritePngFile(path, picture.get()); }, &PngIdentity},
-        {"pixmap", [&](auto& path) { return WritePnmFile(path, picture.get()); }, &PnmIdentity},
+        {"bitmap", [&](auto& path) { return WriteBmpFile(path, *picture, {}); }, &BmpIdentity},
+        {"PNG", [&](auto& path) { return WritePngFile(path, *picture, {}); }, &PngIdentity},
+        {"pixmap", [&](auto& path) { return WritePnmFile(path, *picture, {}); }, &PnmIdentity},
         {"grey map, plain",
          [](auto& path) {
              WriteBytes(path, ToBytes("P2 1 1 255 7\n"));
              return true;
          },
          &PnmIdentity},
-        {"Targa", [&](auto& path) { return WriteTgaFile(path, picture.get()); }, nullptr},
-        {"JP2 file",
-         [&](auto& path) {
-             return WriteJpeg2000File(path, picture.get(), Jpeg2000Container::Jp2File, "");
-         },
+        {"Targa", [&](auto& path) { return WriteTgaFile(path, *picture, {}); }, nullptr},
+        {"JP2 file", [&](auto& path) { return WriteJp2File(path, *picture, {}); },
          &Jp2FileIdentity},
-        {"code stream",
-         [&](auto& path) {
-             return WriteJpeg2000File(path, picture.get(), Jpeg2000Container::CodeStream, "");
-         },
+        {"code stream", [&](auto& path) { return WriteCodeStreamFile(path, *picture, {}); },
          &CodeStreamIdentity},
-        {"Sun raster", [&](auto& path) { return WriteSunRasterFile(path, picture.get()); },
+        {"Sun raster", [&](auto& path) { return WriteSunRasterFile(path, *picture, {}); },
          &SunRasterIdentity},
         {"WebP", [&](auto& path) { return command("cwebp -lossless " + png + " -o " + path); },
          &WebpIdentity},

@@ -40,17 +40,17 @@ TEST(HostileFiles, EachEndsAsItsRowSaysWithinTheMargin) {
     long pictureMiB = 0;
     for (const HostileFile* file : files) {
         SCOPED_TRACE(file->name);
-        TImageDef* image = nullptr;
-        int scaleDenom = 0;
-        const bool loaded =
-            utils.LoadImageFile(env.Folder().File(file->name), image, scaleDenom, 0, 0);
-        if (loaded) pictureMiB = std::max(pictureMiB, long(image->RowBytes) * image->Height >> 20);
-        delete image;
+        LoadResult load = utils.LoadImageFile(env.Folder().File(file->name));
+        const bool loaded = bool(load);
+        if (loaded)
+            pictureMiB =
+                std::max(pictureMiB, long(load.picture->RowBytes) * load.picture->Height >> 20);
+        load.picture.reset();
         if (file->reason) {
             EXPECT_FALSE(loaded);
-            EXPECT_NE(utils.LoadFailure.find(file->reason), std::string::npos) << utils.LoadFailure;
+            EXPECT_NE(load.failure.find(file->reason), std::string::npos) << load.failure;
         } else {
-            EXPECT_TRUE(loaded) << utils.LoadFailure;
+            EXPECT_TRUE(loaded) << load.failure;
         }
         EXPECT_LT(PeakMemoryMiB() - before, pictureMiB + MarginMiB);
     }

@@ -11,6 +11,7 @@
 #include "support/DamagedFiles.h"
 #include "support/PictureTools.h"
 #include "support/TestDoubles.h"
+#include "support/JpegQuality.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -96,12 +97,12 @@ TEST(ImageUtils, LoadDispatchesByExtension) {
     RecordingMessages messages;
     TImageUtils utils;
     const auto source = Gradient(24, 16);
-    ASSERT_TRUE(WriteJpegFile(env.Folder().File("a.JPG"), source.get(), 92));
-    ASSERT_TRUE(WriteJpegFile(env.Folder().File("b.Jpeg"), source.get(), 92));
-    ASSERT_TRUE(WriteBmpFile(env.Folder().File("c.bmp"), source.get()));
-    ASSERT_TRUE(WriteTgaFile(env.Folder().File("d.tga"), source.get()));
-    ASSERT_TRUE(WriteBmpFile(env.Folder().File("e.gif"), source.get()));
-    ASSERT_TRUE(WriteBmpFile(env.Folder().File("noext"), source.get()));
+    ASSERT_TRUE(WriteJpegFile(env.Folder().File("a.JPG"), *source, JpegAt(92)));
+    ASSERT_TRUE(WriteJpegFile(env.Folder().File("b.Jpeg"), *source, JpegAt(92)));
+    ASSERT_TRUE(WriteBmpFile(env.Folder().File("c.bmp"), *source, {}));
+    ASSERT_TRUE(WriteTgaFile(env.Folder().File("d.tga"), *source, {}));
+    ASSERT_TRUE(WriteBmpFile(env.Folder().File("e.gif"), *source, {}));
+    ASSERT_TRUE(WriteBmpFile(env.Folder().File("noext"), *source, {}));
 
     struct Case {
         const char* name;
@@ -114,23 +115,20 @@ TEST(ImageUtils, LoadDispatchesByExtension) {
     const Case cases[] = {
         {"a.JPG", 0, true, 24, 0, false}, {"b.Jpeg", 12, true, 12, 2, false},
         {"c.bmp", 0, true, 24, 0, true},  {"c.bmp", 12, true, 24, 0, true},
-        {"d.tga", 0, true, 24, 0, true},  {"e.gif", 0, false, 1, 0, false},
-        {"noext", 0, false, 1, 0, false},
+        {"d.tga", 0, true, 24, 0, true},  {"e.gif", 0, false, 0, 0, false},
+        {"noext", 0, false, 0, 0, false},
     };
     for (const Case& c : cases) {
-        TImageDef* image = new TImageDef; // released by the loader
-        int scaleDenom = -1;
-        EXPECT_EQ(utils.LoadImageFile(env.Folder().File(c.name), image, scaleDenom, c.maxWidth,
-                                      c.maxWidth),
-                  c.loaded)
-            << c.name;
-        ASSERT_NE(image, nullptr) << c.name;
-        EXPECT_EQ(image->Width, c.width) << c.name;
-        EXPECT_EQ(scaleDenom, c.scaleDenom) << c.name;
+        const LoadResult load =
+            utils.LoadImageFile(env.Folder().File(c.name), {c.maxWidth, c.maxWidth});
+        EXPECT_EQ(bool(load), c.loaded) << c.name;
+        EXPECT_EQ(load.failure.empty(), c.loaded) << c.name;
+        EXPECT_EQ(load.scaleDenom, c.scaleDenom) << c.name;
+        if (!load) continue;
+        EXPECT_EQ(load.picture->Width, c.width) << c.name;
         if (c.exact) {
-            EXPECT_EQ(FirstDifference(*image, *source), "") << c.name;
+            EXPECT_EQ(FirstDifference(*load.picture, *source), "") << c.name;
         }
-        delete image;
     }
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_TRUE(messages.errors.empty());
@@ -139,14 +137,11 @@ TEST(ImageUtils, LoadDispatchesByExtension) {
 TEST(ImageUtils, MissingFileGivesNoPicture) {
     TempEnvironment env;
     TImageUtils utils;
-    TImageDef* image = new TImageDef;
-    int scaleDenom = 5;
-    EXPECT_FALSE(utils.LoadImageFile(env.Folder().File("missing.jpg"), image, scaleDenom, 0, 0));
-    EXPECT_EQ(image, nullptr);
-    EXPECT_EQ(scaleDenom, 0);
-    EXPECT_FALSE(utils.LoadImageFile(env.Folder().Path(), image, scaleDenom, 0, 0))
+    const LoadResult missing = utils.LoadImageFile(env.Folder().File("missing.jpg"));
+    EXPECT_EQ(missing.picture, nullptr);
+    EXPECT_EQ(missing.scaleDenom, 0);
+    EXPECT_EQ(utils.LoadImageFile(env.Folder().Path()).picture, nullptr)
         << "a folder is not a file";
-    EXPECT_EQ(image, nullptr);
 }
 
 // A TIFF of 16-bit floating-point samples, which no reader here takes.
@@ -203,10 +198,10 @@ TEST(ImageUtils, AFailedLoadSaysWhy) {
     TImageUtils utils;
     const TempFolder& folder = env.Folder();
     const auto source = Gradient(8, 6);
-    ASSERT_TRUE(WriteJpegFile(folder.File("jpeg.png"), source.get(), 90));
-    ASSERT_TRUE(WritePngFile(folder.File("png.jpg"), source.get()));
-    ASSERT_TRUE(WritePngFile(folder.File("png.ras"), source.get()));
-    ASSERT_TRUE(WriteBmpFile(folder.File("bmp.tif"), source.get()));
+    ASSERT_TRUE(WriteJpegFile(folder.File("jpeg.png"), *source, JpegAt(90)));
+    ASSERT_TRUE(WritePngFile(folder.File("png.jpg"), *source, {}));
+    ASSERT_TRUE(WritePngFile(folder.File("png.ras"), *source, {}));
+    ASSERT_TRUE(WriteBmpFile(folder.File("bmp.tif"), *source, {}));
     std::ofstream(folder.File("text.png")) << "just some words";
     std::ofstream(folder.File("text.tga")) << "just some words";
     std::ofstream(folder.File("text.gif")) << "just some words";
@@ -233,18 +228,14 @@ TEST(ImageUtils, AFailedLoadSaysWhy) {
         {"float.tif", "unsupported: 16-bit float TIFF"},
     };
     for (const auto& [name, reason] : cases) {
-        TImageDef* image = nullptr;
-        int scaleDenom = 0;
-        EXPECT_FALSE(utils.LoadImageFile(folder.File(name), image, scaleDenom, 0, 0)) << name;
-        EXPECT_EQ(utils.LoadFailure, reason) << name;
-        delete image;
+        const LoadResult load = utils.LoadImageFile(folder.File(name));
+        EXPECT_FALSE(load) << name;
+        EXPECT_EQ(load.failure, reason) << name;
     }
-    ASSERT_TRUE(WriteBmpFile(folder.File("good.bmp"), source.get()));
-    TImageDef* image = nullptr;
-    int scaleDenom = 0;
-    EXPECT_TRUE(utils.LoadImageFile(folder.File("good.bmp"), image, scaleDenom, 0, 0));
-    EXPECT_EQ(utils.LoadFailure, "") << "a load that succeeds clears the reason";
-    delete image;
+    ASSERT_TRUE(WriteBmpFile(folder.File("good.bmp"), *source, {}));
+    const LoadResult good = utils.LoadImageFile(folder.File("good.bmp"));
+    EXPECT_TRUE(good);
+    EXPECT_EQ(good.failure, "") << "a load that succeeds gives no reason";
 }
 
 // A host that reads by content opens what the file holds, whatever its name; only a file whose
@@ -254,30 +245,26 @@ TEST(ImageUtils, ReadingByContentOpensWhatTheFileHolds) {
     TImageUtils utils({.readByContent = true});
     const TempFolder& folder = env.Folder();
     const auto source = Gradient(8, 6);
-    ASSERT_TRUE(WriteJpegFile(folder.File("jpeg.png"), source.get(), 95));
-    ASSERT_TRUE(WritePngFile(folder.File("png.jpg"), source.get()));
-    ASSERT_TRUE(WritePngFile(folder.File("png"), source.get()));
-    ASSERT_TRUE(WriteBmpFile(folder.File("bmp.tif"), source.get()));
-    ASSERT_TRUE(WriteTgaFile(folder.File("targa.tga"), source.get()));
+    ASSERT_TRUE(WriteJpegFile(folder.File("jpeg.png"), *source, JpegAt(95)));
+    ASSERT_TRUE(WritePngFile(folder.File("png.jpg"), *source, {}));
+    ASSERT_TRUE(WritePngFile(folder.File("png"), *source, {}));
+    ASSERT_TRUE(WriteBmpFile(folder.File("bmp.tif"), *source, {}));
+    ASSERT_TRUE(WriteTgaFile(folder.File("targa.tga"), *source, {}));
     std::ofstream(folder.File("text.tga")) << "just some words";
     std::ofstream(folder.File("text.gif")) << "just some words";
     const std::pair<const char*, int> read[] = {
         {"jpeg.png", 24}, {"png.jpg", 0}, {"png", 0}, {"bmp.tif", 0}, {"targa.tga", 0}};
     for (const auto& [name, tolerance] : read) {
-        TImageDef* image = nullptr;
-        int scaleDenom = 0;
-        ASSERT_TRUE(utils.LoadImageFile(folder.File(name), image, scaleDenom, 0, 0)) << name;
-        EXPECT_EQ(FirstDifference(*image, *source, tolerance), "") << name;
-        delete image;
+        const LoadResult load = utils.LoadImageFile(folder.File(name));
+        ASSERT_TRUE(load) << name;
+        EXPECT_EQ(FirstDifference(*load.picture, *source, tolerance), "") << name;
     }
     const std::pair<const char*, const char*> refused[] = {{"text.tga", "damaged Targa file"},
                                                            {"text.gif", "unknown picture format"}};
     for (const auto& [name, reason] : refused) {
-        TImageDef* image = nullptr;
-        int scaleDenom = 0;
-        EXPECT_FALSE(utils.LoadImageFile(folder.File(name), image, scaleDenom, 0, 0)) << name;
-        EXPECT_EQ(utils.LoadFailure, reason) << name;
-        delete image;
+        const LoadResult load = utils.LoadImageFile(folder.File(name));
+        EXPECT_FALSE(load) << name;
+        EXPECT_EQ(load.failure, reason) << name;
     }
 }
 
@@ -289,8 +276,8 @@ TEST(ImageUtils, APictureReadInPartSaysWhatWasWrong) {
     const TempFolder& folder = env.Folder();
     // Large enough that half the file lies past the headers, in the coded pixels.
     const auto source = Gradient(200, 150);
-    ASSERT_TRUE(WriteJpegFile(folder.File("whole.jpg"), source.get(), 90));
-    ASSERT_TRUE(WritePngFile(folder.File("whole.png"), source.get()));
+    ASSERT_TRUE(WriteJpegFile(folder.File("whole.jpg"), *source, JpegAt(90)));
+    ASSERT_TRUE(WritePngFile(folder.File("whole.png"), *source, {}));
     const Bytes jpeg = ReadFileBytes(folder.File("whole.jpg"));
     const Bytes png = ReadFileBytes(folder.File("whole.png"));
     ASSERT_TRUE(WriteFileBytes(folder.File("cut.jpg"), CutShort(jpeg, jpeg.size() / 2)));
@@ -307,12 +294,9 @@ TEST(ImageUtils, APictureReadInPartSaysWhatWasWrong) {
         {"data.png", false, ""},
     };
     for (const Case& c : cases) {
-        TImageDef* image = nullptr;
-        int scaleDenom = 0;
-        EXPECT_EQ(utils.LoadImageFile(folder.File(c.name), image, scaleDenom, 0, 0), c.loaded)
-            << c.name;
-        EXPECT_EQ(utils.LoadWarning, c.warning) << c.name;
-        delete image;
+        const LoadResult load = utils.LoadImageFile(folder.File(c.name));
+        EXPECT_EQ(bool(load), c.loaded) << c.name;
+        EXPECT_EQ(load.damage, c.warning) << c.name;
     }
 }
 
@@ -527,10 +511,10 @@ TEST(ImageUtils, LoadPlacedMatchesLoadingThenPlacing) {
         std::ifstream in(path, std::ios::binary);
         return std::vector<char>(std::istreambuf_iterator<char>(in), {});
     };
-    ASSERT_TRUE(WriteJpegFile(folder.File("large.jpg"), Gradient(1999, 1501).get(), 90));
-    ASSERT_TRUE(WriteJpegFile(folder.File("wide.jpg"), Gradient(701, 133).get(), 90));
-    ASSERT_TRUE(WriteJpegFile(folder.File("small.jpg"), Gradient(200, 100).get(), 90));
-    ASSERT_TRUE(WritePngFile(folder.File("large.png"), Gradient(640, 480).get()));
+    ASSERT_TRUE(WriteJpegFile(folder.File("large.jpg"), *Gradient(1999, 1501), JpegAt(90)));
+    ASSERT_TRUE(WriteJpegFile(folder.File("wide.jpg"), *Gradient(701, 133), JpegAt(90)));
+    ASSERT_TRUE(WriteJpegFile(folder.File("small.jpg"), *Gradient(200, 100), JpegAt(90)));
+    ASSERT_TRUE(WritePngFile(folder.File("large.png"), *Gradient(640, 480), {}));
     ASSERT_EQ(std::system(("convert -size 900x700 gradient:red-blue -interlace Plane " +
                            folder.File("progressive.jpg"))
                               .c_str()),
@@ -571,23 +555,18 @@ TEST(ImageUtils, LoadPlacedMatchesLoadingThenPlacing) {
         SetRowSplitting(shared);
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.what) + (shared ? ", two cores" : ", one core"));
-            TImageDef* expectedPicture = nullptr;
-            int scaleDenom = 0;
-            const bool expectLoaded =
-                utils.LoadImageFile(c.file, expectedPicture, scaleDenom, 0, 0);
-            const std::unique_ptr<TImageDef> expectedOwner(expectedPicture);
-            const std::string expectedFailure = utils.LoadFailure;
+            const LoadResult expectedLoad = utils.LoadImageFile(c.file);
+            const TImageDef* expectedPicture = expectedLoad.picture.get();
 
             TImageDef screen;
             ASSERT_TRUE(screen.SetSize(320, 240));
-            TImageDef* picture = nullptr;
             TRect rect;
-            const bool loaded = utils.LoadPlacedImageFile(c.file, picture, screen, rect);
-            const std::unique_ptr<TImageDef> owner(picture);
-            ASSERT_EQ(loaded, expectLoaded);
-            EXPECT_EQ(utils.LoadFailure, expectedFailure);
-            if (!loaded) continue;
-            EXPECT_EQ(FirstDifference(*picture, *expectedPicture), "");
+            const LoadResult load = utils.LoadPlacedImageFile(c.file, screen, rect);
+            ASSERT_EQ(bool(load), bool(expectedLoad));
+            EXPECT_EQ(load.failure, expectedLoad.failure);
+            EXPECT_EQ(load.damage, expectedLoad.damage);
+            if (!load) continue;
+            EXPECT_EQ(FirstDifference(*load.picture, *expectedPicture), "");
             TImageDef expected;
             ASSERT_TRUE(expected.SetSize(320, 240));
             EXPECT_EQ(rect, DrawPlacedPicture(*expectedPicture, expected));

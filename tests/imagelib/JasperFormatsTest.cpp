@@ -306,7 +306,7 @@ TEST_F(JasperFormats, ContentDecidesForPpmJpcAndRasButNotForJp2) {
         sun{"a.ras", SunRasterCode};
     for (const Stored& s : {jp2, stream, pnm, sun})
         ASSERT_TRUE(SaveJasPer(File(s.name), picture.get(), s.code, Options(true, 92)));
-    ASSERT_TRUE(WritePngFile(File("a.png"), picture.get()));
+    ASSERT_TRUE(WritePngFile(File("a.png"), *picture, {}));
     WriteBytes(File("a.txt"), ToBytes("P is for picture, but not this one"));
     WriteBytes(File("b.txt"), ToBytes("plain text"));
 
@@ -435,9 +435,9 @@ TEST_F(JasperFormats, DamagedCopiesNeverCrash) {
         const bool jp2 = std::string(name) == "good.jp2";
         LoadDamagedCopies(ReadBytes(File(name)), File("damaged"), 100,
                           [jp2](const std::string& path, TImageDef* image) {
-                              ReadJpeg2000File(ByteSource::FromFile(path), image,
-                                               jp2 ? Jpeg2000Container::Jp2File
-                                                   : Jpeg2000Container::CodeStream);
+                              const ByteSource source = ByteSource::FromFile(path);
+                              jp2 ? ReadJp2File(source, *image, {})
+                                  : ReadCodeStreamFile(source, *image, {});
                           });
     }
 }

@@ -4,6 +4,7 @@
 #include "support/FileBytes.h"
 #include "support/PictureTools.h"
 #include "support/TestDoubles.h"
+#include "support/JpegQuality.h"
 
 #include <gtest/gtest.h>
 
@@ -72,11 +73,11 @@ TEST(JpegFile, RoundTripKeepsTheSizeAndDiffersOnlyByTheCoding) {
     const std::pair<int, int> qualityAndMaxDifference[] = {{100, 4}, {92, 10}, {50, 24}};
     for (auto [quality, maxDifference] : qualityAndMaxDifference) {
         const std::string path = folder.File(std::to_string(quality) + "q.jpg");
-        ASSERT_TRUE(WriteJpegFile(path, source.get(), quality));
+        ASSERT_TRUE(WriteJpegFile(path, *source, JpegAt(quality)));
         TImageDef loaded;
-        int scaleDenom = -1;
-        ASSERT_TRUE(ReadJpegFile(ByteSource::FromFile(path), &loaded, 0, 0, scaleDenom));
-        EXPECT_EQ(scaleDenom, -1) << "a full-size load leaves the reduction alone";
+        const ReadOutcome read = ReadJpegFile(ByteSource::FromFile(path), loaded, {});
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read.scaleDenom, 0) << "a full-size load has no reduction";
         ASSERT_EQ(loaded.Width, 37);
         ASSERT_EQ(loaded.Height, 23);
         EXPECT_LE(MaxDifference(loaded, *source), maxDifference) << "quality " << quality;
@@ -86,7 +87,7 @@ TEST(JpegFile, RoundTripKeepsTheSizeAndDiffersOnlyByTheCoding) {
 TEST(JpegFile, WrittenFileIsABaselineJfif) {
     TempFolder folder;
     const auto source = SmoothPicture(16, 8);
-    ASSERT_TRUE(WriteJpegFile(folder.File("a.jpg"), source.get(), 92));
+    ASSERT_TRUE(WriteJpegFile(folder.File("a.jpg"), *source, JpegAt(92)));
     const Bytes bytes = ReadFileBytes(folder.File("a.jpg"));
     ASSERT_GT(bytes.size(), 20u);
     EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 4), (Bytes{0xFF, 0xD8, 0xFF, 0xE0}));
@@ -106,20 +107,20 @@ TEST(JpegFile, PreviewLoadsDecodeAtTheLargestFittingReduction) {
     const Case cases[] = {
         {4000, 3000, 161, 166, 8, 500, 375}, {800, 600, 161, 166, 4, 200, 150},
         {800, 600, 300, 300, 2, 400, 300},   {800, 600, 500, 500, 1, 800, 600},
-        {600, 800, 166, 161, 4, 150, 200},   {800, 600, 161, 0, -1, 800, 600},
+        {600, 800, 166, 161, 4, 150, 200},   {800, 600, 161, 0, 0, 800, 600},
     };
     for (const Case& c : cases) {
         const std::string path = folder.File(std::to_string(c.width) + ".jpg");
         if (!std::filesystem::exists(path)) {
             TImageDef picture;
             ASSERT_TRUE(picture.SetSize(c.width, c.height));
-            ASSERT_TRUE(WriteJpegFile(path, &picture, 75));
+            ASSERT_TRUE(WriteJpegFile(path, picture, JpegAt(75)));
         }
         TImageDef loaded;
-        int scaleDenom = -1;
-        ASSERT_TRUE(
-            ReadJpegFile(ByteSource::FromFile(path), &loaded, c.boxWidth, c.boxHeight, scaleDenom));
-        EXPECT_EQ(scaleDenom, c.scaleDenom) << c.width << " in " << c.boxWidth;
+        const ReadOutcome read =
+            ReadJpegFile(ByteSource::FromFile(path), loaded, {c.boxWidth, c.boxHeight});
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read.scaleDenom, c.scaleDenom) << c.width << " in " << c.boxWidth;
         EXPECT_EQ(loaded.Width, c.loadedWidth) << c.width << " in " << c.boxWidth;
         EXPECT_EQ(loaded.Height, c.loadedHeight) << c.width << " in " << c.boxWidth;
     }
@@ -131,8 +132,7 @@ TEST(JpegFile, GreyscaleArrivesAsEqualChannels) {
     WriteLibraryJpeg(path, 20, 10, 1, JCS_GRAYSCALE,
                      [](std::uint8_t* p, int x, int y) { p[0] = std::uint8_t(x * 12 + y); });
     TImageDef loaded;
-    int scaleDenom = 0;
-    ASSERT_TRUE(ReadJpegFile(ByteSource::FromFile(path), &loaded, 0, 0, scaleDenom));
+    ASSERT_TRUE(ReadJpegFile(ByteSource::FromFile(path), loaded, {}));
     ASSERT_EQ(loaded.Width, 20);
     for (int y = 0; y < loaded.Height; ++y)
         for (int x = 0; x < loaded.Width; ++x) {
@@ -169,8 +169,7 @@ TEST(JpegFile, FourComponentFilesAreConvertedToRgb) {
             },
             c.adjust);
         TImageDef loaded;
-        int scaleDenom = 0;
-        ASSERT_TRUE(ReadJpegFile(ByteSource::FromFile(path), &loaded, 0, 0, scaleDenom)) << c.what;
+        ASSERT_TRUE(ReadJpegFile(ByteSource::FromFile(path), loaded, {})) << c.what;
         ASSERT_EQ(loaded.Width, 32) << c.what;
         const Bgr colour = PixelAt(loaded, 8, 8), white = PixelAt(loaded, 24, 8);
         EXPECT_NEAR(colour.r, 200, 4) << c.what;
@@ -204,9 +203,9 @@ Bytes WithFrameSize(Bytes bytes, int width, int height) {
 TEST(JpegFile, DamagedAndForeignFilesFailSilently) {
     TempFolder folder;
     const auto source = SmoothPicture(64, 48);
-    ASSERT_TRUE(WriteJpegFile(folder.File("good.jpg"), source.get(), 92));
+    ASSERT_TRUE(WriteJpegFile(folder.File("good.jpg"), *source, JpegAt(92)));
     const Bytes good = ReadFileBytes(folder.File("good.jpg"));
-    ASSERT_TRUE(WriteBmpFile(folder.File("bitmap.bmp"), source.get()));
+    ASSERT_TRUE(WriteBmpFile(folder.File("bitmap.bmp"), *source, {}));
 
     struct Case {
         const char* what;
@@ -232,8 +231,7 @@ TEST(JpegFile, DamagedAndForeignFilesFailSilently) {
         ASSERT_TRUE(WriteFileBytes(path, c.bytes));
         RecordingMessages messages;
         TImageDef loaded;
-        int scaleDenom = 0;
-        EXPECT_EQ(ReadJpegFile(ByteSource::FromFile(path), &loaded, 0, 0, scaleDenom), c.loaded)
+        EXPECT_EQ(bool(ReadJpegFile(ByteSource::FromFile(path), loaded, {})), c.loaded)
             << c.what;
         EXPECT_EQ(loaded.Width, c.width) << c.what;
         EXPECT_TRUE(messages.errors.empty()) << c.what;
@@ -243,9 +241,8 @@ TEST(JpegFile, DamagedAndForeignFilesFailSilently) {
             EXPECT_TRUE(messages.shown.empty()) << c.what;
     }
     TImageDef loaded;
-    int scaleDenom = 0;
     EXPECT_FALSE(
-        ReadJpegFile(ByteSource::FromFile(folder.File("missing.jpg")), &loaded, 0, 0, scaleDenom));
+        ReadJpegFile(ByteSource::FromFile(folder.File("missing.jpg")), loaded, {}));
 }
 
 // Greyscale progressive files: the library's simple progression, and a hostile script that
@@ -272,12 +269,11 @@ TEST(JpegFile, ProgressiveFilesLoadUnlessTheyHoldAbsurdlyManyScans) {
 
     RecordingMessages messages;
     TImageDef loaded;
-    int scaleDenom = 0;
     ASSERT_TRUE(
-        ReadJpegFile(ByteSource::FromFile(folder.File("simple.jpg")), &loaded, 0, 0, scaleDenom));
+        ReadJpegFile(ByteSource::FromFile(folder.File("simple.jpg")), loaded, {}));
     EXPECT_NEAR(PixelAt(loaded, 10, 10).g, 40, 4);
     EXPECT_FALSE(
-        ReadJpegFile(ByteSource::FromFile(folder.File("many.jpg")), &loaded, 0, 0, scaleDenom));
+        ReadJpegFile(ByteSource::FromFile(folder.File("many.jpg")), loaded, {}));
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_TRUE(messages.errors.empty());
 }
@@ -285,10 +281,10 @@ TEST(JpegFile, ProgressiveFilesLoadUnlessTheyHoldAbsurdlyManyScans) {
 TEST(JpegFile, WriteFailuresReachTheUserInTheLibraryErrorBox) {
     const auto source = SmoothPicture(64, 48);
     RecordingMessages messages;
-    EXPECT_FALSE(WriteJpegFile("/nonexistent-folder/a.jpg", source.get(), 92));
+    EXPECT_FALSE(WriteJpegFile("/nonexistent-folder/a.jpg", *source, JpegAt(92)));
     EXPECT_TRUE(messages.errors.empty()) << "an unopenable file fails quietly";
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
-    EXPECT_FALSE(WriteJpegFile("/dev/full", source.get(), 92));
+    EXPECT_FALSE(WriteJpegFile("/dev/full", *source, JpegAt(92)));
     ASSERT_EQ(messages.errors.size(), 1u);
     EXPECT_EQ(messages.errors[0].first, "JPEG Library Error");
     EXPECT_FALSE(messages.errors[0].second.empty());

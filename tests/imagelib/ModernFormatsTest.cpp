@@ -65,8 +65,8 @@ protected:
 
 TEST_F(ModernFormats, WebpFilesLoadTheirColours) {
     const std::string png = File("source.png"), second = File("second.png");
-    ASSERT_TRUE(WritePngFile(png, picture.get()));
-    ASSERT_TRUE(WritePngFile(second, GreyBlocks(40, 30).get()));
+    ASSERT_TRUE(WritePngFile(png, *picture, {}));
+    ASSERT_TRUE(WritePngFile(second, *GreyBlocks(40, 30), {}));
     auto lossless = [](const std::uint8_t* rows, int w, int h, int stride, std::uint8_t** out) {
         return WebPEncodeLosslessBGR(rows, w, h, stride, out);
     };
@@ -101,7 +101,7 @@ TEST_F(ModernFormats, WebpFilesLoadTheirColours) {
         const std::string path = File("case.webp");
         c.make(path);
         auto loaded = NewPicture();
-        ASSERT_TRUE(ReadWebpFile(ByteSource::FromFile(path), loaded.get()));
+        ASSERT_TRUE(ReadWebpFile(ByteSource::FromFile(path), *loaded, {}));
         EXPECT_EQ(FirstDifference(*loaded, *picture, c.tolerance), "");
     }
     EXPECT_TRUE(messages.shown.empty());
@@ -116,7 +116,7 @@ TEST_F(ModernFormats, HeicAndAvifFilesLoadUpright) {
     const auto halfTurned =
         MakePicture(64, 32, [&](int x, int y) { return PixelAt(*upright, 63 - x, 31 - y); });
     const std::string png = File("source.png");
-    ASSERT_TRUE(WritePngFile(png, upright.get()));
+    ASSERT_TRUE(WritePngFile(png, *upright, {}));
     const struct {
         const char* name;
         std::function<bool(const std::string&)> make;
@@ -137,7 +137,7 @@ TEST_F(ModernFormats, HeicAndAvifFilesLoadUpright) {
         const std::string path = File("case.heif");
         ASSERT_TRUE(c.make(path));
         auto loaded = NewPicture();
-        ASSERT_TRUE(ReadHeifFile(ByteSource::FromFile(path), loaded.get()));
+        ASSERT_TRUE(ReadHeifFile(ByteSource::FromFile(path), *loaded, {}));
         EXPECT_EQ(FirstDifference(*loaded, *upright, 6), "");
     }
     EXPECT_TRUE(messages.shown.empty());
@@ -150,7 +150,7 @@ TEST_F(ModernFormats, DamagedOrMislabelledFilesFailQuietly) {
         });
     ASSERT_TRUE(WriteHeif(File("good.heic"), *picture, heif_compression_HEVC));
     ASSERT_TRUE(WriteHeif(File("good.avif"), *picture, heif_compression_AV1));
-    ASSERT_TRUE(WritePngFile(File("picture.png"), picture.get()));
+    ASSERT_TRUE(WritePngFile(File("picture.png"), *picture, {}));
     const Bytes heic = ReadBytes(File("good.heic")), avif = ReadBytes(File("good.avif"));
     const Bytes png = ReadBytes(File("picture.png"));
     auto half = [](const Bytes& b) {
@@ -212,7 +212,7 @@ TEST_F(ModernFormats, StreamsLargerThanTheirItemAreRefusedBeforeDecoding) {
         EXPECT_FALSE(HeifCodedSizesFit(ByteSource::FromFile(File("claims-less.heif")).Bytes()));
         messages.shown.clear();
         auto image = NewPicture();
-        EXPECT_FALSE(ReadHeifFile(ByteSource::FromFile(File("claims-less.heif")), image.get()));
+        EXPECT_FALSE(ReadHeifFile(ByteSource::FromFile(File("claims-less.heif")), *image, {}));
         // Refused before anything was decoded: the picture was never sized.
         EXPECT_EQ(image->Width, 1);
         EXPECT_EQ(messages.shown, std::vector<std::string>{"Image creation failure!"});
@@ -230,12 +230,12 @@ TEST_F(ModernFormats, WebpIsWrittenLosslessOrLossy) {
     lossy.JpegQuality = 40;
     ASSERT_TRUE(TImageUtils({.imgOpts = lossy, .writeWebp = true, .webpLossless = false})
                     .SaveImageFile(File("lossy.webp"), picture.get()));
-    ASSERT_TRUE(WriteWebpFile(File("gradient.webp"), picture.get(), {true, 75}));
+    ASSERT_TRUE(WriteWebpFile(File("gradient.webp"), *picture, {}));
 
     TImageDef loaded;
-    ASSERT_TRUE(ReadWebpFile(ByteSource::FromFile(File("lossless.WEBP")), &loaded));
+    ASSERT_TRUE(ReadWebpFile(ByteSource::FromFile(File("lossless.WEBP")), loaded, {}));
     EXPECT_EQ(FirstDifference(loaded, *noise), "");
-    ASSERT_TRUE(ReadWebpFile(ByteSource::FromFile(File("lossy.webp")), &loaded));
+    ASSERT_TRUE(ReadWebpFile(ByteSource::FromFile(File("lossy.webp")), loaded, {}));
     EXPECT_EQ(FirstDifference(loaded, *picture, 24), "");
     EXPECT_LT(std::filesystem::file_size(File("lossy.webp")),
               std::filesystem::file_size(File("gradient.webp")));
@@ -325,21 +325,19 @@ TEST_F(ModernFormats, LosslessAnimationsShowEveryFrameExactly) {
 TEST_F(ModernFormats, OpenedAndListedButNeverWritten) {
     TempEnvironment env;
     TImageUtils utils;
-    ASSERT_TRUE(WritePngFile(File("source.png"), picture.get()));
+    ASSERT_TRUE(WritePngFile(File("source.png"), *picture, {}));
     ASSERT_EQ(RunCommand("cwebp -lossless " + File("source.png") + " -o " + File("a.webp")), 0);
     ASSERT_TRUE(WriteHeif(File("b.HEIC"), *picture, heif_compression_HEVC));
     ASSERT_TRUE(WriteHeif(File("c.avif"), *picture, heif_compression_AV1));
     std::filesystem::copy_file(File("b.HEIC"), File("d.heif"));
     for (const char* name : {"a.webp", "b.HEIC", "c.avif", "d.heif"}) {
         SCOPED_TRACE(name);
-        TImageDef* loaded = nullptr;
-        int scaleDenom = 0;
-        ASSERT_TRUE(utils.LoadImageFile(File(name), loaded, scaleDenom, 0, 0));
+        const std::unique_ptr<TImageDef> loaded = utils.LoadImageFile(File(name)).picture;
+        ASSERT_TRUE(loaded);
         EXPECT_EQ(FirstDifference(*loaded, *picture, 12), "");
         EXPECT_FALSE(utils.CanWrite(name));
-        EXPECT_FALSE(utils.SaveImageFile(File(std::string("saved-") + name), loaded));
+        EXPECT_FALSE(utils.SaveImageFile(File(std::string("saved-") + name), loaded.get()));
         EXPECT_FALSE(std::filesystem::exists(File(std::string("saved-") + name)));
-        delete loaded;
     }
     const std::vector<std::string> listed = ListPictureFolder(folder.Path(), utils.Extensions());
     for (const char* name : {"a.webp", "b.HEIC", "c.avif", "d.heif", "source.png"})

@@ -7,6 +7,7 @@
 #include "imagelib/JpegFile.h"
 #include "imagelib/PictureFit.h"
 #include "imagelib/TiffFile.h"
+#include "support/JpegQuality.h"
 
 #include <tiffio.h>
 
@@ -122,7 +123,7 @@ protected:
     // A JPEG of the stored picture for the turn, with its orientation recorded.
     std::string TurnedJpeg(const Turn& turn, const std::string& name) {
         const std::string path = File(name);
-        EXPECT_TRUE(WriteJpegFile(path, StoredPicture(turn).get(), 100));
+        EXPECT_TRUE(WriteJpegFile(path, *StoredPicture(turn), JpegAt(100)));
         WriteBytes(path,
                    WithApp1(ReadBytes(path), ExifBlock(turn.orientation, turn.orientation % 2)));
         return path;
@@ -134,9 +135,7 @@ TEST_F(Orientation, JpegExifOrientationsLoadUpright) {
     for (const Turn& turn : Turns) {
         SCOPED_TRACE(turn.name);
         auto loaded = NewPicture();
-        int scaleDenom = 0;
-        ASSERT_TRUE(ReadJpegFile(ByteSource::FromFile(TurnedJpeg(turn, "turned.jpg")), loaded.get(),
-                                 0, 0, scaleDenom));
+        ASSERT_TRUE(ReadJpegFile(ByteSource::FromFile(TurnedJpeg(turn, "turned.jpg")), *loaded, {}));
         EXPECT_EQ(FirstDifference(*loaded, *upright, 3), "");
     }
     EXPECT_TRUE(messages.shown.empty());
@@ -147,12 +146,12 @@ TEST_F(Orientation, TiffOrientationsLoadUpright) {
     for (const Turn& turn : Turns) {
         SCOPED_TRACE(turn.name);
         const std::string path = File("turned.tif");
-        ASSERT_TRUE(WriteTiffFile(path, StoredPicture(turn).get(), DefaultImgOpts()));
+        ASSERT_TRUE(WriteTiffFile(path, *StoredPicture(turn), WriteSettings{DefaultImgOpts()}));
         ASSERT_EQ(std::system(
                       ("tiffset -s 274 " + std::to_string(turn.orientation) + " " + path).c_str()),
                   0);
         auto loaded = NewPicture();
-        ASSERT_TRUE(ReadTiffFile(ByteSource::FromFile(path), loaded.get()));
+        ASSERT_TRUE(ReadTiffFile(ByteSource::FromFile(path), *loaded, {}));
         EXPECT_EQ(FirstDifference(*loaded, *upright), "");
     }
 }
@@ -167,20 +166,16 @@ TEST_F(Orientation, TurnedJpegsArePlacedAsLoaded) {
     for (const int orientation : {3, 6, 8}) {
         SCOPED_TRACE(orientation);
         const std::string path = File("turned.jpg");
-        ASSERT_TRUE(WriteJpegFile(path, stored.get(), 90));
+        ASSERT_TRUE(WriteJpegFile(path, *stored, JpegAt(90)));
         WriteBytes(path, WithApp1(ReadBytes(path), ExifBlock(orientation, false)));
-        TImageDef* expectedPicture = nullptr;
-        int scaleDenom = 0;
-        ASSERT_TRUE(utils.LoadImageFile(path, expectedPicture, scaleDenom, 0, 0));
-        const std::unique_ptr<TImageDef> expectedOwner(expectedPicture);
+        const std::unique_ptr<TImageDef> expectedPicture = utils.LoadImageFile(path).picture;
+        ASSERT_TRUE(expectedPicture);
         TImageDef expected, screen;
         ASSERT_TRUE(expected.SetSize(320, 240) && screen.SetSize(320, 240));
         const TRect expectedRect = DrawPlacedPicture(*expectedPicture, expected);
 
-        TImageDef* picture = nullptr;
         TRect rect;
-        ASSERT_TRUE(utils.LoadPlacedImageFile(path, picture, screen, rect));
-        const std::unique_ptr<TImageDef> owner(picture);
+        ASSERT_TRUE(utils.LoadPlacedImageFile(path, screen, rect));
         EXPECT_EQ(rect, expectedRect);
         EXPECT_EQ(FirstDifference(screen, expected), "");
     }
@@ -190,7 +185,7 @@ TEST_F(Orientation, TurnedJpegsArePlacedAsLoaded) {
 TEST_F(Orientation, UnusableExifBlocksLoadAsStored) {
     const auto stored = StoredPicture(Turns[0]);
     const std::string plain = File("plain.jpg");
-    ASSERT_TRUE(WriteJpegFile(plain, stored.get(), 100));
+    ASSERT_TRUE(WriteJpegFile(plain, *stored, JpegAt(100)));
     Bytes cutShort = ExifBlock(6, true);
     cutShort.resize(20);
     Bytes wrongType = ExifBlock(6, false);
@@ -210,9 +205,7 @@ TEST_F(Orientation, UnusableExifBlocksLoadAsStored) {
         SCOPED_TRACE(c.name);
         WriteBytes(File("case.jpg"), WithApp1(ReadBytes(plain), c.block));
         auto loaded = NewPicture();
-        int scaleDenom = 0;
-        ASSERT_TRUE(
-            ReadJpegFile(ByteSource::FromFile(File("case.jpg")), loaded.get(), 0, 0, scaleDenom));
+        ASSERT_TRUE(ReadJpegFile(ByteSource::FromFile(File("case.jpg")), *loaded, {}));
         EXPECT_EQ(FirstDifference(*loaded, *stored, 3), "");
     }
 }
@@ -223,16 +216,14 @@ TEST_F(Orientation, SavedPicturesAreUprightWithoutATurn) {
     TImageUtils utils;
     const auto upright = UprightPicture();
     const std::string turned = TurnedJpeg(Turns[5], "turned.jpg");
-    TImageDef* loaded = nullptr;
-    int scaleDenom = 0;
-    ASSERT_TRUE(utils.LoadImageFile(turned, loaded, scaleDenom, 0, 0));
+    const std::unique_ptr<TImageDef> loaded = utils.LoadImageFile(turned).picture;
+    ASSERT_TRUE(loaded);
     for (const char* name : {"saved.jpg", "saved.tif", "saved.png"}) {
         SCOPED_TRACE(name);
-        ASSERT_TRUE(utils.SaveImageFile(File(name), loaded));
-        TImageDef* again = nullptr;
-        ASSERT_TRUE(utils.LoadImageFile(File(name), again, scaleDenom, 0, 0));
-        EXPECT_EQ(FirstDifference(*again, *upright, 6), "");
-        delete again;
+        ASSERT_TRUE(utils.SaveImageFile(File(name), loaded.get()));
+        const LoadResult again = utils.LoadImageFile(File(name));
+        ASSERT_TRUE(again);
+        EXPECT_EQ(FirstDifference(*again.picture, *upright, 6), "");
     }
     EXPECT_EQ(ReadBytes(File("saved.jpg"))[3], 0xE0) << "a JFIF header, no EXIF block";
     TIFF* tif = TIFFOpen(File("saved.tif").c_str(), "r");
@@ -241,7 +232,6 @@ TEST_F(Orientation, SavedPicturesAreUprightWithoutATurn) {
     TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &orientation);
     TIFFClose(tif);
     EXPECT_EQ(orientation, ORIENTATION_TOPLEFT);
-    delete loaded;
 }
 
 // A preview is reduced for the box of the upright picture and comes out upright.
@@ -249,15 +239,13 @@ TEST_F(Orientation, PreviewOfATurnedPhotoIsUpright) {
     TempEnvironment env;
     TImageUtils utils;
     const std::string path = File("photo.jpg");
-    ASSERT_TRUE(WriteJpegFile(path, GradientPicture(800, 600).get(), 90));
+    ASSERT_TRUE(WriteJpegFile(path, *GradientPicture(800, 600), JpegAt(90)));
     WriteBytes(path, WithApp1(ReadBytes(path), ExifBlock(6, false)));
-    TImageDef* preview = nullptr;
-    int scaleDenom = 0;
-    ASSERT_TRUE(utils.LoadImageFile(path, preview, scaleDenom, 161, 166));
-    EXPECT_EQ(scaleDenom, 4);
-    EXPECT_EQ(preview->Width, 150);
-    EXPECT_EQ(preview->Height, 200);
-    delete preview;
+    const LoadResult preview = utils.LoadImageFile(path, {161, 166});
+    ASSERT_TRUE(preview);
+    EXPECT_EQ(preview.scaleDenom, 4);
+    EXPECT_EQ(preview.picture->Width, 150);
+    EXPECT_EQ(preview.picture->Height, 200);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "imagelib/Imgutils.h"
 #include "imagelib/JpegFile.h"
 #include "imagelib/PngFile.h"
+#include "support/JpegQuality.h"
 
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -50,11 +51,11 @@ TEST_F(PictureFormatTable, EveryRowIsOneFormatThatReadsWhatItWrites) {
         if (!row.write) continue;
 
         const std::string path = File("written" + std::string(row.identity.extensions.front()));
-        ASSERT_TRUE(row.write(path, picture.get(), {DefaultImgOpts(), true}));
+        ASSERT_TRUE(row.write(path, *picture, {DefaultImgOpts(), true}));
         const ByteSource written = ByteSource::FromFile(path);
         EXPECT_EQ(ContentFormatOf(written.Bytes()), HasSignature(row.identity) ? &row : nullptr);
         TImageDef loaded;
-        ASSERT_TRUE(row.read(written, &loaded, {}));
+        ASSERT_TRUE(row.read(written, loaded, {}));
         EXPECT_EQ(loaded.Width, picture->Width);
         EXPECT_EQ(loaded.Height, picture->Height);
         // Whoever writes it, the front sends the save to this row too.
@@ -95,8 +96,8 @@ private:
 // open, also when the picture is placed while it decodes.
 TEST_F(PictureFormatTable, ALoadOpensItsFileOnce) {
     const auto picture = GradientPicture(40, 30);
-    ASSERT_TRUE(WritePngFile(File("picture.png"), picture.get()));
-    ASSERT_TRUE(WriteJpegFile(File("picture.jpg"), picture.get(), 90));
+    ASSERT_TRUE(WritePngFile(File("picture.png"), *picture, {}));
+    ASSERT_TRUE(WriteJpegFile(File("picture.jpg"), *picture, JpegAt(90)));
     const Bytes png = ReadBytes(File("picture.png"));
     const struct {
         const char* what;
@@ -123,20 +124,17 @@ TEST_F(PictureFormatTable, ALoadOpensItsFileOnce) {
         WriteBytes(path, c.content);
         TImageUtils utils({.readByContent = c.byContent});
         OpenCounter counter(path);
-        TImageDef* image = nullptr;
-        bool loaded = false;
+        LoadResult load;
         if (c.placed) {
             TImageDef screen;
             ASSERT_TRUE(screen.SetSize(64, 48));
             TRect rect{};
-            loaded = utils.LoadPlacedImageFile(path, image, screen, rect);
+            load = utils.LoadPlacedImageFile(path, screen, rect);
         } else {
-            int scaleDenom = 0;
-            loaded = utils.LoadImageFile(path, image, scaleDenom, 0, 0);
+            load = utils.LoadImageFile(path);
         }
-        delete image;
-        EXPECT_EQ(loaded, c.loads);
-        EXPECT_EQ(utils.LoadFailure, c.failure);
+        EXPECT_EQ(bool(load), c.loads);
+        EXPECT_EQ(load.failure, c.failure);
         EXPECT_EQ(counter.Opens(), 1);
     }
 }

@@ -134,7 +134,7 @@ TEST_F(PngFile, SavedPicturesAreRgbWithoutExtraChunksAndLoadBackIdentical) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
         auto original = NoisePicture(c.width, c.height);
-        ASSERT_TRUE(WritePngFile(File("saved.png"), original.get()));
+        ASSERT_TRUE(WritePngFile(File("saved.png"), *original, {}));
         const Bytes file = ReadBytes(File("saved.png"));
         EXPECT_EQ(ChunkTypes(file), (std::vector<std::string>{"IHDR", "IDAT", "IEND"}));
         ASSERT_GT(file.size(), 29u);
@@ -143,7 +143,7 @@ TEST_F(PngFile, SavedPicturesAreRgbWithoutExtraChunksAndLoadBackIdentical) {
         EXPECT_EQ(file[28], PNG_INTERLACE_NONE);
 
         auto loaded = NewPicture();
-        ASSERT_TRUE(ReadPngFile(ByteSource::FromFile(File("saved.png")), loaded.get()));
+        ASSERT_TRUE(ReadPngFile(ByteSource::FromFile(File("saved.png")), *loaded, {}));
         EXPECT_EQ(FirstDifference(*original, *loaded), "");
     }
 }
@@ -157,9 +157,9 @@ TEST_F(PngFile, PicturesCodedInStripesLoadBackIdenticalEverywhere) {
         auto original = MakePicture(c.width, c.height, [](int x, int y) {
             return Bgr{std::uint8_t(x / 7 + (x * y & 3)), std::uint8_t(y / 5), std::uint8_t(x ^ y)};
         });
-        ASSERT_TRUE(WritePngFile(File("striped.png"), original.get()));
+        ASSERT_TRUE(WritePngFile(File("striped.png"), *original, {}));
         auto loaded = NewPicture();
-        ASSERT_TRUE(ReadPngFile(ByteSource::FromFile(File("striped.png")), loaded.get()));
+        ASSERT_TRUE(ReadPngFile(ByteSource::FromFile(File("striped.png")), *loaded, {}));
         EXPECT_EQ(FirstDifference(*original, *loaded), "");
 
         const std::string pillow = "/usr/bin/python3 -c \"import sys; from PIL import Image; "
@@ -167,11 +167,11 @@ TEST_F(PngFile, PicturesCodedInStripesLoadBackIdenticalEverywhere) {
                                    File("striped.png") + " " + File("pillow.ppm");
         ASSERT_EQ(std::system(pillow.c_str()), 0);
         auto fromPillow = NewPicture();
-        ASSERT_TRUE(ReadPnmFile(ByteSource::FromFile(File("pillow.ppm")), fromPillow.get()));
+        ASSERT_TRUE(ReadPnmFile(ByteSource::FromFile(File("pillow.ppm")), *fromPillow, {}));
         EXPECT_EQ(FirstDifference(*original, *fromPillow), "");
 
         SetRowSplitting(false);
-        ASSERT_TRUE(WritePngFile(File("one-core.png"), original.get()));
+        ASSERT_TRUE(WritePngFile(File("one-core.png"), *original, {}));
         SetRowSplitting(true);
         EXPECT_TRUE(ReadBytes(File("one-core.png")) == ReadBytes(File("striped.png")));
     }
@@ -360,7 +360,7 @@ TEST_F(PngFile, EveryColourTypeAndDepthLoadsAsRgb) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(WritePngFixture(File("case.png"), width, height, c.fixture));
         auto loaded = NewPicture();
-        ASSERT_TRUE(ReadPngFile(ByteSource::FromFile(File("case.png")), loaded.get()));
+        ASSERT_TRUE(ReadPngFile(ByteSource::FromFile(File("case.png")), *loaded, {}));
         EXPECT_EQ(FirstDifference(*MakePicture(width, height, c.expected), *loaded), "");
     }
     EXPECT_TRUE(messages.shown.empty());
@@ -368,9 +368,9 @@ TEST_F(PngFile, EveryColourTypeAndDepthLoadsAsRgb) {
 
 TEST_F(PngFile, DamagedOrHostileFilesFail) {
     auto picture = NoisePicture(30, 20);
-    ASSERT_TRUE(WritePngFile(File("good.png"), picture.get()));
+    ASSERT_TRUE(WritePngFile(File("good.png"), *picture, {}));
     const Bytes good = ReadBytes(File("good.png"));
-    ASSERT_TRUE(WriteTiffFile(File("tiff.png"), picture.get(), DefaultImgOpts()));
+    ASSERT_TRUE(WriteTiffFile(File("tiff.png"), *picture, WriteSettings{DefaultImgOpts()}));
     Bytes badCrc = good;
     badCrc[20] ^= 1; // inside the header chunk
     const std::string tooLarge = "Image creation failure!";
@@ -394,7 +394,7 @@ TEST_F(PngFile, DamagedOrHostileFilesFail) {
         messages.Clear();
         WriteBytes(File("bad.png"), c.content);
         auto loaded = NewPicture();
-        EXPECT_FALSE(ReadPngFile(ByteSource::FromFile(File("bad.png")), loaded.get()));
+        EXPECT_FALSE(ReadPngFile(ByteSource::FromFile(File("bad.png")), *loaded, {}));
         if (*c.message)
             EXPECT_EQ(messages.shown, std::vector<std::string>{c.message});
         else
@@ -404,8 +404,8 @@ TEST_F(PngFile, DamagedOrHostileFilesFail) {
 
 TEST_F(PngFile, MissingFilesAndFoldersFail) {
     auto picture = NewPicture();
-    EXPECT_FALSE(ReadPngFile(ByteSource::FromFile(File("none.png")), picture.get()));
-    EXPECT_FALSE(WritePngFile(File("no/such.png"), picture.get()));
+    EXPECT_FALSE(ReadPngFile(ByteSource::FromFile(File("none.png")), *picture, {}));
+    EXPECT_FALSE(WritePngFile(File("no/such.png"), *picture, {}));
 }
 
 TEST_F(PngFile, DamagedCopiesNeverCrash) {
@@ -413,11 +413,11 @@ TEST_F(PngFile, DamagedCopiesNeverCrash) {
     PngFixture interlaced{PNG_COLOR_TYPE_GRAY_ALPHA, 16, true};
     interlaced.samples = [](int x, int y) { return Samples{unsigned(x * 999), unsigned(y)}; };
     ASSERT_TRUE(WritePngFixture(File("interlaced.png"), 9, 7, interlaced));
-    ASSERT_TRUE(WritePngFile(File("good.png"), picture.get()));
+    ASSERT_TRUE(WritePngFile(File("good.png"), *picture, {}));
     for (const char* name : {"good.png", "interlaced.png"})
         LoadDamagedCopies(ReadBytes(File(name)), File("damaged.png"), 100,
                           [](const std::string& path, TImageDef* image) {
-                              ReadPngFile(ByteSource::FromFile(path), image);
+                              ReadPngFile(ByteSource::FromFile(path), *image, {});
                           });
 }
 

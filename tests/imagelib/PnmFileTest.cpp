@@ -182,7 +182,7 @@ TEST_F(PnmFile, DamagedOrHostileFilesFailWithoutReadingTooFar) {
 // back (their own conversion to a grey map or pixmap is the reference).
 TEST_F(PnmFile, MapsWrittenByOtherToolsLoadAsTheyReadThem) {
     auto original = NoisePicture(21, 9);
-    ASSERT_TRUE(WritePnmFile(File("in.ppm"), original.get()));
+    ASSERT_TRUE(WritePnmFile(File("in.ppm"), *original, {}));
     const std::string in = File("in.ppm");
     const struct {
         const char* name;
@@ -203,8 +203,8 @@ TEST_F(PnmFile, MapsWrittenByOtherToolsLoadAsTheyReadThem) {
         ASSERT_EQ(std::system(("cd " + folder.Path() + " && " + c.make).c_str()), 0);
         ASSERT_EQ(std::system(("convert " + made + " -depth 8 ppm:" + reference).c_str()), 0);
         auto loaded = NewPicture(), expected = NewPicture();
-        ASSERT_TRUE(ReadPnmFile(ByteSource::FromFile(made), loaded.get()));
-        ASSERT_TRUE(ReadPnmFile(ByteSource::FromFile(reference), expected.get()));
+        ASSERT_TRUE(ReadPnmFile(ByteSource::FromFile(made), *loaded, {}));
+        ASSERT_TRUE(ReadPnmFile(ByteSource::FromFile(reference), *expected, {}));
         EXPECT_EQ(FirstDifference(*loaded, *expected), "");
     }
 }
@@ -220,7 +220,7 @@ TEST_F(PnmFile, DamagedCopiesNeverCrash) {
     ASSERT_TRUE(SaveJasPer(File("good.ppm"), original.get(), PnmCode, DefaultImgOpts()));
     LoadDamagedCopies(ReadBytes(File("good.ppm")), File("damaged.ppm"), 200,
                       [](const std::string& path, TImageDef* image) {
-                          ReadPnmFile(ByteSource::FromFile(path), image);
+                          ReadPnmFile(ByteSource::FromFile(path), *image, {});
                       });
 }
 

@@ -10,6 +10,7 @@
 #include "support/PeakMemory.h"
 #include "support/PictureTools.h"
 #include "support/TestDoubles.h"
+#include "support/JpegQuality.h"
 
 #include <gtest/gtest.h>
 
@@ -60,10 +61,8 @@ TEST(Regressions, ABitmapShorterThanItsHeaderIsRefused) {
         const std::string copy = env.Folder().File("input.bmp");
         fs::copy_file(std::string(VELDRA_REGRESSION_DIR) + "/bmp/" + name, copy,
                       fs::copy_options::overwrite_existing);
-        TImageDef* image = nullptr;
-        int scaleDenom = 0;
-        EXPECT_FALSE(utils.LoadImageFile(copy, image, scaleDenom, 0, 0)) << name;
-        delete image;
+        const std::unique_ptr<TImageDef> image = utils.LoadImageFile(copy).picture;
+        EXPECT_FALSE(image) << name;
     }
 }
 
@@ -79,11 +78,9 @@ TEST(Regressions, AHeicStreamFarLargerThanItsItemIsRefusedBeforeDecoding) {
                       "/heif/slow-stream-of-4104x32256-in-an-item-of-12x16.heic",
                   copy);
     EXPECT_FALSE(HeifCodedSizesFit(ByteSource::FromFile(copy).Bytes()));
-    TImageDef* image = nullptr;
-    int scaleDenom = 0;
-    EXPECT_FALSE(utils.LoadImageFile(copy, image, scaleDenom, 0, 0));
+    const std::unique_ptr<TImageDef> image = utils.LoadImageFile(copy).picture;
+    EXPECT_FALSE(image);
     EXPECT_EQ(messages.shown, std::vector<std::string>{"Image creation failure!"});
-    delete image;
 }
 
 // Every file under data/regressions/<reader>/ loads through the front with its reader's
@@ -104,14 +101,13 @@ TEST(Regressions, FuzzFindingsLoadCleanly) {
             SCOPED_TRACE(file.path().string());
             const std::string copy = env.Folder().File("input" + extensionOf.at(reader));
             fs::copy_file(file.path(), copy, fs::copy_options::overwrite_existing);
-            TImageDef* image = nullptr;
-            int scaleDenom = 0;
-            if (utils.LoadImageFile(copy, image, scaleDenom, 0, 0)) {
+            const LoadResult load = utils.LoadImageFile(copy);
+            if (load) {
+                const TImageDef* image = load.picture.get();
                 ASSERT_NE(image, nullptr);
                 ASSERT_NE(image->Bits, nullptr);
                 EXPECT_TRUE(PictureFitsLimits(image->Width, image->Height));
             }
-            delete image;
             ++loads;
         }
     }
@@ -182,7 +178,7 @@ Bytes Text(const std::string& text) {
 // A small JPEG whose frame header is changed to claim 20000 x 20000.
 Bytes HugeJpeg(const std::string& scratch) {
     auto picture = Noise(16, 16);
-    EXPECT_TRUE(WriteJpegFile(scratch, picture.get(), 90));
+    EXPECT_TRUE(WriteJpegFile(scratch, *picture, JpegAt(90)));
     Bytes b = ReadFileBytes(scratch);
     for (std::size_t i = 2; i + 9 < b.size(); ++i)
         if (b[i] == 0xff && b[i + 1] == 0xc0) {
@@ -251,10 +247,8 @@ TEST(SizeLimits, EveryReaderRefusesHugeHeadersBeforeAllocating) {
         SCOPED_TRACE(c.name);
         messages.Clear();
         ASSERT_TRUE(WriteFileBytes(env.Folder().File(c.file), c.content));
-        TImageDef* image = nullptr;
-        int scaleDenom = 0;
-        EXPECT_FALSE(utils.LoadImageFile(env.Folder().File(c.file), image, scaleDenom, 0, 0));
-        delete image;
+        const std::unique_ptr<TImageDef> image = utils.LoadImageFile(env.Folder().File(c.file)).picture;
+        EXPECT_FALSE(image);
         EXPECT_EQ(messages.shown, std::vector<std::string>{"Image creation failure!"});
     }
     // A picture of 20000 x 20000 would take over 1 GiB.
@@ -395,11 +389,9 @@ TEST_F(FailingSaves, SuccessfulSavesLeaveOnlyTheTargetsWithTheirModes) {
     EXPECT_EQ(FolderEntries(env.Folder().File("saved")), expected);
     EXPECT_EQ(fs::status(kept).permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    TImageDef* loaded = nullptr;
-    int scaleDenom = 0;
-    ASSERT_TRUE(utils.LoadImageFile(kept, loaded, scaleDenom, 0, 0));
+    const std::unique_ptr<TImageDef> loaded = utils.LoadImageFile(kept).picture;
+    ASSERT_TRUE(loaded);
     EXPECT_EQ(FirstDifference(*loaded, *picture), "");
-    delete loaded;
 }
 
 // Runs save as an ordinary user would: as root (who may write anything, and whom CI runs as) in a
@@ -456,10 +448,8 @@ TEST_F(FailingSaves, SavesFollowTheFileAndFolderPermissions) {
                       std::set<std::string>{"picture" + std::string(extension)});
             EXPECT_EQ(fs::status(target).permissions(), c.targetMode);
             if (c.saved) {
-                TImageDef* loaded = nullptr;
-                int scaleDenom = 0;
-                EXPECT_TRUE(utils.LoadImageFile(target, loaded, scaleDenom, 0, 0));
-                delete loaded;
+                const std::unique_ptr<TImageDef> loaded = utils.LoadImageFile(target).picture;
+                EXPECT_TRUE(loaded);
             } else {
                 EXPECT_EQ(ReadFileBytes(target), old);
             }

@@ -179,14 +179,14 @@ TEST_F(SunRasterFile, DamagedOrHostileFilesFailWithoutReadingTooFar) {
 // breaks down on some widths, 32 among them.)
 TEST_F(SunRasterFile, BitmapsWrittenByNetpbmLoadAsTheirSource) {
     auto original = NoisePicture(48, 6);
-    ASSERT_TRUE(WritePnmFile(File("in.ppm"), original.get()));
+    ASSERT_TRUE(WritePnmFile(File("in.ppm"), *original, {}));
     const std::string bitmap = File("in.pbm");
     ASSERT_EQ(std::system(("ppmtopgm " + File("in.ppm") +
                            " | pamditherbw -threshold | pamtopnm > " + bitmap)
                               .c_str()),
               0);
     auto expected = NewPicture();
-    ASSERT_TRUE(ReadPnmFile(ByteSource::FromFile(bitmap), expected.get()));
+    ASSERT_TRUE(ReadPnmFile(ByteSource::FromFile(bitmap), *expected, {}));
     for (const char* kind : {"-standard", "-rle"}) {
         SCOPED_TRACE(kind);
         const std::string made = File("made.ras");
@@ -195,7 +195,7 @@ TEST_F(SunRasterFile, BitmapsWrittenByNetpbmLoadAsTheirSource) {
                                   .c_str()),
                   0);
         auto loaded = NewPicture();
-        ASSERT_TRUE(ReadSunRasterFile(ByteSource::FromFile(made), loaded.get()));
+        ASSERT_TRUE(ReadSunRasterFile(ByteSource::FromFile(made), *loaded, {}));
         EXPECT_EQ(FirstDifference(*loaded, *expected), "");
     }
 }
@@ -205,7 +205,7 @@ TEST_F(SunRasterFile, MapLongerThanTheFileFails) {
     file[31] = 200; // map length now reaches past the end
     WriteBytes(File("bad.ras"), file);
     auto image = NewPicture();
-    EXPECT_FALSE(ReadSunRasterFile(ByteSource::FromFile(File("bad.ras")), image.get()));
+    EXPECT_FALSE(ReadSunRasterFile(ByteSource::FromFile(File("bad.ras")), *image, {}));
     EXPECT_EQ(image->Width, 1);
 }
 
@@ -214,13 +214,13 @@ TEST_F(SunRasterFile, DamagedCopiesNeverCrash) {
     ASSERT_TRUE(SaveJasPer(File("good.ras"), original.get(), SunRasterCode, DefaultImgOpts()));
     LoadDamagedCopies(ReadBytes(File("good.ras")), File("damaged.ras"), 150,
                       [](const std::string& path, TImageDef* image) {
-                          ReadSunRasterFile(ByteSource::FromFile(path), image);
+                          ReadSunRasterFile(ByteSource::FromFile(path), *image, {});
                       });
     const Bytes encoded = SunFile({6, 5, 8, 2, 1, {1, 2, 3, 4, 5, 6}},
                                   {0x80, 20, 1, 0, 0x80, 0, 0x80, 8, 0, 1, 0x80, 1, 0});
     LoadDamagedCopies(encoded, File("damaged.ras"), 150,
                       [](const std::string& path, TImageDef* image) {
-                          ReadSunRasterFile(ByteSource::FromFile(path), image);
+                          ReadSunRasterFile(ByteSource::FromFile(path), *image, {});
                       });
 }
 

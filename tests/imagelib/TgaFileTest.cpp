@@ -62,7 +62,7 @@ Loaded Load(const TempFolder& folder, const Bytes& bytes) {
     EXPECT_TRUE(WriteFileBytes(path, bytes));
     RecordingMessages messages;
     auto picture = std::make_unique<TImageDef>();
-    const bool ok = ReadTgaFile(ByteSource::FromFile(path), picture.get());
+    const bool ok = bool(ReadTgaFile(ByteSource::FromFile(path), *picture, {}));
     return {ok, std::move(picture), messages.shown, messages.errors};
 }
 
@@ -76,7 +76,7 @@ TEST(TgaFile, WrittenFileIsHeaderThenTopRowFirst) {
     TempFolder folder;
     const auto source = Colourful(3, 2);
     const std::string path = folder.File("a.tga");
-    ASSERT_TRUE(WriteTgaFile(path, source.get()));
+    ASSERT_TRUE(WriteTgaFile(path, *source, {}));
     Bytes expected = TargaFile({.width = 3, .height = 2});
     for (int y = 0; y < 2; ++y)
         expected.insert(expected.end(), source->Row(y), source->Row(y) + 9);
@@ -84,10 +84,10 @@ TEST(TgaFile, WrittenFileIsHeaderThenTopRowFirst) {
 
     for (int width : {1, 2, 5, 17}) {
         const auto picture = Colourful(width, 3);
-        ASSERT_TRUE(WriteTgaFile(path, picture.get()));
+        ASSERT_TRUE(WriteTgaFile(path, *picture, {}));
         EXPECT_EQ(std::filesystem::file_size(path), 18u + std::size_t(width) * 3 * 3);
         TImageDef loaded;
-        ASSERT_TRUE(ReadTgaFile(ByteSource::FromFile(path), &loaded));
+        ASSERT_TRUE(ReadTgaFile(ByteSource::FromFile(path), loaded, {}));
         EXPECT_EQ(FirstDifference(loaded, *picture), "") << width;
     }
 }
@@ -269,7 +269,7 @@ TEST(TgaFile, RefusedFilesShowTheTargaErrorBox) {
         EXPECT_EQ(loaded.picture->Width, c.width) << c.what;
     }
     TImageDef picture;
-    EXPECT_FALSE(ReadTgaFile(ByteSource::FromFile(folder.File("missing.tga")), &picture));
+    EXPECT_FALSE(ReadTgaFile(ByteSource::FromFile(folder.File("missing.tga")), picture, {}));
 }
 
 TEST(TgaFile, HugeDeclaredSizeIsRefusedBeforeAllocating) {
@@ -283,14 +283,14 @@ TEST(TgaFile, HugeDeclaredSizeIsRefusedBeforeAllocating) {
 
 TEST(TgaFile, WriteFailuresAreReported) {
     const auto source = Colourful(4, 3);
-    EXPECT_FALSE(WriteTgaFile("/nonexistent-folder/a.tga", source.get()));
+    EXPECT_FALSE(WriteTgaFile("/nonexistent-folder/a.tga", *source, {}));
     TImageDef tooWide;
     ASSERT_TRUE(tooWide.SetSize(65536, 1));
     TempFolder folder;
-    EXPECT_FALSE(WriteTgaFile(folder.File("wide.tga"), &tooWide));
+    EXPECT_FALSE(WriteTgaFile(folder.File("wide.tga"), tooWide, {}));
     EXPECT_FALSE(std::filesystem::exists(folder.File("wide.tga")));
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
-    EXPECT_FALSE(WriteTgaFile("/dev/full", source.get()));
+    EXPECT_FALSE(WriteTgaFile("/dev/full", *source, {}));
 }
 
 } // namespace

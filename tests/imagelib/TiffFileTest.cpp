@@ -98,7 +98,7 @@ TEST_F(TiffFile, EveryOfferedCompressionIsWrittenWithItsCode) {
     const auto original = GradientPicture(20, 9);
     for (const TiffCompression& offered : TiffCompressions) {
         SCOPED_TRACE(offered.name);
-        ASSERT_TRUE(WriteTiffFile(File("saved.tif"), original.get(), Compression(offered.code)));
+        ASSERT_TRUE(WriteTiffFile(File("saved.tif"), *original, WriteSettings{Compression(offered.code)}));
         TIFF* tif = TIFFOpen(File("saved.tif").c_str(), "r");
         ASSERT_NE(tif, nullptr);
         std::uint16_t compression = 0;
@@ -106,7 +106,7 @@ TEST_F(TiffFile, EveryOfferedCompressionIsWrittenWithItsCode) {
         TIFFClose(tif);
         EXPECT_EQ(compression, offered.code);
         auto loaded = NewPicture();
-        ASSERT_TRUE(ReadTiffFile(ByteSource::FromFile(File("saved.tif")), loaded.get()));
+        ASSERT_TRUE(ReadTiffFile(ByteSource::FromFile(File("saved.tif")), *loaded, {}));
         EXPECT_EQ(FirstDifference(*loaded, *original, 8), "");
     }
 }
@@ -124,7 +124,7 @@ TEST_F(TiffFile, EveryCompressionRoundTripsWithTheStatedTags) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto original = c.tolerance ? GradientPicture(37, 21) : NoisePicture(37, 21);
-        ASSERT_TRUE(WriteTiffFile(File("saved.tif"), original.get(), Compression(c.compression)));
+        ASSERT_TRUE(WriteTiffFile(File("saved.tif"), *original, WriteSettings{Compression(c.compression)}));
 
         TIFF* tif = TIFFOpen(File("saved.tif").c_str(), "r");
         ASSERT_NE(tif, nullptr);
@@ -152,15 +152,15 @@ TEST_F(TiffFile, EveryCompressionRoundTripsWithTheStatedTags) {
         TIFFClose(tif);
 
         auto loaded = NewPicture();
-        ASSERT_TRUE(ReadTiffFile(ByteSource::FromFile(File("saved.tif")), loaded.get()));
+        ASSERT_TRUE(ReadTiffFile(ByteSource::FromFile(File("saved.tif")), *loaded, {}));
         EXPECT_EQ(FirstDifference(*original, *loaded, c.tolerance), "");
     }
 }
 
 TEST_F(TiffFile, JpegCompressionUsesTheJpegQuality) {
     auto picture = NoisePicture(64, 64);
-    ASSERT_TRUE(WriteTiffFile(File("low.tif"), picture.get(), Compression(COMPRESSION_JPEG, 20)));
-    ASSERT_TRUE(WriteTiffFile(File("high.tif"), picture.get(), Compression(COMPRESSION_JPEG, 95)));
+    ASSERT_TRUE(WriteTiffFile(File("low.tif"), *picture, WriteSettings{Compression(COMPRESSION_JPEG, 20)}));
+    ASSERT_TRUE(WriteTiffFile(File("high.tif"), *picture, WriteSettings{Compression(COMPRESSION_JPEG, 95)}));
     EXPECT_LT(std::filesystem::file_size(File("low.tif")) * 2,
               std::filesystem::file_size(File("high.tif")));
 }
@@ -233,7 +233,7 @@ TEST_F(TiffFile, OtherLayoutsLoadAsRgb) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(WriteTiffPages(File("case.tif"), c.pages));
         auto loaded = NewPicture();
-        ASSERT_TRUE(ReadTiffFile(ByteSource::FromFile(File("case.tif")), loaded.get()));
+        ASSERT_TRUE(ReadTiffFile(ByteSource::FromFile(File("case.tif")), *loaded, {}));
         EXPECT_EQ(FirstDifference(*MakePicture(c.width, c.height, c.expected), *loaded), "");
     }
 }
@@ -248,7 +248,7 @@ TEST_F(TiffFile, TransparentFilesFromImageMagickKeepTheirColours) {
                                   .c_str()),
                   0);
         auto loaded = NewPicture();
-        ASSERT_TRUE(ReadTiffFile(ByteSource::FromFile(made), loaded.get()));
+        ASSERT_TRUE(ReadTiffFile(ByteSource::FromFile(made), *loaded, {}));
         EXPECT_EQ(FirstDifference(*MakePicture(5, 3,
                                                [](int, int) {
                                                    return Bgr{50, 100, 200};
@@ -260,14 +260,14 @@ TEST_F(TiffFile, TransparentFilesFromImageMagickKeepTheirColours) {
 
 TEST_F(TiffFile, DamagedOrHostileFilesFail) {
     auto picture = NoisePicture(30, 20);
-    ASSERT_TRUE(WriteTiffFile(File("good.tif"), picture.get(), Compression(COMPRESSION_NONE)));
-    ASSERT_TRUE(WritePngFile(File("png.tif"), picture.get()));
+    ASSERT_TRUE(WriteTiffFile(File("good.tif"), *picture, WriteSettings{Compression(COMPRESSION_NONE)}));
+    ASSERT_TRUE(WritePngFile(File("png.tif"), *picture, {}));
     const Bytes good = ReadBytes(File("good.tif"));
 
     // The hand-made file loads when its header tells the truth.
     WriteBytes(File("made.tif"), GreyTiff(2, 2, {0, 85, 170, 255}));
     auto made = NewPicture();
-    ASSERT_TRUE(ReadTiffFile(ByteSource::FromFile(File("made.tif")), made.get()));
+    ASSERT_TRUE(ReadTiffFile(ByteSource::FromFile(File("made.tif")), *made, {}));
     EXPECT_EQ(PixelAt(*made, 1, 1), (Bgr{255, 255, 255}));
 
     const std::string tooLarge = "Image creation failure!";
@@ -291,7 +291,7 @@ TEST_F(TiffFile, DamagedOrHostileFilesFail) {
         messages.Clear();
         WriteBytes(File("bad.tif"), c.content);
         auto loaded = NewPicture();
-        EXPECT_FALSE(ReadTiffFile(ByteSource::FromFile(File("bad.tif")), loaded.get()));
+        EXPECT_FALSE(ReadTiffFile(ByteSource::FromFile(File("bad.tif")), *loaded, {}));
         EXPECT_EQ(loaded->Width, 1);
         if (*c.message)
             EXPECT_EQ(messages.shown, std::vector<std::string>{c.message});
@@ -302,19 +302,19 @@ TEST_F(TiffFile, DamagedOrHostileFilesFail) {
 
 TEST_F(TiffFile, WritingFailsForUnknownCompressionsAndMissingFolders) {
     auto picture = NoisePicture(4, 4);
-    EXPECT_FALSE(WriteTiffFile(File("odd.tif"), picture.get(), Compression(12345)));
-    EXPECT_FALSE(WriteTiffFile(File("no/such.tif"), picture.get(), Compression(COMPRESSION_NONE)));
+    EXPECT_FALSE(WriteTiffFile(File("odd.tif"), *picture, WriteSettings{Compression(12345)}));
+    EXPECT_FALSE(WriteTiffFile(File("no/such.tif"), *picture, WriteSettings{Compression(COMPRESSION_NONE)}));
     auto loaded = NewPicture();
-    EXPECT_FALSE(ReadTiffFile(ByteSource::FromFile(File("none.tif")), loaded.get()));
+    EXPECT_FALSE(ReadTiffFile(ByteSource::FromFile(File("none.tif")), *loaded, {}));
 }
 
 TEST_F(TiffFile, DamagedCopiesNeverCrash) {
     auto picture = NoisePicture(9, 7);
     for (int compression : {COMPRESSION_ADOBE_DEFLATE, COMPRESSION_JPEG, COMPRESSION_PIXARLOG}) {
-        ASSERT_TRUE(WriteTiffFile(File("good.tif"), picture.get(), Compression(compression)));
+        ASSERT_TRUE(WriteTiffFile(File("good.tif"), *picture, WriteSettings{Compression(compression)}));
         LoadDamagedCopies(ReadBytes(File("good.tif")), File("damaged.tif"), 60,
                           [](const std::string& path, TImageDef* image) {
-                              ReadTiffFile(ByteSource::FromFile(path), image);
+                              ReadTiffFile(ByteSource::FromFile(path), *image, {});
                           });
     }
 }

@@ -23,10 +23,9 @@ using SessionSaves = SessionRules;
 const Bgr Black{0, 0, 0};
 
 std::unique_ptr<TImageDef> ReadBack(TImageUtils& utils, const std::string& path) {
-    TImageDef* read = nullptr;
-    int scale = 0;
-    EXPECT_TRUE(utils.LoadImageFile(path, read, scale, 0, 0)) << path;
-    return std::unique_ptr<TImageDef>(read);
+    std::unique_ptr<TImageDef> read = utils.LoadImageFile(path).picture;
+    EXPECT_TRUE(read) << path;
+    return read;
 }
 
 TEST_F(SessionSaves, SavingStampsTheSealIntoTheFileOnly) {

@@ -52,12 +52,12 @@ std::unique_ptr<TImageDef> SmallStencil() {
 }
 
 PictureLoader MemoryPictures::Loader() {
-    return [this](const std::string& fileName, TImageDef*& image) {
+    return [this](const std::string& fileName) -> std::unique_ptr<TImageDef> {
         ++loads;
-        image = nullptr;
         const auto it = makers_.find(fileName);
-        if (it == makers_.end()) return false;
-        image = it->second().release();
-        return image->Width > 1;
+        if (it == makers_.end()) return nullptr;
+        std::unique_ptr<TImageDef> image = it->second();
+        if (image->Width <= 1) return nullptr;
+        return image;
     };
 }

@@ -34,6 +34,6 @@ std::string AsOrdinaryUser() {
 
 std::unique_ptr<TImageDef> ReadBmp(const std::string& fileName) {
     auto picture = std::make_unique<TImageDef>();
-    EXPECT_TRUE(ReadBmpFile(ByteSource::FromFile(fileName), picture.get())) << fileName;
+    EXPECT_TRUE(ReadBmpFile(ByteSource::FromFile(fileName), *picture, {})) << fileName;
     return picture;
 }
