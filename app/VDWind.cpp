@@ -17,6 +17,7 @@
 #include "platform/Files.h"
 #include "platform/FolderList.h"
 #include "resources/VeldraResources.h"
+#include "session/KeyTable.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -13,7 +13,7 @@
 #include "session/AutoTable.h"
 #include "session/Countdown.h"
 #include "session/DigitEntry.h"
-#include "session/KeyTable.h"
+#include "session/Command.h"
 #include "session/PictureSaves.h"
 #include "session/SessionHost.h"
 #include "session/SpaceTap.h"
