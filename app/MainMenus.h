@@ -4,7 +4,7 @@
 // same items. An item carries out its command; its short cut is the command's key in the key
 // table. The File and View items are enabled as their menus open, from what the run holds.
 
-#include "session/KeyTable.h"
+#include "session/Command.h"
 #include "session/Session.h"
 
 #include <QObject>

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/QtKeys.h"
 
+#include "session/KeyTable.h"
+
 #include <QGuiApplication>
 #include <QKeyEvent>
 
@@ -13,66 +15,34 @@ bool NativeKeysAreX() {
     return x;
 }
 
+// The Qt keys of the key table's keys that are not Latin-1 characters; letters, digits, Space
+// and minus are their own.
+struct QtKeyRow {
+    KeyCode code;
+    Qt::Key key;
+};
+constexpr QtKeyRow QtKeys[] = {
+    {KeyCode::Pause, Qt::Key_Pause}, {KeyCode::Escape, Qt::Key_Escape},
+    {KeyCode::Left, Qt::Key_Left},   {KeyCode::Up, Qt::Key_Up},
+    {KeyCode::Right, Qt::Key_Right}, {KeyCode::Down, Qt::Key_Down},
+    {KeyCode::F4, Qt::Key_F4},       {KeyCode::F5, Qt::Key_F5},
+    {KeyCode::F9, Qt::Key_F9},       {KeyCode::F10, Qt::Key_F10},
+};
+
 // The X symbol of a key Qt names, for platforms that give none: Latin-1 keys are their own
-// symbols; the others of the key table are listed.
+// symbols, the others those of the key table's key.
 std::uint32_t SymbolOfQtKey(int key) {
     if (key > 0 && key < 0x100) return std::uint32_t(key);
-    switch (key) {
-    case Qt::Key_Escape:
-        return 0xff1b;
-    case Qt::Key_Pause:
-        return 0xff13;
-    case Qt::Key_Left:
-        return 0xff51;
-    case Qt::Key_Up:
-        return 0xff52;
-    case Qt::Key_Right:
-        return 0xff53;
-    case Qt::Key_Down:
-        return 0xff54;
-    case Qt::Key_F4:
-        return 0xffc1;
-    case Qt::Key_F5:
-        return 0xffc2;
-    case Qt::Key_F9:
-        return 0xffc6;
-    case Qt::Key_F10:
-        return 0xffc7;
-    default:
-        return 0;
-    }
+    for (const QtKeyRow& row : QtKeys)
+        if (row.key == key) return SymbolOf(row.code);
+    return 0;
 }
 
-// The Qt key of a key of the key table; letters and digits are their own.
+// The Qt key of a key of the key table.
 Qt::Key QtKeyOf(KeyCode code) {
-    switch (code) {
-    case KeyCode::Pause:
-        return Qt::Key_Pause;
-    case KeyCode::Escape:
-        return Qt::Key_Escape;
-    case KeyCode::Space:
-        return Qt::Key_Space;
-    case KeyCode::Left:
-        return Qt::Key_Left;
-    case KeyCode::Up:
-        return Qt::Key_Up;
-    case KeyCode::Right:
-        return Qt::Key_Right;
-    case KeyCode::Down:
-        return Qt::Key_Down;
-    case KeyCode::F4:
-        return Qt::Key_F4;
-    case KeyCode::F5:
-        return Qt::Key_F5;
-    case KeyCode::F9:
-        return Qt::Key_F9;
-    case KeyCode::F10:
-        return Qt::Key_F10;
-    case KeyCode::Minus:
-        return Qt::Key_Minus;
-    default:
-        return Qt::Key(int(code));
-    }
+    for (const QtKeyRow& row : QtKeys)
+        if (row.code == code) return row.key;
+    return code == KeyCode::Minus ? Qt::Key_Minus : Qt::Key(int(code));
 }
 
 } // namespace

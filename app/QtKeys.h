@@ -3,7 +3,8 @@
 // The key table in Qt's terms: which key of the table a Qt key press is, and the short cut a
 // menu item shows for a command.
 
-#include "session/KeyTable.h"
+#include "session/Command.h"
+#include "session/KeySymbols.h"
 
 #include <QKeySequence>
 

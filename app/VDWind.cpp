@@ -1,18 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The main window: start-up and the title display, the session's host, painting, keys and the
-// commands of its menus, closing.
+// The main window: start-up, the end of the title display, the session's host, painting, the
+// commands of its menus, closing. Its other parts are classes of their own (see VDWind.h).
 #include "app/VDWind.h"
 
+#include "app/FullScreenNotice.h"
 #include "app/ImgDlgs.h"
 #include "app/InfoWindow.h"
+#include "app/KeyboardRouting.h"
 #include "app/MainMenus.h"
-#include "app/QtKeys.h"
+#include "app/ResourcePictures.h"
+#include "app/TitleDisplay.h"
 #include "app/VDAbout.h"
 #include "app/VDStart.h"
 #include "app/VeldraCanvas.h"
 #include "imagelib/Imgdef.h"
 #include "imagelib/Imgutils.h"
-#include "platform/Canvas.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/FolderList.h"
@@ -23,69 +25,21 @@
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
-#include <QFrame>
 #include <QGuiApplication>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QTimer>
 #include <QUrl>
-#include <QWindow>
 
 #include <algorithm>
-#include <unistd.h>
 #include <utility>
 
 namespace {
 
-constexpr int TitleShowMs = 4000;
 constexpr std::uint32_t FullScreenNoticeMs = 3500;
-constexpr int NoTitleShowMs = 200;
-
-// Stands for the application's message hook: hands key and mouse presses to the window first.
-class AppEventsFilter final : public QObject {
-public:
-    explicit AppEventsFilter(TVeldraWind* window) : QObject(window), window_(window) {}
-    bool eventFilter(QObject* receiver, QEvent* event) override {
-        return window_->AppEventsMessage(receiver, event);
-    }
-
-private:
-    TVeldraWind* window_;
-};
-
-// Writes a resource into the user's temporary folder so it can be read like any picture; "" when
-// it cannot be. The process number in its name keeps two runs at once from reading or deleting
-// each other's file. The folder is the user's own and private, so a file of that name is a
-// leftover of an earlier run of the same number: it goes (unlink removes a link, never what it
-// points to), and the new file is made afresh, so that nothing planted there is written through.
-std::string ResourceToTemporaryFile(const char* resource, const char* stem) {
-    const std::string folder = TemporaryFolder();
-    if (folder.empty()) return {};
-    const std::string path = folder + stem + '-' + std::to_string(::getpid()) + ".jpg";
-    QFile stream(QString::fromLatin1(resource));
-    if (!stream.open(QIODevice::ReadOnly)) return {};
-    const QByteArray bytes = stream.readAll();
-    DeleteFile(path);
-    if (!WriteNewPrivateFile(path, bytes.constData(), std::size_t(bytes.size()))) return {};
-    return path;
-}
-
-// A picture compiled into the program, read as any picture file is; null when it cannot be.
-std::unique_ptr<TImageDef> ReadResourcePicture(TImageUtils& utils, const char* resource,
-                                               const char* stem) {
-    const std::string path = ResourceToTemporaryFile(resource, stem);
-    if (path.empty()) return nullptr;
-    LoadResult load = utils.LoadImageFile(path);
-    DeleteFile(path);
-    return std::move(load.picture);
-}
 
 // The stencils are listed once per run: the installed ones, then the user's own.
 TStringList ListStencils(const TStringList& extensions) {
@@ -93,14 +47,6 @@ TStringList ListStencils(const TStringList& extensions) {
     for (const std::string& own : ListPictureFolder(UserStencilFolder(), extensions))
         stencils.push_back(own);
     return stencils;
-}
-
-QFont NoticeFont() {
-    QFont font(QStringLiteral("Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(13);
-    font.setBold(true);
-    return font;
 }
 
 } // namespace
@@ -118,22 +64,9 @@ TVeldraWind::TVeldraWind(QWidget* owner) : QMainWindow(owner) {
     setCentralWidget(Canvas);
     setAcceptDrops(true);
 
-    FullScrMsg = new QFrame(Canvas);
-    FullScrMsg->setObjectName(QStringLiteral("FullScrMsg"));
-    FullScrMsg->setFixedSize(222, 74);
-    FullScrMsg->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    FullScrMsg->setLineWidth(2);
-    FullScrMsg->setStyleSheet(QStringLiteral("QFrame#FullScrMsg { background: black; }"
-                                             "QLabel { color: rgb(249, 207, 120); }"));
-    FullScrMsg->setFont(NoticeFont());
-    FSM_a = new QLabel(QStringLiteral("Right Mouse Button for Menu"), FullScrMsg);
-    FSM_a->setObjectName(QStringLiteral("FSM_a"));
-    FSM_a->move(12, 16);
-    FSM_b = new QLabel(QStringLiteral("Opening Full Screen Image..."), FullScrMsg);
-    FSM_b->setObjectName(QStringLiteral("FSM_b"));
-    FSM_b->move(11, 42);
-    FullScrMsg->hide();
+    FullScrMsg = new FullScreenNotice(Canvas);
     Canvas->KeepCentred(FullScrMsg);
+    Title = new TitleDisplay(*this, [this] { EndTitle(this); });
 
     VD_Menu = menuBar();
     VD_Menu->setObjectName(QStringLiteral("VD_Menu"));
@@ -152,8 +85,13 @@ TVeldraWind::TVeldraWind(QWidget* owner) : QMainWindow(owner) {
     VD_Timer->setInterval(50);
     connect(VD_Timer, &QTimer::timeout, this, [this] { TimerAction(VD_Timer); });
 
-    VD_AppEvents = new AppEventsFilter(this);
-    VD_AppEvents->setObjectName(QStringLiteral("VD_AppEvents"));
+    VD_AppEvents = new KeyboardRouting(
+        *this, *VD_Menu,
+        {[this] { return RunState != nullptr; },
+         [this] {
+             if (Title->Showing()) EndTitle(this);
+         },
+         [this](const KeyAction& action, bool autoRepeat) { CarryOut(action, autoRepeat); }});
     qApp->installEventFilter(VD_AppEvents);
 
     auto utils = std::make_unique<TImageUtils>(ImageSettings.Read());
@@ -170,7 +108,6 @@ TVeldraWind::TVeldraWind(QWidget* owner) : QMainWindow(owner) {
     // The title display covers the whole screen without frame or menu.
     SetFramed(false);
     FirstShow = true;
-    TitleTimer = nullptr;
 }
 
 TVeldraWind::~TVeldraWind() {
@@ -199,39 +136,21 @@ void TVeldraWind::showEvent(QShowEvent* event) {
 
 void TVeldraWind::FormShow(QObject*) {
     if (!FirstShow) return;
-    auto startTitleTimer = [this](int ms) {
-        TitleTimer = new QTimer(this);
-        TitleTimer->setObjectName(QStringLiteral("TitleTimer"));
-        TitleTimer->setSingleShot(true);
-        TitleTimer->setInterval(ms);
-        // Queued: the title's end deletes the timer, which must not happen inside its own signal;
-        // a key or a click may have ended the title before the call comes.
-        connect(
-            TitleTimer, &QTimer::timeout, this,
-            [this] {
-                if (TitleTimer) EndTitle(TitleTimer);
-            },
-            Qt::QueuedConnection);
-        TitleTimer->start();
-    };
-    TitleImage = ReadResourcePicture(RunState->Utils(), TitleResource, "Title");
-    if (TitleImage) startTitleTimer(TitleShowMs);
+    Title->Start(ReadResourcePicture(RunState->Utils(), TitleResource, "Title"));
     FirstShow = false;
-    if (!TitleTimer) startTitleTimer(NoTitleShowMs);
     Canvas->update();
 }
 
 void TVeldraWind::EndTitle(QObject*) {
-    if (TitleTimer) {
-        TitleTimer->stop();
-        delete TitleTimer;
-        TitleTimer = nullptr;
-    }
-    TitleImage.reset();
+    Title->End();
     SetFramed(true);
     Canvas->update();
     if (ShowStart) ShowQuickStart();
     if (!PictureToOpen.empty()) RunState->Open(std::exchange(PictureToOpen, {}), false);
+}
+
+const TImageDef* TVeldraWind::TitlePicture() const {
+    return Title->Picture();
 }
 
 void TVeldraWind::OpenAfterTitle(const std::string& fileName) {
@@ -250,7 +169,7 @@ void TVeldraWind::dragMoveEvent(QDragMoveEvent* event) {
 void TVeldraWind::dropEvent(QDropEvent* event) {
     const std::string path = DroppedPicture(*event->mimeData());
     // Not during the title, nor while a picture is being opened.
-    if (path.empty() || TitleTimer || Holding) return;
+    if (path.empty() || Title->Showing() || Holding) return;
     event->acceptProposedAction();
     RunState->Open(path, RunState->UseTrans());
 }
@@ -286,12 +205,7 @@ void TVeldraWind::VeldraTidy() {
     const WindowSettings now{RunState->OpenDir(), RunState->CurrentSwitches(), ShowStart};
     if (!(now == StoredSettings)) now.Write();
     VD_Timer->stop();
-    if (TitleTimer) {
-        TitleTimer->stop();
-        delete TitleTimer;
-        TitleTimer = nullptr;
-    }
-    TitleImage.reset();
+    Title->End();
     RunState.reset();
     setWindowState(windowState() | Qt::WindowMinimized);
 }
@@ -378,7 +292,7 @@ void TVeldraWind::FormPaint(QObject*) {
 
 void TVeldraWind::Paint() {
     if (!RunState) return; // the window has closed
-    if (!TitleTimer) RunState->RebuildScreen();
+    if (!Title->Showing()) RunState->RebuildScreen();
     Canvas->repaint();
 }
 
@@ -389,16 +303,10 @@ void TVeldraWind::TimerAction(QObject*) {
 void TVeldraWind::PaintClient(QPainter& painter) {
     const int cw = ClientWidth(), ch = ClientHeight();
     if (cw <= 0 || ch <= 0 || !RunState) return;
-    if (TitleTimer) {
-        // The title picture at its natural size, centred on the window's black canvas; the
-        // screen picture stays untouched.
+    if (Title->Showing()) {
+        // The title on a screen of its own: the screen picture stays untouched.
         TImageDef screen;
-        if (!screen.SetSize(cw, ch)) return;
-        TCanvas canvas(screen.MemDC);
-        canvas.SetBrushColor(0);
-        TRect area{0, 0, cw, ch};
-        TImageUtils::PaintImage(&canvas, TitleImage.get(), area, true, false, false, true);
-        Canvas->Present(screen, painter);
+        if (Title->Draw(screen, cw, ch)) Canvas->Present(screen, painter);
         return;
     }
     RunState->RebuildScreen();
@@ -417,11 +325,7 @@ void TVeldraWind::resizeEvent(QResizeEvent* event) {
 }
 
 void TVeldraWind::ShowFullScreenNotice() {
-    FullScrMsg->show();
-    FullScrMsg->raise();
-    FullScrMsg->repaint();
-    HoldWindow(FullScreenNoticeMs);
-    FullScrMsg->hide();
+    FullScrMsg->ShowDuring([this] { HoldWindow(FullScreenNoticeMs); });
 }
 
 void TVeldraWind::HoldWindow(std::uint32_t ms) {
@@ -445,57 +349,7 @@ void TVeldraWind::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 bool TVeldraWind::AppEventsMessage(QObject* receiver, QEvent* event) {
-    switch (event->type()) {
-    case QEvent::ShortcutOverride:
-        // Menu short cuts show their keys, but the keys are carried out here, in the framed and
-        // the full-screen state alike.
-        if (!KeysAreForTheWindow(receiver)) return false;
-        event->accept();
-        return true;
-    case QEvent::KeyPress: {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (!RunState || !KeysAreForTheWindow(receiver)) return false;
-        if (TitleTimer) EndTitle(this);
-        CarryOut(CommandForKey(KeyEventOf(*key)), key->isAutoRepeat());
-        return true;
-    }
-    case QEvent::MouseButtonPress:
-        if (TitleTimer && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
-            EndTitle(this);
-        return false;
-    case QEvent::Show:
-        AwaitKeyboardFor(receiver);
-        return false;
-    case QEvent::Expose:
-        if (!AwaitingKeyboard.isNull() && receiver == AwaitingKeyboard->windowHandle() &&
-            AwaitingKeyboard->windowHandle()->isExposed())
-            std::exchange(AwaitingKeyboard, nullptr)->activateWindow();
-        return false;
-    default:
-        return false;
-    }
-}
-
-void TVeldraWind::AwaitKeyboardFor(QObject* shown) {
-    // A dialog, message box or small window of the program asks for the keyboard once it is on
-    // screen: a Wayland compositor gives a new window none over a full-screen one by itself, and
-    // hands it over when asked through its activation protocol, for a window it already shows.
-    auto* widget = qobject_cast<QWidget*>(shown);
-    if (!widget || widget == this || !widget->isWindow()) return;
-    const Qt::WindowType type = widget->windowType();
-    if (type == Qt::Dialog || type == Qt::Window) AwaitingKeyboard = widget;
-}
-
-bool TVeldraWind::KeysAreForTheWindow(QObject* receiver) const {
-    // Keys the window system delivers to this window are for it, whatever the toolkit believes
-    // about activation: not every window manager hands activation back when a dialog closes.
-    // Only an open menu or pop-up, a modal window, or the menu bar still stepping through its
-    // titles after Esc closed a menu, keeps the keys.
-    const auto* widget = qobject_cast<const QWidget*>(receiver);
-    const bool delivered =
-        (receiver && receiver == windowHandle()) || (widget && widget->window() == this);
-    return delivered && !QApplication::activePopupWidget() && !QApplication::activeModalWidget() &&
-           !VD_Menu->hasFocus();
+    return VD_AppEvents->eventFilter(receiver, event);
 }
 
 void TVeldraWind::CarryOut(const KeyAction& action, bool autoRepeat) {

@@ -2,16 +2,15 @@
 #pragma once
 // TVeldraWind: the main window. It shows a Session and turns the toolkit's events into the
 // session's commands; the session asks it, as its SessionHost, for what only a window can do:
-// painting, the tick's timer, dialogs, full screen. The window itself keeps the title display
-// and the keyboard's routing; its menus (MainMenus) and its settings (WindowSettings) are parts of
-// their own.
+// painting, the tick's timer, dialogs, full screen. Its title display (TitleDisplay), the
+// keyboard's routing (KeyboardRouting), the full-screen notice (FullScreenNotice), its menus
+// (MainMenus) and its settings (WindowSettings) are parts of their own.
 
 #include "app/ImageOptionsSettings.h"
 #include "app/WindowSettings.h"
 #include "session/Session.h"
 
 #include <QMainWindow>
-#include <QPointer>
 
 #include <cstdint>
 #include <functional>
@@ -27,12 +26,13 @@ class QDragMoveEvent;
 class QDropEvent;
 class QMimeData;
 class QPainter;
-class QFrame;
-class QLabel;
 class QMenu;
 class QMenuBar;
 class QTimer;
+class FullScreenNotice;
+class KeyboardRouting;
 class MainMenus;
+class TitleDisplay;
 class VeldraCanvas;
 
 // The window's caption; a shown picture's file name follows it after " - ".
@@ -65,7 +65,7 @@ public:
     // The run below the window; null once the window has closed.
     Session* RunSession() { return RunState.get(); }
     // The title picture while the title display lasts; null before and after.
-    const TImageDef* TitlePicture() const { return TitleImage.get(); }
+    const TImageDef* TitlePicture() const;
     // Whether the quick-start window opens after the title display.
     bool ShowsQuickStart() const { return ShowStart; }
     void SetShowsQuickStart(bool show) { ShowStart = show; }
@@ -110,20 +110,12 @@ private:
     // request is carried out only once the command that waits has finished.
     void HoldWindow(std::uint32_t ms);
     void ShowQuickStart();
-    // Whether keys delivered to receiver are the window's to carry out.
-    bool KeysAreForTheWindow(QObject* receiver) const;
-    // Notes a window of the program that has just been shown, to ask the window system for the
-    // keyboard for it once it is on screen.
-    void AwaitKeyboardFor(QObject* shown);
 
     std::unique_ptr<Session> RunState;
-    // The title picture, shown while the title display lasts.
-    std::unique_ptr<TImageDef> TitleImage;
     bool FirstShow = false;
     std::string PictureToOpen;   // from the command line, until the title is over
     bool Holding = false;        // inside HoldWindow
     bool CloseRequested = false; // a close came while holding
-    QTimer* TitleTimer = nullptr;
     // The settings as the run found them: written at close only when they changed.
     WindowSettings StoredSettings;
     bool ShowStart = true;
@@ -131,14 +123,12 @@ private:
     const ImageOptionsSettings ImageSettings{"VELDRA"};
 
     // Components of the form.
-    QFrame* FullScrMsg = nullptr;
-    QLabel* FSM_a = nullptr;
-    QLabel* FSM_b = nullptr;
+    FullScreenNotice* FullScrMsg = nullptr;
+    TitleDisplay* Title = nullptr;
     QMenuBar* VD_Menu = nullptr;
     QMenu* VD_PopUpMenu = nullptr;
     MainMenus* Menus = nullptr;
-    QObject* VD_AppEvents = nullptr;
+    KeyboardRouting* VD_AppEvents = nullptr;
     QTimer* VD_Timer = nullptr;
     VeldraCanvas* Canvas = nullptr;
-    QPointer<QWidget> AwaitingKeyboard; // shown, not yet on screen
 };

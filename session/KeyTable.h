@@ -1,98 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The single-key commands of the main window: which key does what. The window turns each key
-// press into a KeyEvent and carries out the action CommandForKey gives; keys without a command
-// give Command::None and are consumed silently.
+// The single-key commands of the main window: which key runs which command. The window turns each
+// key press into a KeyEvent (IdentifyKey) and carries out the action CommandForKey gives; keys
+// without a command give Command::None and are consumed silently.
 //
 // A letter answers to its key whether Shift is held or not; Ctrl matters only for O (open with
 // transition) and for the 8 of the main keyboard (seal switch). F10 starts the random slideshow,
 // as the short cut of "Slideshow Random" says.
 
-#include <cstdint>
+#include "session/Command.h"
+#include "session/KeySymbols.h"
+
 #include <string>
 #include <vector>
-
-// The keys of the table. Digits of the keypad are the digit keys with Keypad set.
-enum class KeyCode : std::uint8_t {
-    Other = 0,
-    Pause = 0x13,
-    Escape = 0x1B,
-    Space = 0x20,
-    Left = 0x25,
-    Up = 0x26,
-    Right = 0x27,
-    Down = 0x28,
-    Digit0 = 0x30,
-    Digit1,
-    Digit2,
-    Digit3,
-    Digit4,
-    Digit5,
-    Digit6,
-    Digit7,
-    Digit8,
-    Digit9,
-    A = 0x41,
-    L = 0x4C,
-    O = 0x4F,
-    P = 0x50,
-    Q = 0x51,
-    R = 0x52,
-    S = 0x53,
-    T = 0x54,
-    U = 0x55,
-    F4 = 0x73,
-    F5 = 0x74,
-    F9 = 0x78,
-    F10 = 0x79,
-    Minus = 0xBD, // the key that types '-' on the main keyboard
-};
-
-struct KeyEvent {
-    KeyCode Code = KeyCode::Other;
-    bool Ctrl = false;
-    bool Shift = false;
-    bool Keypad = false; // the key lies on the numeric keypad
-};
-
-// Every command of the program, named after the operation it runs; keys, menu items and the
-// help page's table of keys all name these.
-enum class Command {
-    None,
-    SpaceTap,       // pause for 2000 ms, or stop everything on a second tap (SpaceTap)
-    PauseSwitch,    // freeze or resume the animation timer
-    Close,          // close the main window
-    RevertImage,    // back to the opened picture
-    SlidesSaved,    // the slideshow of the run's saved pictures, in order
-    SlidesRandom,   // the same at random; nothing while none is saved
-    FullScrMode,    // switch full-screen mode
-    StartScroll,    // mirror scroll in direction ScrollDir
-    MinimApp,       // minimise
-    AutoModeToggle, // automatic mode on or off
-    OutlinesToggle, // "Show Outlines" on or off
-    OpenImage,      // "Open..."
-    OpenImageTrans, // "Open With Transition..."
-    QuickModeToggle,
-    RunStrategy, // the current strategy again, only when StrategyNo is not 0
-    ImageSave,
-    ImageSaveAs,
-    UseSaveToggle, // "Use Save Directory for Source Images" on or off
-    UseTransToggle,
-    UndoAction,
-    SealSwitch,       // invert ChopOn and say "VELDRA logo on" / "VELDRA logo off"
-    StrategyDigit,    // one digit Number of a two-digit strategy number (DigitEntry)
-    NumberedStrategy, // strategy Number, from its menu item
-    QuickStartInfo,   // the window's own: the quick-start window
-    HelpPage,         // the window's own: the help page
-    AboutBox,         // the window's own: the About window
-};
-
-struct KeyAction {
-    ::Command Command = ::Command::None;
-    char ScrollDir = ' '; // StartScroll: 'L', 'U', 'R' or 'D'
-    int Number = 0;       // StrategyDigit: 0 to 9; NumberedStrategy: the strategy's number
-    bool operator==(const KeyAction&) const = default;
-};
 
 // One row of the key table; the first row that matches a key event gives its action.
 struct KeyBinding {
@@ -101,16 +21,6 @@ struct KeyBinding {
     bool MainKeyboardOnly; // does not match the keypad's key of the same code
     KeyAction Action;
 };
-
-constexpr KeyAction Runs(Command command) {
-    return {command, ' ', 0};
-}
-constexpr KeyAction ScrollsTo(char dir) {
-    return {Command::StartScroll, dir, 0};
-}
-constexpr KeyAction EntersDigit(int d) {
-    return {Command::StrategyDigit, ' ', d};
-}
 
 // The key table. Rows that need Ctrl stand before the plain row of the same key.
 inline constexpr KeyBinding KeyBindings[] = {
@@ -167,22 +77,6 @@ struct KeyHelpRow {
 };
 // The help page's rows, in the order it lists them, each command's keys from the key table.
 std::vector<KeyHelpRow> KeyHelp();
-
-// A key press as the window system reports it.
-struct PressedKey {
-    std::uint32_t Symbol = 0;  // the X keysym it types now, layout and Shift applied; 0 unknown
-    std::uint32_t KeyCode = 0; // the X key code (the Linux input code plus 8); 0 unknown
-    bool Ctrl = false;
-    bool Shift = false;
-    bool Keypad = false; // the key lies on the numeric keypad
-};
-
-// Which key of the table a press is. Its symbol decides: a letter by the letter it types,
-// wherever the layout puts it and in either case; Esc, the F-keys, arrows, Space, Pause and the
-// keypad by theirs, whatever code a key map gives them; the main keyboard's minus wherever it
-// lies. A key of the digit row whose symbol is no digit (an AZERTY row unshifted, Shift with a
-// digit on most layouts) is the digit of its place.
-KeyEvent IdentifyKey(const PressedKey& key);
 
 // Whether an auto-repeated press of a held key is left out: it would restart the animation that
 // its first press started (the same scroll, or the fade of a repeated strategy) before a single

@@ -10,6 +10,7 @@
 #include "platform/Messages.h"
 #include "platform/Random.h"
 #include "platform/SourceFolder.h"
+#include "session/KeyTable.h"
 #include "strategies/StrategyFactory.h"
 #include "strategies/StrategyTable.h"
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "session/DigitEntry.h"
+#include "session/KeySymbols.h"
 #include "session/KeyTable.h"
 #include "session/SpaceTap.h"
 
@@ -127,6 +128,19 @@ TEST(KeyTable, KeysAreKnownByWhatTheyTypeOnEveryLayout) {
         EXPECT_EQ(event.Keypad, c.keypad) << c.name;
         EXPECT_EQ(event.Shift, c.pressed.Shift) << c.name;
     }
+}
+
+// Platforms that report no X symbol stand a key's own symbol in for it: every key of the table
+// has one, which is known as that key off the keypad.
+TEST(KeyTable, EveryKeyOfTheTableHasTheSymbolItIsKnownBy) {
+    for (const KeyBinding& row : KeyBindings) {
+        const std::uint32_t symbol = SymbolOf(row.Code);
+        EXPECT_NE(symbol, 0u) << KeyName(row);
+        const KeyEvent event = IdentifyKey({symbol, 0});
+        EXPECT_EQ(event.Code, row.Code) << KeyName(row);
+        EXPECT_FALSE(event.Keypad) << KeyName(row);
+    }
+    EXPECT_EQ(SymbolOf(KeyCode::Other), 0u);
 }
 
 TEST(KeyTable, ARepeatLeavesTheAnimationItsKeyStartedRunning) {

@@ -5,6 +5,7 @@
 // a seal of the real one's size, posted jobs run when the tests say), with the fake clock,
 // recorded message boxes and a temporary program folder.
 
+#include "session/KeyTable.h"
 #include "session/QuietHost.h"
 #include "session/Session.h"
 
