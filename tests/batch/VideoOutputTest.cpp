@@ -60,14 +60,6 @@ std::unique_ptr<TImageDef> Scene(int width, int height) {
     });
 }
 
-// Bright and dark patches in blue, which is all a stencil is read by.
-std::unique_ptr<TImageDef> Stencil(int width, int height, int patch) {
-    return MakePicture(width, height, [=](int x, int y) {
-        const bool bright = (x / patch + y / patch) % 2 == 0;
-        return bright ? Bgr{230, 230, 230} : Bgr{10, 10, 10};
-    });
-}
-
 // The scene as input and a stencil folder for auto, which the tool's runs never write into.
 class VideoFolder {
 public:
@@ -304,13 +296,6 @@ int GifLoops(const Bytes& bytes) {
     return bytes[at + 13] | bytes[at + 14] << 8;
 }
 
-// The numbered picture of a frame: f0001.bmp.
-std::string FrameName(int frame) {
-    char name[32];
-    std::snprintf(name, sizeof name, "f%04d.bmp", frame);
-    return name;
-}
-
 struct VideoKind {
     std::string file;    // the output's name
     std::string options; // --codec
@@ -374,9 +359,9 @@ TEST(VideoOutput, EachVideoHoldsTheFramesOfTheSameRun) {
             RunTool(out, command.words + " " + out.File("f%04d.bmp") + command.options + Screen);
         ASSERT_EQ(numbered.status, 0) << numbered.errors;
         std::vector<Reference> references;
-        while (fs::exists(out.File(FrameName(int(references.size()) + 1))))
+        while (fs::exists(out.File(FrameFile(int(references.size()) + 1))))
             references.push_back(ReferenceFrom(
-                *ReadBmp(out.File(FrameName(int(references.size()) + 1))), Width, Height));
+                *ReadBmp(out.File(FrameFile(int(references.size()) + 1))), Width, Height));
         ASSERT_GT(references.size(), 1u);
 
         for (const VideoKind& kind : Kinds) {
@@ -462,7 +447,7 @@ TEST(VideoOutput, AnOddScreenLosesItsLastColumnAndRowInYCbCr) {
         for (int i = 0; i < 3; ++i)
             luma.Add(
                 clip.yuv[std::size_t(i)].planes[0],
-                ReferenceFrom(*ReadBmp(f.folder.File(FrameName(i + 1))), 160, 120).yuv.planes[0]);
+                ReferenceFrom(*ReadBmp(f.folder.File(FrameFile(i + 1))), 160, 120).yuv.planes[0]);
         EXPECT_GE(luma.Db(), 40.0);
     }
 }
