@@ -2,6 +2,7 @@
 #include "imagelib/ByteSource.h"
 
 #include "imagelib/PictureLimits.h"
+#include "support/FileBytes.h"
 #include "support/TestDoubles.h"
 
 #include <gtest/gtest.h>
@@ -42,8 +43,7 @@ TEST(ByteSource, FilesAndBuffersGiveTheirBytes) {
     TempFolder folder;
     const std::vector<std::uint8_t> bytes = Pattern(200000);
     const std::string path = folder.File("bytes");
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    ASSERT_TRUE(WriteFileBytes(path, bytes));
     const ByteSource file = ByteSource::FromFile(path);
     EXPECT_TRUE(Holds(file, bytes));
     EXPECT_EQ(file.Failure(), "");

@@ -123,8 +123,8 @@ protected:
     std::string TurnedJpeg(const Turn& turn, const std::string& name) {
         const std::string path = File(name);
         EXPECT_TRUE(WriteJpegFile(path, StoredPicture(turn).get(), 100));
-        WriteBytes(path,
-                   WithApp1(ReadBytes(path), ExifBlock(turn.orientation, turn.orientation % 2)));
+        WriteFileBytes(
+            path, WithApp1(ReadFileBytes(path), ExifBlock(turn.orientation, turn.orientation % 2)));
         return path;
     }
 };
@@ -168,7 +168,7 @@ TEST_F(Orientation, TurnedJpegsArePlacedAsLoaded) {
         SCOPED_TRACE(orientation);
         const std::string path = File("turned.jpg");
         ASSERT_TRUE(WriteJpegFile(path, stored.get(), 90));
-        WriteBytes(path, WithApp1(ReadBytes(path), ExifBlock(orientation, false)));
+        WriteFileBytes(path, WithApp1(ReadFileBytes(path), ExifBlock(orientation, false)));
         TImageDef* expectedPicture = nullptr;
         int scaleDenom = 0;
         ASSERT_TRUE(utils.LoadImageFile(path, expectedPicture, scaleDenom, 0, 0));
@@ -208,7 +208,7 @@ TEST_F(Orientation, UnusableExifBlocksLoadAsStored) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        WriteBytes(File("case.jpg"), WithApp1(ReadBytes(plain), c.block));
+        WriteFileBytes(File("case.jpg"), WithApp1(ReadFileBytes(plain), c.block));
         auto loaded = NewPicture();
         int scaleDenom = 0;
         ASSERT_TRUE(
@@ -234,7 +234,7 @@ TEST_F(Orientation, SavedPicturesAreUprightWithoutATurn) {
         EXPECT_EQ(FirstDifference(*again, *upright, 6), "");
         delete again;
     }
-    EXPECT_EQ(ReadBytes(File("saved.jpg"))[3], 0xE0) << "a JFIF header, no EXIF block";
+    EXPECT_EQ(ReadFileBytes(File("saved.jpg"))[3], 0xE0) << "a JFIF header, no EXIF block";
     TIFF* tif = TIFFOpen(File("saved.tif").c_str(), "r");
     ASSERT_NE(tif, nullptr);
     std::uint16_t orientation = 0;
@@ -250,7 +250,7 @@ TEST_F(Orientation, PreviewOfATurnedPhotoIsUpright) {
     TImageUtils utils("VELDRA");
     const std::string path = File("photo.jpg");
     ASSERT_TRUE(WriteJpegFile(path, GradientPicture(800, 600).get(), 90));
-    WriteBytes(path, WithApp1(ReadBytes(path), ExifBlock(6, false)));
+    WriteFileBytes(path, WithApp1(ReadFileBytes(path), ExifBlock(6, false)));
     TImageDef* preview = nullptr;
     int scaleDenom = 0;
     ASSERT_TRUE(utils.LoadImageFile(path, preview, scaleDenom, 161, 166));

@@ -135,7 +135,7 @@ TEST_F(PngFile, SavedPicturesAreRgbWithoutExtraChunksAndLoadBackIdentical) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
         auto original = NoisePicture(c.width, c.height);
         ASSERT_TRUE(WritePngFile(File("saved.png"), original.get()));
-        const Bytes file = ReadBytes(File("saved.png"));
+        const Bytes file = ReadFileBytes(File("saved.png"));
         EXPECT_EQ(ChunkTypes(file), (std::vector<std::string>{"IHDR", "IDAT", "IEND"}));
         ASSERT_GT(file.size(), 29u);
         EXPECT_EQ(file[24], 8);                  // bit depth
@@ -173,7 +173,7 @@ TEST_F(PngFile, PicturesCodedInStripesLoadBackIdenticalEverywhere) {
         SetRowSplitting(false);
         ASSERT_TRUE(WritePngFile(File("one-core.png"), original.get()));
         SetRowSplitting(true);
-        EXPECT_TRUE(ReadBytes(File("one-core.png")) == ReadBytes(File("striped.png")));
+        EXPECT_TRUE(ReadFileBytes(File("one-core.png")) == ReadFileBytes(File("striped.png")));
     }
 }
 
@@ -369,7 +369,7 @@ TEST_F(PngFile, EveryColourTypeAndDepthLoadsAsRgb) {
 TEST_F(PngFile, DamagedOrHostileFilesFail) {
     auto picture = NoisePicture(30, 20);
     ASSERT_TRUE(WritePngFile(File("good.png"), picture.get()));
-    const Bytes good = ReadBytes(File("good.png"));
+    const Bytes good = ReadFileBytes(File("good.png"));
     ASSERT_TRUE(WriteTiffFile(File("tiff.png"), picture.get(), DefaultImgOpts()));
     Bytes badCrc = good;
     badCrc[20] ^= 1; // inside the header chunk
@@ -384,7 +384,7 @@ TEST_F(PngFile, DamagedOrHostileFilesFail) {
         {"cut in half", Bytes(good.begin(), good.begin() + std::ptrdiff_t(good.size() / 2)), ""},
         {"cut after the header", Bytes(good.begin(), good.begin() + 33), ""},
         {"header checksum wrong", badCrc, ""},
-        {"a TIFF named .png", ReadBytes(File("tiff.png")), ""},
+        {"a TIFF named .png", ReadFileBytes(File("tiff.png")), ""},
         {"zero width", PngWithoutPixels(0, 10), ""},
         {"wider than the limit", PngWithoutPixels(30001, 1), tooLarge.c_str()},
         {"more pixel memory than the limit", PngWithoutPixels(20000, 20000), tooLarge.c_str()},
@@ -392,7 +392,7 @@ TEST_F(PngFile, DamagedOrHostileFilesFail) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         messages.Clear();
-        WriteBytes(File("bad.png"), c.content);
+        WriteFileBytes(File("bad.png"), c.content);
         auto loaded = NewPicture();
         EXPECT_FALSE(ReadPngFile(ByteSource::FromFile(File("bad.png")), loaded.get()));
         if (*c.message)
@@ -415,7 +415,7 @@ TEST_F(PngFile, DamagedCopiesNeverCrash) {
     ASSERT_TRUE(WritePngFixture(File("interlaced.png"), 9, 7, interlaced));
     ASSERT_TRUE(WritePngFile(File("good.png"), picture.get()));
     for (const char* name : {"good.png", "interlaced.png"})
-        LoadDamagedCopies(ReadBytes(File(name)), File("damaged.png"), 100,
+        LoadDamagedCopies(ReadFileBytes(File(name)), File("damaged.png"), 100,
                           [](const std::string& path, TImageDef* image) {
                               ReadPngFile(ByteSource::FromFile(path), image);
                           });

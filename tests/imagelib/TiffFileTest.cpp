@@ -262,10 +262,10 @@ TEST_F(TiffFile, DamagedOrHostileFilesFail) {
     auto picture = NoisePicture(30, 20);
     ASSERT_TRUE(WriteTiffFile(File("good.tif"), picture.get(), Compression(COMPRESSION_NONE)));
     ASSERT_TRUE(WritePngFile(File("png.tif"), picture.get()));
-    const Bytes good = ReadBytes(File("good.tif"));
+    const Bytes good = ReadFileBytes(File("good.tif"));
 
     // The hand-made file loads when its header tells the truth.
-    WriteBytes(File("made.tif"), GreyTiff(2, 2, {0, 85, 170, 255}));
+    WriteFileBytes(File("made.tif"), GreyTiff(2, 2, {0, 85, 170, 255}));
     auto made = NewPicture();
     ASSERT_TRUE(ReadTiffFile(ByteSource::FromFile(File("made.tif")), made.get()));
     EXPECT_EQ(PixelAt(*made, 1, 1), (Bgr{255, 255, 255}));
@@ -279,7 +279,7 @@ TEST_F(TiffFile, DamagedOrHostileFilesFail) {
         {"text", ToBytes("not a picture at all"), ""},
         {"empty", Bytes{}, ""},
         {"cut in half", Bytes(good.begin(), good.begin() + std::ptrdiff_t(good.size() / 2)), ""},
-        {"a PNG named .tif", ReadBytes(File("png.tif")), ""},
+        {"a PNG named .tif", ReadFileBytes(File("png.tif")), ""},
         {"strip shorter than the header claims", GreyTiff(3000, 3000, {1, 2, 3, 4}), ""},
         {"zero width", GreyTiff(0, 2, {1, 2}), ""},
         {"zero height", GreyTiff(2, 0, {1, 2}), ""},
@@ -289,7 +289,7 @@ TEST_F(TiffFile, DamagedOrHostileFilesFail) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         messages.Clear();
-        WriteBytes(File("bad.tif"), c.content);
+        WriteFileBytes(File("bad.tif"), c.content);
         auto loaded = NewPicture();
         EXPECT_FALSE(ReadTiffFile(ByteSource::FromFile(File("bad.tif")), loaded.get()));
         EXPECT_EQ(loaded->Width, 1);
@@ -312,7 +312,7 @@ TEST_F(TiffFile, DamagedCopiesNeverCrash) {
     auto picture = NoisePicture(9, 7);
     for (int compression : {COMPRESSION_ADOBE_DEFLATE, COMPRESSION_JPEG, COMPRESSION_PIXARLOG}) {
         ASSERT_TRUE(WriteTiffFile(File("good.tif"), picture.get(), Compression(compression)));
-        LoadDamagedCopies(ReadBytes(File("good.tif")), File("damaged.tif"), 60,
+        LoadDamagedCopies(ReadFileBytes(File("good.tif")), File("damaged.tif"), 60,
                           [](const std::string& path, TImageDef* image) {
                               ReadTiffFile(ByteSource::FromFile(path), image);
                           });
