@@ -267,16 +267,10 @@ std::vector<std::string> Mp4Boxes(const Bytes& bytes) {
     std::vector<std::string> boxes;
     std::size_t at = 0;
     while (at + 8 <= bytes.size()) {
-        std::uint64_t size = 0;
-        for (int i = 0; i < 4; ++i)
-            size = size << 8 | bytes[at + i];
+        std::uint64_t size = BigEndianAt(bytes, at, 4);
         boxes.emplace_back(bytes.begin() + std::ptrdiff_t(at) + 4,
                            bytes.begin() + std::ptrdiff_t(at) + 8);
-        if (size == 1 && at + 16 <= bytes.size()) {
-            size = 0;
-            for (int i = 8; i < 16; ++i)
-                size = size << 8 | bytes[at + i];
-        }
+        if (size == 1 && at + 16 <= bytes.size()) size = BigEndianAt(bytes, at + 8, 8);
         if (size < 8) break;
         at += size;
     }

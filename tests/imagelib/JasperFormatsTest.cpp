@@ -375,8 +375,7 @@ TEST_F(JasperFormats, DamagedJpegTwoThousandFilesFail) {
     auto patched = [&](std::initializer_list<std::pair<int, std::uint32_t>> fields) {
         Bytes b = stream;
         for (auto [offset, value] : fields)
-            for (int i = 0; i < 4; ++i)
-                b[std::size_t(offset + i)] = std::uint8_t(value >> (24 - 8 * i));
+            PutBigEndian(b, std::size_t(offset), value, 4);
         return b;
     };
     auto cut = [](const Bytes& b, std::size_t size) {

@@ -200,8 +200,8 @@ TEST_F(ModernFormats, StreamsLargerThanTheirItemAreRefusedBeforeDecoding) {
              at != bytes.end(); at = std::search(at + 1, bytes.end(), ispe.begin(), ispe.end())) {
             const auto sizes = std::size_t(at - bytes.begin()) + 8;
             Bytes claimed;
-            AppendBigEndian32(claimed, 16);
-            AppendBigEndian32(claimed, 12);
+            AppendBigEndian(claimed, 16, 4);
+            AppendBigEndian(claimed, 12, 4);
             std::copy(claimed.begin(), claimed.end(), bytes.begin() + std::ptrdiff_t(sizes));
             ++claims;
         }

@@ -7,7 +7,6 @@
 #include "support/PictureTools.h"
 
 #include <png.h>
-#include <zlib.h>
 
 #include <array>
 #include <csetjmp>
@@ -92,24 +91,16 @@ bool WritePngFixture(const std::string& path, int width, int height, const PngFi
     return std::fclose(file) == 0;
 }
 
-void AppendChunk(Bytes& file, const char* type, const Bytes& data) {
-    AppendBigEndian32(file, std::uint32_t(data.size()));
-    Bytes chunk = ToBytes(type);
-    chunk.insert(chunk.end(), data.begin(), data.end());
-    file.insert(file.end(), chunk.begin(), chunk.end());
-    AppendBigEndian32(file, std::uint32_t(crc32(0, chunk.data(), uInt(chunk.size()))));
-}
-
 // A header of the given size followed by empty image data, as a hostile file would start.
 Bytes PngWithoutPixels(std::uint32_t width, std::uint32_t height) {
     Bytes file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     Bytes header;
-    AppendBigEndian32(header, width);
-    AppendBigEndian32(header, height);
+    AppendBigEndian(header, width, 4);
+    AppendBigEndian(header, height, 4);
     header.insert(header.end(), {8, PNG_COLOR_TYPE_RGB, 0, 0, 0});
-    AppendChunk(file, "IHDR", header);
-    AppendChunk(file, "IDAT", {});
-    AppendChunk(file, "IEND", {});
+    AppendPngChunk(file, "IHDR", header);
+    AppendPngChunk(file, "IDAT", {});
+    AppendPngChunk(file, "IEND", {});
     return file;
 }
 
@@ -117,8 +108,7 @@ Bytes PngWithoutPixels(std::uint32_t width, std::uint32_t height) {
 std::vector<std::string> ChunkTypes(const Bytes& file) {
     std::vector<std::string> types;
     for (std::size_t at = 8; at + 8 <= file.size();) {
-        const std::uint32_t length =
-            std::uint32_t(file[at]) << 24 | file[at + 1] << 16 | file[at + 2] << 8 | file[at + 3];
+        const std::uint64_t length = BigEndianAt(file, at, 4);
         std::string type(file.begin() + std::ptrdiff_t(at + 4),
                          file.begin() + std::ptrdiff_t(at + 8));
         if (types.empty() || types.back() != type) types.push_back(type);

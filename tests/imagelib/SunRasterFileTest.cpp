@@ -21,7 +21,7 @@ Bytes SunFile(const SunHeader& h, const Bytes& data) {
     Bytes file;
     for (std::uint32_t v : {h.magic, h.width, h.height, h.depth, std::uint32_t(data.size()), h.type,
                             h.mapType, std::uint32_t(h.map.size())})
-        AppendBigEndian32(file, v);
+        AppendBigEndian(file, v, 4);
     file.insert(file.end(), h.map.begin(), h.map.end());
     file.insert(file.end(), data.begin(), data.end());
     return file;
@@ -45,7 +45,7 @@ TEST_F(SunRasterFile, SavedPicturesAreStandard24BitAndLoadBackIdentical) {
         Bytes header;
         for (std::uint32_t v : {0x59a66a95u, std::uint32_t(c.width), std::uint32_t(c.height), 24u,
                                 stride * std::uint32_t(c.height), 1u, 0u, 0u})
-            AppendBigEndian32(header, v);
+            AppendBigEndian(header, v, 4);
         EXPECT_EQ(Bytes(file.begin(), file.begin() + 32), header);
 
         auto loaded = NewPicture();

@@ -55,28 +55,20 @@ bool WriteTiffPages(const std::string& path, const std::vector<TiffPage>& pages)
 // pixelData follows the header.
 Bytes GreyTiff(std::uint32_t width, std::uint32_t height, const Bytes& pixelData) {
     Bytes file = {'I', 'I', 42, 0, 8, 0, 0, 0};
-    auto put16 = [&](std::uint32_t v) {
-        file.push_back(std::uint8_t(v));
-        file.push_back(std::uint8_t(v >> 8));
-    };
-    auto put32 = [&](std::uint32_t v) {
-        put16(v & 0xffff);
-        put16(v >> 16);
-    };
     const std::uint32_t entries = 9;
     const std::uint32_t dataOffset = 8 + 2 + entries * 12 + 4;
     const std::uint32_t fields[entries][3] = {
         {256, 4, width}, {257, 4, height}, {258, 3, 8},
         {259, 3, 1},     {262, 3, 1},      {273, 4, dataOffset},
         {277, 3, 1},     {278, 4, height}, {279, 4, width * height}};
-    put16(entries);
+    AppendLittleEndian(file, entries, 2);
     for (const auto& f : fields) {
-        put16(f[0]);
-        put16(f[1]);
-        put32(1);
-        put32(f[2]); // short values sit in the low half, little-endian
+        AppendLittleEndian(file, f[0], 2);
+        AppendLittleEndian(file, f[1], 2);
+        AppendLittleEndian(file, 1, 4);
+        AppendLittleEndian(file, f[2], 4); // short values sit in the low half, little-endian
     }
-    put32(0);
+    AppendLittleEndian(file, 0, 4);
     file.insert(file.end(), pixelData.begin(), pixelData.end());
     return file;
 }

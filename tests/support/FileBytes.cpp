@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/FileBytes.h"
 
+#include <zlib.h>
+
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -24,7 +27,44 @@ Bytes ToBytes(const std::string& text) {
     return Bytes(text.begin(), text.end());
 }
 
-void AppendBigEndian32(Bytes& bytes, std::uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8)
-        bytes.push_back(std::uint8_t(value >> shift));
+void AppendBigEndian(Bytes& bytes, std::uint64_t value, int count) {
+    bytes.resize(bytes.size() + std::size_t(count));
+    PutBigEndian(bytes, bytes.size() - std::size_t(count), value, count);
+}
+
+void AppendLittleEndian(Bytes& bytes, std::uint64_t value, int count) {
+    bytes.resize(bytes.size() + std::size_t(count));
+    PutLittleEndian(bytes, bytes.size() - std::size_t(count), value, count);
+}
+
+void PutBigEndian(Bytes& bytes, std::size_t at, std::uint64_t value, int count) {
+    for (int i = 0; i < count; ++i)
+        bytes[at + std::size_t(i)] = std::uint8_t(value >> (8 * (count - 1 - i)));
+}
+
+void PutLittleEndian(Bytes& bytes, std::size_t at, std::uint64_t value, int count) {
+    for (int i = 0; i < count; ++i)
+        bytes[at + std::size_t(i)] = std::uint8_t(value >> (8 * i));
+}
+
+std::uint64_t BigEndianAt(const Bytes& bytes, std::size_t at, int count) {
+    std::uint64_t value = 0;
+    for (int i = 0; i < count; ++i)
+        value = value << 8 | bytes[at + std::size_t(i)];
+    return value;
+}
+
+std::uint64_t LittleEndianAt(const Bytes& bytes, std::size_t at, int count) {
+    std::uint64_t value = 0;
+    for (int i = count - 1; i >= 0; --i)
+        value = value << 8 | bytes[at + std::size_t(i)];
+    return value;
+}
+
+void AppendPngChunk(Bytes& file, const char* type, const Bytes& data) {
+    AppendBigEndian(file, data.size(), 4);
+    const std::size_t start = file.size();
+    file.insert(file.end(), type, type + std::strlen(type));
+    file.insert(file.end(), data.begin(), data.end());
+    AppendBigEndian(file, crc32(0, file.data() + start, uInt(file.size() - start)), 4);
 }
