@@ -225,8 +225,7 @@ TEST(BatchTool, WhatIsNoPictureFileIsRefusedAtOnceWithItsReason) {
     fs::create_symlink("loop-b.png", folder.File("loop-a.png"));
     fs::create_symlink("loop-a.png", folder.File("loop-b.png"));
     const std::string sparse = folder.File("sparse.ppm");
-    std::ofstream{sparse};
-    fs::resize_file(sparse, MaxPictureFileBytes() + 1);
+    MakeSparseFile(sparse, MaxPictureFileBytes() + 1);
     const std::string locked = folder.File("locked.bmp");
     fs::copy_file(a, locked);
     fs::permissions(locked, fs::perms::none);

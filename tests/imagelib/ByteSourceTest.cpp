@@ -32,12 +32,6 @@ bool Holds(const ByteSource& source, const std::vector<std::uint8_t>& bytes) {
     return source.Readable() && std::ranges::equal(source.Bytes(), bytes);
 }
 
-// A file of size bytes that takes no room on the disk.
-void MakeSparseFile(const std::string& path, std::uint64_t size) {
-    std::ofstream{path};
-    std::filesystem::resize_file(path, size);
-}
-
 // A file comes whole; bytes in memory are read where they lie.
 TEST(ByteSource, FilesAndBuffersGiveTheirBytes) {
     TempFolder folder;

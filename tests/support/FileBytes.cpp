@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -21,6 +22,11 @@ bool WriteFileBytes(const std::string& path, const Bytes& bytes) {
 std::string FileText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void MakeSparseFile(const std::string& path, std::uint64_t size) {
+    std::ofstream{path};
+    std::filesystem::resize_file(path, size);
 }
 
 Bytes ToBytes(const std::string& text) {

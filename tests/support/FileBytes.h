@@ -16,6 +16,9 @@ bool WriteFileBytes(const std::string& path, const Bytes& bytes);
 // The file's bytes as a string, to search or compare; "" when it cannot be read.
 std::string FileText(const std::string& path);
 
+// A file of size bytes that takes no room on the disk.
+void MakeSparseFile(const std::string& path, std::uint64_t size);
+
 Bytes ToBytes(const std::string& text);
 
 // Numbers of count bytes, the most significant byte first (big-endian) or last (little-endian):
