@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// animate, run as a separate process: numbered frames or one animated WebP file, frame for frame
+// the same, and memory that does not grow with the number of frames.
 #include "support/BatchToolRun.h"
 #include "support/PictureTools.h"
 #include "support/TestDoubles.h"

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// apply, run as a separate process: every still strategy of the table, chosen by the seed, the
+// stencils and the sources, drawn on a screen of the size given.
 #include "strategies/StrategyTable.h"
 #include "support/BatchToolRun.h"
 #include "support/PictureTools.h"

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The command line every command shares: usage errors and their exit status, the help pages, the
+// parser itself, the settings left alone and no picture written over by accident.
 #include "batch/BatchArguments.h"
 #include "batch/BatchCommands.h"
 #include "imagelib/BmpFile.h"

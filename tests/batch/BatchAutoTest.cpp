@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// auto, run as a separate process: the automatic mode's steps and timing as the window runs them,
+// told by --log.
 #include "support/BatchToolRun.h"
 #include "support/PictureTools.h"
 #include "support/TestDoubles.h"

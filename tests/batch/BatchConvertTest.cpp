@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// convert, run as a separate process: the formats written and read, files that are no pictures or
+// damaged ones, and saves that stay whole through a full disk or a kill.
 #include "batch/BatchPictures.h"
 #include "imagelib/BmpFile.h"
 #include "imagelib/ByteSource.h"
@@ -15,6 +17,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>

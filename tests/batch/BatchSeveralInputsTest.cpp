@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Several inputs and --out-dir: the same results on any number of workers, one memory budget for
+// all of them, and the pictures past a failed one.
 #include "imagelib/ByteSource.h"
 #include "imagelib/WebpFile.h"
 #include "support/BatchToolRun.h"

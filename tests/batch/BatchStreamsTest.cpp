@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The standard streams: standard input copied within the limits, pictures read from standard
+// input and written to standard output, progress and messages on stderr.
 #include "batch/BatchStreams.h"
 
 #include "imagelib/ByteSource.h"
