@@ -10,9 +10,9 @@
 #include "imagelib/Imgdef.h"
 #include "imagelib/PnmFile.h"
 #include "imagelib/WebpFile.h"
+#include "support/WebpFrames.h"
 
 #include <benchmark/benchmark.h>
-#include <webp/demux.h>
 #include <webp/encode.h>
 #include <webp/mux.h>
 
@@ -21,8 +21,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -111,26 +109,16 @@ std::size_t FormerCoding(const Frames& frames) {
 
 // True when the file shows every frame, each for its 50 ms, pixel for pixel.
 bool ShowsEveryFrame(const std::string& file, const Frames& frames) {
-    std::ifstream in(file, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const WebPData data{reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
-    WebPAnimDecoderOptions options;
-    WebPAnimDecoderOptionsInit(&options);
-    options.color_mode = MODE_BGRA;
-    const std::unique_ptr<WebPAnimDecoder, void (*)(WebPAnimDecoder*)> decoder(
-        WebPAnimDecoderNew(&data, &options), WebPAnimDecoderDelete);
-    std::uint8_t* pixels = nullptr;
-    int end = 0;
     std::size_t next = 0;
-    while (decoder && WebPAnimDecoderGetNext(decoder.get(), &pixels, &end))
-        for (; next < frames.size() && int(next) * FrameMs < end; ++next) {
+    for (const WebpFrame& shown : WebpFrames(file))
+        for (; next < frames.size() && int(next) * FrameMs < shown.timestamp; ++next) {
             const TImageDef& frame = *frames[next];
+            if (!shown.opaque || shown.picture->Width != frame.Width ||
+                shown.picture->Height != frame.Height)
+                return false;
             for (int y = 0; y < frame.Height; ++y)
-                for (int x = 0; x < frame.Width; ++x) {
-                    const std::uint8_t* shown = pixels + (std::size_t(y) * frame.Width + x) * 4;
-                    if (std::memcmp(shown, frame.Row(y) + 3 * x, 3) != 0 || shown[3] != 255)
-                        return false;
-                }
+                if (std::memcmp(shown.picture->Row(y), frame.Row(y), 3 * std::size_t(frame.Width)))
+                    return false;
         }
     return next == frames.size();
 }

@@ -1,16 +1,18 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Sourced by the benchmarks that run the real program: an Xvfb screen of a given size with
-# openbox, real keys from xdotool, and the program started on a picture past its title and
-# quick-start window. Sets work (a temporary folder, removed at exit) and app_pid.
+# Sourced by the benchmarks that run the real program: an X screen of a given size with openbox
+# (tests/support/XServer.sh), real keys from xdotool, and the program started on a picture past
+# its title and quick-start window. Sets work (a temporary folder, removed at exit) and app_pid.
+
+# shellcheck source=../tests/support/XServer.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../tests/support/XServer.sh"
 
 work=$(mktemp -d)
-xvfb_pid="" wm_pid="" app_pid=""
+app_pid=""
 
 stop_desktop() {
     [[ -n $app_pid ]] && { kill "$app_pid" 2>/dev/null; wait "$app_pid" 2>/dev/null; } || true
-    [[ -n $wm_pid ]] && { kill "$wm_pid" 2>/dev/null; wait "$wm_pid" 2>/dev/null; } || true
-    [[ -n $xvfb_pid ]] && { kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; } || true
-    app_pid="" wm_pid="" xvfb_pid=""
+    app_pid=""
+    stop_x_server
 }
 cleanup() {
     stop_desktop
@@ -25,22 +27,7 @@ fail() {
 }
 
 # start_desktop WIDTHxHEIGHT
-start_desktop() {
-    exec 3>"$work/display"
-    Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    exec 3>&-
-    for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
-    [[ -s $work/display ]] || fail "Xvfb did not start"
-    export DISPLAY=":$(head -n 1 "$work/display")"
-    openbox >"$work/openbox.log" 2>&1 &
-    wm_pid=$!
-    for _ in $(seq 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-        sleep 0.1
-    done
-    fail "openbox did not start"
-}
+start_desktop() { start_x_server "$work" "$1" || fail "no X server with openbox"; }
 
 wait_for_name() {
     for _ in $(seq 300); do

@@ -25,8 +25,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -83,29 +81,23 @@ bool WriteRunLengthBitmap(const std::string& name) {
     const std::vector<std::uint8_t> data = {6, 1, 0, 0, 0, 3, 2, 0, 1, 0, 0, 2, 1, 0, 0, 1};
     const std::uint32_t offset = 14 + 40 + std::uint32_t(palette.size());
     std::vector<std::uint8_t> file = {'B', 'M'};
-    auto put = [&](std::uint32_t value, int bytes) {
-        for (int i = 0; i < bytes; ++i)
-            file.push_back(std::uint8_t(value >> (8 * i)));
-    };
-    put(offset + std::uint32_t(data.size()), 4);
-    put(0, 4);
-    put(offset, 4);
-    put(40, 4);
-    put(6, 4);
-    put(3, 4);
-    put(1, 2);
-    put(8, 2);
-    put(1, 4); // run-length coded, 8 bits
-    put(std::uint32_t(data.size()), 4);
-    put(2835, 4);
-    put(2835, 4);
-    put(3, 4);
-    put(0, 4);
+    AppendLittleEndian(file, offset + std::uint32_t(data.size()), 4);
+    AppendLittleEndian(file, 0, 4);
+    AppendLittleEndian(file, offset, 4);
+    AppendLittleEndian(file, 40, 4);
+    AppendLittleEndian(file, 6, 4);
+    AppendLittleEndian(file, 3, 4);
+    AppendLittleEndian(file, 1, 2);
+    AppendLittleEndian(file, 8, 2);
+    AppendLittleEndian(file, 1, 4); // run-length coded, 8 bits
+    AppendLittleEndian(file, std::uint32_t(data.size()), 4);
+    AppendLittleEndian(file, 2835, 4);
+    AppendLittleEndian(file, 2835, 4);
+    AppendLittleEndian(file, 3, 4);
+    AppendLittleEndian(file, 0, 4);
     file.insert(file.end(), palette.begin(), palette.end());
     file.insert(file.end(), data.begin(), data.end());
-    std::ofstream out(name, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
-    return bool(out.flush());
+    return WriteFileBytes(name, file);
 }
 
 // The picture's rows from the top as R, G, B.
@@ -126,10 +118,9 @@ bool WriteWebp(const std::string& name, const TImageDef& image, bool lossless) {
         lossless
             ? WebPEncodeLosslessRGB(rows.data(), image.Width, image.Height, image.Width * 3, &out)
             : WebPEncodeRGB(rows.data(), image.Width, image.Height, image.Width * 3, 50, &out);
-    std::ofstream file(name, std::ios::binary);
-    file.write(reinterpret_cast<const char*>(out), std::streamsize(size));
+    const bool written = size > 0 && WriteFileBytes(name, Bytes(out, out + size));
     WebPFree(out);
-    return size > 0 && bool(file.flush());
+    return written;
 }
 
 // Two frames, the picture and its negative, 50 ms each.
@@ -158,11 +149,7 @@ bool WriteAnimatedWebp(const std::string& name, const TImageDef& image) {
     WebPDataInit(&data);
     ok = ok && WebPAnimEncoderAdd(encoder, nullptr, 100, nullptr) &&
          WebPAnimEncoderAssemble(encoder, &data);
-    if (ok) {
-        std::ofstream file(name, std::ios::binary);
-        file.write(reinterpret_cast<const char*>(data.bytes), std::streamsize(data.size));
-        ok = bool(file.flush());
-    }
+    ok = ok && WriteFileBytes(name, Bytes(data.bytes, data.bytes + data.size));
     WebPDataClear(&data);
     if (encoder) WebPAnimEncoderDelete(encoder);
     return ok;
@@ -171,9 +158,7 @@ bool WriteAnimatedWebp(const std::string& name, const TImageDef& image) {
 constexpr std::size_t MaxHostileSeedBytes = 64 << 10;
 
 bool WriteSeedBytes(const std::string& name, const std::string& bytes) {
-    std::ofstream out(name, std::ios::binary);
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-    return bool(out.flush());
+    return WriteFileBytes(name, ToBytes(bytes));
 }
 
 bool Check(bool written, const std::string& name) {
@@ -263,9 +248,7 @@ int main(int argc, char** argv) {
     ok &= Check(WriteSeedBytes(in("Exif", "big-endian"), exifBigEndian), "big-endian");
     ok &= Check(WriteSeedBytes(in("Exif", "little-endian"), exifLittleEndian), "little-endian");
     {
-        std::ifstream plain(in("Jpeg", "q92.jpg"), std::ios::binary);
-        const std::string jpeg((std::istreambuf_iterator<char>(plain)),
-                               std::istreambuf_iterator<char>());
+        const std::string jpeg = FileText(in("Jpeg", "q92.jpg"));
         const std::size_t length = exifBigEndian.size() + 2;
         const std::string segment = "\xff\xe1"s + char(length >> 8) + char(length & 0xff);
         ok &= Check(WriteSeedBytes(in("Jpeg", "exif6.jpg"),

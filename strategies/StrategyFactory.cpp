@@ -3,11 +3,6 @@
 
 #include "imagelib/PictureFit.h"
 
-std::unique_ptr<CTStrategy> MakeStrategy(int number, bool outlines) {
-    const StrategyRow* row = FindStrategy(number);
-    return row && row->makeStill ? row->makeStill(number, outlines) : nullptr;
-}
-
 std::unique_ptr<CTStrategy> PrepareStillStrategy(const StrategyRow& row, bool outlines,
                                                  const StrategySupplies& supplies,
                                                  const TRect& clientRect,

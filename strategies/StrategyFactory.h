@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Building a still strategy from its number, and preparing it as its row of the strategy table
-// asks, the same way for the window and the batch tool.
+// A still strategy built by its row of the strategy table and prepared as the row asks, the same
+// way for the window and the batch tool.
 
 #include "strategies/CTStrategy.h"
 #include "strategies/StrategyTable.h"
@@ -10,10 +10,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-// The still strategy of the given number, built with (number, outlines). Null for the animated
-// numbers and for every number without a row.
-std::unique_ptr<CTStrategy> MakeStrategy(int number, bool outlines);
 
 // What a host hands over for preparing a strategy.
 struct StrategySupplies {

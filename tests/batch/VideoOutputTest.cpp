@@ -60,14 +60,6 @@ std::unique_ptr<TImageDef> Scene(int width, int height) {
     });
 }
 
-// Bright and dark patches in blue, which is all a stencil is read by.
-std::unique_ptr<TImageDef> Stencil(int width, int height, int patch) {
-    return MakePicture(width, height, [=](int x, int y) {
-        const bool bright = (x / patch + y / patch) % 2 == 0;
-        return bright ? Bgr{230, 230, 230} : Bgr{10, 10, 10};
-    });
-}
-
 // The scene as input and a stencil folder for auto, which the tool's runs never write into.
 class VideoFolder {
 public:
@@ -275,16 +267,10 @@ std::vector<std::string> Mp4Boxes(const Bytes& bytes) {
     std::vector<std::string> boxes;
     std::size_t at = 0;
     while (at + 8 <= bytes.size()) {
-        std::uint64_t size = 0;
-        for (int i = 0; i < 4; ++i)
-            size = size << 8 | bytes[at + i];
+        std::uint64_t size = BigEndianAt(bytes, at, 4);
         boxes.emplace_back(bytes.begin() + std::ptrdiff_t(at) + 4,
                            bytes.begin() + std::ptrdiff_t(at) + 8);
-        if (size == 1 && at + 16 <= bytes.size()) {
-            size = 0;
-            for (int i = 8; i < 16; ++i)
-                size = size << 8 | bytes[at + i];
-        }
+        if (size == 1 && at + 16 <= bytes.size()) size = BigEndianAt(bytes, at + 8, 8);
         if (size < 8) break;
         at += size;
     }
@@ -302,13 +288,6 @@ int GifLoops(const Bytes& bytes) {
     if (at == std::string::npos || at + 15 > text.size()) return -1;
     if (bytes[at + 11] != 3 || bytes[at + 12] != 1) return -1;
     return bytes[at + 13] | bytes[at + 14] << 8;
-}
-
-// The numbered picture of a frame: f0001.bmp.
-std::string FrameName(int frame) {
-    char name[32];
-    std::snprintf(name, sizeof name, "f%04d.bmp", frame);
-    return name;
 }
 
 struct VideoKind {
@@ -374,9 +353,9 @@ TEST(VideoOutput, EachVideoHoldsTheFramesOfTheSameRun) {
             RunTool(out, command.words + " " + out.File("f%04d.bmp") + command.options + Screen);
         ASSERT_EQ(numbered.status, 0) << numbered.errors;
         std::vector<Reference> references;
-        while (fs::exists(out.File(FrameName(int(references.size()) + 1))))
+        while (fs::exists(out.File(FrameFile(int(references.size()) + 1))))
             references.push_back(ReferenceFrom(
-                *ReadBmp(out.File(FrameName(int(references.size()) + 1))), Width, Height));
+                *ReadBmp(out.File(FrameFile(int(references.size()) + 1))), Width, Height));
         ASSERT_GT(references.size(), 1u);
 
         for (const VideoKind& kind : Kinds) {
@@ -462,7 +441,7 @@ TEST(VideoOutput, AnOddScreenLosesItsLastColumnAndRowInYCbCr) {
         for (int i = 0; i < 3; ++i)
             luma.Add(
                 clip.yuv[std::size_t(i)].planes[0],
-                ReferenceFrom(*ReadBmp(f.folder.File(FrameName(i + 1))), 160, 120).yuv.planes[0]);
+                ReferenceFrom(*ReadBmp(f.folder.File(FrameFile(i + 1))), 160, 120).yuv.planes[0]);
         EXPECT_GE(luma.Db(), 40.0);
     }
 }

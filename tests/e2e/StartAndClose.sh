@@ -6,35 +6,20 @@ set -euo pipefail
 
 program=$1
 work=$(mktemp -d)
-xvfb_pid=""
 app_pid=""
+
+# shellcheck source=../support/XServer.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/XServer.sh"
+
 cleanup() {
     [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null || true
-    [[ -n $xvfb_pid ]] && { kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; } || true
+    stop_x_server
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-# A display of our own: the server takes a free number itself and writes it once it listens,
-# so no other server's display (or one shutting down) can be taken for ours.
-start_xvfb() {
-    exec 3>"$work/display"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    exec 3>&-
-    for _ in $(seq 100); do
-        if [[ -s $work/display ]]; then
-            export DISPLAY=":$(head -n 1 "$work/display")"
-            return 0
-        fi
-        kill -0 "$xvfb_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    echo "Xvfb did not start"
-    cat "$work/xvfb.log"
-    return 1
-}
-start_xvfb
+# A bare X server, no window manager: the program alone must show its window and take keys.
+start_x_server "$work" 1280x1024 none
 
 export XDG_CONFIG_HOME=$work/config QT_QPA_PLATFORM=xcb
 "$program" >"$work/app.log" 2>&1 &

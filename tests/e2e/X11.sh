@@ -11,14 +11,14 @@ program=$1
 scenario=$2
 keep=${3:-}
 work=$(mktemp -d)
-xvfb_pid=""
-wm_pid=""
 app_pid=""
+
+# shellcheck source=../support/XServer.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/XServer.sh"
 
 cleanup() {
     [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null || true
-    [[ -n $wm_pid ]] && kill "$wm_pid" 2>/dev/null || true
-    [[ -n $xvfb_pid ]] && { kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; } || true
+    stop_x_server
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -27,33 +27,9 @@ qt_platform=xcb
 # Below openbox's title bar, on the menu titles.
 menu_bar_y=27
 
-# A display of our own among high numbers, with openbox managing it. A number another server
-# holds (or one shutting down) shows as a server or window manager that does not answer: the
-# next attempt takes another number.
+# A display of our own, 1280 x 1024, with openbox managing it.
 start_desktop() {
-    local display
-    for _ in $(seq 10); do
-        display=$((100 + RANDOM % 900))
-        Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-        xvfb_pid=$!
-        for _ in $(seq 100); do
-            DISPLAY=":$display" xdotool getdisplaygeometry >/dev/null 2>&1 && break
-            sleep 0.1
-        done
-        export DISPLAY=":$display"
-        openbox >"$work/openbox.log" 2>&1 &
-        wm_pid=$!
-        for _ in $(seq 100); do
-            # openbox names its check window on the root once it manages the screen.
-            xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-            kill -0 "$wm_pid" 2>/dev/null || break
-            sleep 0.1
-        done
-        kill "$wm_pid" "$xvfb_pid" 2>/dev/null || true
-        wait "$wm_pid" "$xvfb_pid" 2>/dev/null || true
-        wm_pid="" xvfb_pid=""
-    done
-    fail "no X server with a window manager could be started"
+    start_x_server "$work" || fail "no X server with a window manager could be started"
 }
 
 window_exists() { xdotool search --name "$1" >/dev/null 2>&1; }

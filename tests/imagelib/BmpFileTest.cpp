@@ -17,15 +17,6 @@
 
 namespace {
 
-void Put16(Bytes& b, std::size_t at, std::uint32_t v) {
-    b[at] = std::uint8_t(v);
-    b[at + 1] = std::uint8_t(v >> 8);
-}
-void Put32(Bytes& b, std::size_t at, std::uint32_t v) {
-    Put16(b, at, v);
-    Put16(b, at + 2, v >> 16);
-}
-
 struct Info {
     std::uint32_t size = 40; // 12 for the old core header
     std::int32_t width = 0;
@@ -39,25 +30,25 @@ struct Info {
 Bytes BitmapFile(const Info& info, const Bytes& palette, const Bytes& pixels) {
     Bytes header(14 + info.size);
     header[0] = 'B', header[1] = 'M';
-    Put32(header, 14, info.size);
+    PutLittleEndian(header, 14, info.size, 4);
     if (info.size == 12) {
-        Put16(header, 18, std::uint32_t(info.width));
-        Put16(header, 20, std::uint32_t(info.height));
-        Put16(header, 22, info.planes);
-        Put16(header, 24, info.bitCount);
+        PutLittleEndian(header, 18, std::uint32_t(info.width), 2);
+        PutLittleEndian(header, 20, std::uint32_t(info.height), 2);
+        PutLittleEndian(header, 22, info.planes, 2);
+        PutLittleEndian(header, 24, info.bitCount, 2);
     } else {
-        Put32(header, 18, std::uint32_t(info.width));
-        Put32(header, 22, std::uint32_t(info.height));
-        Put16(header, 26, info.planes);
-        Put16(header, 28, info.bitCount);
-        Put32(header, 30, info.compression);
-        Put32(header, 34, std::uint32_t(pixels.size()));
+        PutLittleEndian(header, 18, std::uint32_t(info.width), 4);
+        PutLittleEndian(header, 22, std::uint32_t(info.height), 4);
+        PutLittleEndian(header, 26, info.planes, 2);
+        PutLittleEndian(header, 28, info.bitCount, 2);
+        PutLittleEndian(header, 30, info.compression, 4);
+        PutLittleEndian(header, 34, std::uint32_t(pixels.size()), 4);
         if (info.size >= 40 && info.bitCount <= 8)
-            Put32(header, 46, std::uint32_t(palette.size() / 4));
+            PutLittleEndian(header, 46, std::uint32_t(palette.size() / 4), 4);
     }
     const std::size_t offset = header.size() + palette.size();
-    Put32(header, 2, std::uint32_t(offset + pixels.size()));
-    Put32(header, 10, std::uint32_t(offset));
+    PutLittleEndian(header, 2, std::uint32_t(offset + pixels.size()), 4);
+    PutLittleEndian(header, 10, std::uint32_t(offset), 4);
     Bytes file = header;
     file.insert(file.end(), palette.begin(), palette.end());
     file.insert(file.end(), pixels.begin(), pixels.end());
@@ -110,8 +101,8 @@ TEST(BmpFile, WrittenFileIsHeaderThenRowsAsInMemory) {
     EXPECT_EQ(bytes[0], 'B');
     EXPECT_EQ(bytes[1], 'M');
     Bytes expectedHeader(14);
-    Put32(expectedHeader, 2, std::uint32_t(bytes.size()));
-    Put32(expectedHeader, 10, 54);
+    PutLittleEndian(expectedHeader, 2, std::uint32_t(bytes.size()), 4);
+    PutLittleEndian(expectedHeader, 10, 54, 4);
     expectedHeader[0] = 'B', expectedHeader[1] = 'M';
     EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 14), expectedHeader);
     EXPECT_EQ(std::memcmp(bytes.data() + 14, &source->BmpInfo.header, 40), 0);
@@ -132,7 +123,7 @@ TEST(BmpFile, RoundTripThroughEitherReaderIsExact) {
 
         // The same file with a header the general reader refuses goes through the fallback.
         Bytes bytes = ReadFileBytes(path);
-        Put16(bytes, 26, 0); // planes
+        PutLittleEndian(bytes, 26, 0, 2); // planes
         const Loaded fallback = Load(folder, bytes);
         ASSERT_TRUE(fallback.ok) << width;
         EXPECT_EQ(FirstDifference(*fallback.picture, *source), "") << width;
@@ -259,10 +250,10 @@ TEST(BmpFile, AlphaIsDroppedNotBlended) {
     TempFolder folder;
     // Version 4 header with an alpha mask; the pixel is fully transparent.
     Bytes file = BitmapFile({108, 1, 1, 32, 3}, {}, {30, 20, 10, 0});
-    Put32(file, 14 + 40, 0x00FF0000);
-    Put32(file, 14 + 44, 0x0000FF00);
-    Put32(file, 14 + 48, 0x000000FF);
-    Put32(file, 14 + 52, 0xFF000000);
+    PutLittleEndian(file, 14 + 40, 0x00FF0000, 4);
+    PutLittleEndian(file, 14 + 44, 0x0000FF00, 4);
+    PutLittleEndian(file, 14 + 48, 0x000000FF, 4);
+    PutLittleEndian(file, 14 + 52, 0xFF000000, 4);
     const Loaded loaded = Load(folder, file);
     ASSERT_TRUE(loaded.ok);
     EXPECT_EQ(PixelAt(*loaded.picture, 0, 0), (Bgr{30, 20, 10}));

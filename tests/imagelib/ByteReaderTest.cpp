@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "imagelib/ByteReader.h"
 
+#include "support/FileBytes.h"
 #include "support/TestDoubles.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
 #include <vector>
 
 namespace {
@@ -19,8 +19,7 @@ TEST(ByteReader, EveryWayOfReadingGivesTheFilesBytesInOrder) {
     std::vector<std::uint8_t> bytes(200000);
     for (std::size_t i = 0; i < bytes.size(); ++i)
         bytes[i] = std::uint8_t(i * 7 + i / 251);
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    ASSERT_TRUE(WriteFileBytes(path, bytes));
 
     const ByteSource source = ByteSource::FromFile(path);
     ByteReader in(source);

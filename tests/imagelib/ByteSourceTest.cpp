@@ -2,6 +2,7 @@
 #include "imagelib/ByteSource.h"
 
 #include "imagelib/PictureLimits.h"
+#include "support/FileBytes.h"
 #include "support/TestDoubles.h"
 
 #include <gtest/gtest.h>
@@ -31,19 +32,12 @@ bool Holds(const ByteSource& source, const std::vector<std::uint8_t>& bytes) {
     return source.Readable() && std::ranges::equal(source.Bytes(), bytes);
 }
 
-// A file of size bytes that takes no room on the disk.
-void MakeSparseFile(const std::string& path, std::uint64_t size) {
-    std::ofstream{path};
-    std::filesystem::resize_file(path, size);
-}
-
 // A file comes whole; bytes in memory are read where they lie.
 TEST(ByteSource, FilesAndBuffersGiveTheirBytes) {
     TempFolder folder;
     const std::vector<std::uint8_t> bytes = Pattern(200000);
     const std::string path = folder.File("bytes");
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    ASSERT_TRUE(WriteFileBytes(path, bytes));
     const ByteSource file = ByteSource::FromFile(path);
     EXPECT_TRUE(Holds(file, bytes));
     EXPECT_EQ(file.Failure(), "");

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CodecTestTools.h"
 
-#include <fstream>
-#include <iterator>
+#include <algorithm>
 
 std::unique_ptr<TImageDef> GradientPicture(int width, int height) {
     return MakePicture(width, height, [&](int x, int y) {
@@ -20,25 +19,6 @@ std::unique_ptr<TImageDef> NoisePicture(int width, int height) {
     return MakePicture(width, height, [&](int, int) { return Bgr{next(), next(), next()}; });
 }
 
-Bytes ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const std::string& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
-Bytes ToBytes(const std::string& text) {
-    return Bytes(text.begin(), text.end());
-}
-
-void AppendBigEndian32(Bytes& bytes, std::uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8)
-        bytes.push_back(std::uint8_t(value >> shift));
-}
-
 void CodecTest::ExpectEveryReaderRefuses(const std::vector<RefusedFile>& files,
                                          const std::string& fileName,
                                          const std::vector<PictureReader>& readers) {
@@ -46,7 +26,7 @@ void CodecTest::ExpectEveryReaderRefuses(const std::vector<RefusedFile>& files,
     for (const RefusedFile& c : files) {
         SCOPED_TRACE(c.name);
         messages.Clear();
-        WriteBytes(path, c.content);
+        WriteFileBytes(path, c.content);
         auto image = NewPicture();
         for (const PictureReader& read : readers)
             EXPECT_FALSE(read(path, image.get()));

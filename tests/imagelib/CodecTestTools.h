@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Shared pieces of the codec tests: pictures to code, file bytes, and a fixture that gives each
-// test a temporary folder and records the messages shown.
+// Shared pieces of the codec tests: pictures to code, damaged copies of files, and a fixture that
+// gives each test a temporary folder and records the messages shown.
 
 #include "imagelib/ByteSource.h"
 #include "imagelib/Imgdef.h"
 #include "imagelib/PictureCodec.h"
+#include "support/FileBytes.h"
 #include "support/PictureTools.h"
 #include "support/TestDoubles.h"
 
@@ -17,17 +18,10 @@
 #include <string>
 #include <vector>
 
-using Bytes = std::vector<std::uint8_t>;
-
 // Smooth colour ramps: survives lossy coding with small differences.
 std::unique_ptr<TImageDef> GradientPicture(int width, int height);
 // Every byte pseudo-random (fixed sequence): compresses badly, shows any byte out of place.
 std::unique_ptr<TImageDef> NoisePicture(int width, int height);
-
-Bytes ReadBytes(const std::string& path);
-void WriteBytes(const std::string& path, const Bytes& bytes);
-Bytes ToBytes(const std::string& text);
-void AppendBigEndian32(Bytes& bytes, std::uint32_t value);
 
 // A reader of bytes as a reader of the file that holds them.
 template <ReadFunction Read> bool ReadNamed(const std::string& fileName, TImageDef* image) {
@@ -45,7 +39,7 @@ void LoadDamagedCopies(const Bytes& valid, const std::string& path, int rounds, 
         const int flips = 1 + int(next() % 4);
         for (int i = 0; i < flips; ++i)
             damaged[next() % damaged.size()] ^= std::uint8_t(next());
-        WriteBytes(path, damaged);
+        WriteFileBytes(path, damaged);
         TImageDef image;
         load(path, &image);
     }

@@ -54,7 +54,7 @@ TEST_F(FormatIdentities, FilesOfEachFormatShowThatFormatAndNoOther) {
          &TiffIdentity},
         {"TIFF, big-endian header",
          [](auto& path) {
-             WriteBytes(path, {'M', 'M', 0, 42, 0, 0, 0, 8});
+             WriteFileBytes(path, {'M', 'M', 0, 42, 0, 0, 0, 8});
              return true;
          },
          &TiffIdentity},
@@ -63,7 +63,7 @@ TEST_F(FormatIdentities, FilesOfEachFormatShowThatFormatAndNoOther) {
         {"pixmap", [&](auto& path) { return WritePnmFile(path, *picture, {}); }, &PnmIdentity},
         {"grey map, plain",
          [](auto& path) {
-             WriteBytes(path, ToBytes("P2 1 1 255 7\n"));
+             WriteFileBytes(path, ToBytes("P2 1 1 255 7\n"));
              return true;
          },
          &PnmIdentity},
@@ -85,7 +85,7 @@ TEST_F(FormatIdentities, FilesOfEachFormatShowThatFormatAndNoOther) {
         SCOPED_TRACE(c.name);
         const std::string path = File("case");
         ASSERT_TRUE(c.write(path));
-        Bytes head = ReadBytes(path);
+        Bytes head = ReadFileBytes(path);
         head.resize(std::min(head.size(), FormatHeadBytes));
         for (const FormatIdentity* format : AllFormats())
             EXPECT_EQ(ShowsFormat(*format, head), format == c.shown)

@@ -7,11 +7,11 @@
 #include "imagelib/TgaFile.h"
 #include "imagelib/WriteFailure.h"
 #include "platform/RowSplitter.h"
-#include "platform/SettingsStore.h"
 #include "support/DamagedFiles.h"
+#include "support/FileBytes.h"
+#include "support/JpegQuality.h"
 #include "support/PictureTools.h"
 #include "support/TestDoubles.h"
-#include "support/JpegQuality.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -502,14 +502,9 @@ TEST(ImageUtils, DrawPlacedPictureComposesOnBlack) {
 // follows the decoder on a second core or runs after it on one, and whatever the file holds.
 TEST(ImageUtils, LoadPlacedMatchesLoadingThenPlacing) {
     TempFolder folder;
-    const auto write = [&](const std::string& name, const std::vector<char>& bytes) {
-        std::ofstream(folder.File(name), std::ios::binary)
-            .write(bytes.data(), std::streamsize(bytes.size()));
+    const auto write = [&](const std::string& name, const Bytes& bytes) {
+        EXPECT_TRUE(WriteFileBytes(folder.File(name), bytes));
         return folder.File(name);
-    };
-    const auto bytesOf = [](const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::vector<char>(std::istreambuf_iterator<char>(in), {});
     };
     ASSERT_TRUE(WriteJpegFile(folder.File("large.jpg"), *Gradient(1999, 1501), JpegAt(90)));
     ASSERT_TRUE(WriteJpegFile(folder.File("wide.jpg"), *Gradient(701, 133), JpegAt(90)));
@@ -523,13 +518,13 @@ TEST(ImageUtils, LoadPlacedMatchesLoadingThenPlacing) {
                            folder.File("interlaced.png"))
                               .c_str()),
               0);
-    std::vector<char> cut = bytesOf(folder.File("large.jpg"));
+    Bytes cut = ReadFileBytes(folder.File("large.jpg"));
     cut.resize(cut.size() / 2);
     const std::string cutJpeg = write("cut.jpg", cut);
-    std::vector<char> cutPngBytes = bytesOf(folder.File("large.png"));
+    Bytes cutPngBytes = ReadFileBytes(folder.File("large.png"));
     cutPngBytes.resize(cutPngBytes.size() / 2);
     const std::string cutPng = write("cut.png", cutPngBytes);
-    const std::string notJpeg = write("text.jpg", std::vector<char>(300, 'x'));
+    const std::string notJpeg = write("text.jpg", Bytes(300, 'x'));
     const std::string fifo = folder.File("fifo.jpg");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
 

@@ -307,8 +307,8 @@ TEST_F(JasperFormats, ContentDecidesForPpmJpcAndRasButNotForJp2) {
     for (const Stored& s : {jp2, stream, pnm, sun})
         ASSERT_TRUE(SaveJasPer(File(s.name), picture.get(), s.code, Options(true, 92)));
     ASSERT_TRUE(WritePngFile(File("a.png"), *picture, {}));
-    WriteBytes(File("a.txt"), ToBytes("P is for picture, but not this one"));
-    WriteBytes(File("b.txt"), ToBytes("plain text"));
+    WriteFileBytes(File("a.txt"), ToBytes("P is for picture, but not this one"));
+    WriteFileBytes(File("b.txt"), ToBytes("plain text"));
 
     const struct {
         const char* source;
@@ -368,15 +368,14 @@ TEST_F(JasperFormats, DamagedJpegTwoThousandFilesFail) {
     auto picture = NoisePicture(40, 30);
     ASSERT_TRUE(SaveJasPer(File("good.jp2"), picture.get(), Jp2Code, Options(true, 92)));
     ASSERT_TRUE(SaveJasPer(File("good.jpc"), picture.get(), CodeStreamCode, Options(true, 92)));
-    const Bytes jp2 = ReadBytes(File("good.jp2")), stream = ReadBytes(File("good.jpc"));
+    const Bytes jp2 = ReadFileBytes(File("good.jp2")), stream = ReadFileBytes(File("good.jpc"));
 
     // Code stream main header: SOC, SIZ marker and length, capabilities, then the sizes.
     enum { Xsiz = 8, Ysiz = 12, XOsiz = 16, XTsiz = 24, YTsiz = 28 };
     auto patched = [&](std::initializer_list<std::pair<int, std::uint32_t>> fields) {
         Bytes b = stream;
         for (auto [offset, value] : fields)
-            for (int i = 0; i < 4; ++i)
-                b[std::size_t(offset + i)] = std::uint8_t(value >> (24 - 8 * i));
+            PutBigEndian(b, std::size_t(offset), value, 4);
         return b;
     };
     auto cut = [](const Bytes& b, std::size_t size) {
@@ -403,7 +402,7 @@ TEST_F(JasperFormats, DamagedJpegTwoThousandFilesFail) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         messages.Clear();
-        WriteBytes(File(c.file), c.content);
+        WriteFileBytes(File(c.file), c.content);
         auto loaded = NewPicture();
         EXPECT_FALSE(LoadJasPer(ByteSource::FromFile(File(c.file)), loaded.get(), c.code));
         if (*c.message)
@@ -433,7 +432,7 @@ TEST_F(JasperFormats, DamagedCopiesNeverCrash) {
     ASSERT_TRUE(SaveJasPer(File("good.jpc"), picture.get(), CodeStreamCode, Options(false, 50)));
     for (const char* name : {"good.jp2", "good.jpc"}) {
         const bool jp2 = std::string(name) == "good.jp2";
-        LoadDamagedCopies(ReadBytes(File(name)), File("damaged"), 100,
+        LoadDamagedCopies(ReadFileBytes(File(name)), File("damaged"), 100,
                           [jp2](const std::string& path, TImageDef* image) {
                               const ByteSource source = ByteSource::FromFile(path);
                               jp2 ? ReadJp2File(source, *image, {})

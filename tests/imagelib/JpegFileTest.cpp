@@ -2,9 +2,9 @@
 #include "imagelib/JpegFile.h"
 #include "imagelib/BmpFile.h"
 #include "support/FileBytes.h"
+#include "support/JpegQuality.h"
 #include "support/PictureTools.h"
 #include "support/TestDoubles.h"
-#include "support/JpegQuality.h"
 
 #include <gtest/gtest.h>
 
@@ -231,8 +231,7 @@ TEST(JpegFile, DamagedAndForeignFilesFailSilently) {
         ASSERT_TRUE(WriteFileBytes(path, c.bytes));
         RecordingMessages messages;
         TImageDef loaded;
-        EXPECT_EQ(bool(ReadJpegFile(ByteSource::FromFile(path), loaded, {})), c.loaded)
-            << c.what;
+        EXPECT_EQ(bool(ReadJpegFile(ByteSource::FromFile(path), loaded, {})), c.loaded) << c.what;
         EXPECT_EQ(loaded.Width, c.width) << c.what;
         EXPECT_TRUE(messages.errors.empty()) << c.what;
         if (*c.message)
@@ -241,8 +240,7 @@ TEST(JpegFile, DamagedAndForeignFilesFailSilently) {
             EXPECT_TRUE(messages.shown.empty()) << c.what;
     }
     TImageDef loaded;
-    EXPECT_FALSE(
-        ReadJpegFile(ByteSource::FromFile(folder.File("missing.jpg")), loaded, {}));
+    EXPECT_FALSE(ReadJpegFile(ByteSource::FromFile(folder.File("missing.jpg")), loaded, {}));
 }
 
 // Greyscale progressive files: the library's simple progression, and a hostile script that
@@ -269,11 +267,9 @@ TEST(JpegFile, ProgressiveFilesLoadUnlessTheyHoldAbsurdlyManyScans) {
 
     RecordingMessages messages;
     TImageDef loaded;
-    ASSERT_TRUE(
-        ReadJpegFile(ByteSource::FromFile(folder.File("simple.jpg")), loaded, {}));
+    ASSERT_TRUE(ReadJpegFile(ByteSource::FromFile(folder.File("simple.jpg")), loaded, {}));
     EXPECT_NEAR(PixelAt(loaded, 10, 10).g, 40, 4);
-    EXPECT_FALSE(
-        ReadJpegFile(ByteSource::FromFile(folder.File("many.jpg")), loaded, {}));
+    EXPECT_FALSE(ReadJpegFile(ByteSource::FromFile(folder.File("many.jpg")), loaded, {}));
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_TRUE(messages.errors.empty());
 }

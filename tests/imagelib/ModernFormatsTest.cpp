@@ -9,16 +9,14 @@
 #include "imagelib/WebpFile.h"
 #include "platform/FolderList.h"
 #include "support/HeifWriter.h"
+#include "support/WebpFrames.h"
 
 #include <libheif/heif.h>
-#include <webp/demux.h>
 #include <webp/encode.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -81,11 +79,12 @@ TEST_F(ModernFormats, WebpFilesLoadTheirColours) {
         std::function<void(const std::string&)> make;
         int tolerance;
     } cases[] = {
-        {"lossless", [&](auto& path) { WriteBytes(path, WebpBytes(*picture, 3, lossless)); }, 0},
+        {"lossless", [&](auto& path) { WriteFileBytes(path, WebpBytes(*picture, 3, lossless)); },
+         0},
         {"lossy at quality 90",
-         [&](auto& path) { WriteBytes(path, WebpBytes(*picture, 3, lossy)); }, 12},
+         [&](auto& path) { WriteFileBytes(path, WebpBytes(*picture, 3, lossy)); }, 12},
         {"alpha dropped, colours kept",
-         [&](auto& path) { WriteBytes(path, WebpBytes(*picture, 4, withAlpha)); }, 0},
+         [&](auto& path) { WriteFileBytes(path, WebpBytes(*picture, 4, withAlpha)); }, 0},
         {"cwebp, lossless",
          [&](auto& path) { ASSERT_EQ(RunCommand("cwebp -lossless " + png + " -o " + path), 0); },
          0},
@@ -151,8 +150,8 @@ TEST_F(ModernFormats, DamagedOrMislabelledFilesFailQuietly) {
     ASSERT_TRUE(WriteHeif(File("good.heic"), *picture, heif_compression_HEVC));
     ASSERT_TRUE(WriteHeif(File("good.avif"), *picture, heif_compression_AV1));
     ASSERT_TRUE(WritePngFile(File("picture.png"), *picture, {}));
-    const Bytes heic = ReadBytes(File("good.heic")), avif = ReadBytes(File("good.avif"));
-    const Bytes png = ReadBytes(File("picture.png"));
+    const Bytes heic = ReadFileBytes(File("good.heic")), avif = ReadFileBytes(File("good.avif"));
+    const Bytes png = ReadFileBytes(File("picture.png"));
     auto half = [](const Bytes& b) {
         return Bytes(b.begin(), b.begin() + std::ptrdiff_t(b.size() / 2));
     };
@@ -171,7 +170,7 @@ TEST_F(ModernFormats, DamagedOrMislabelledFilesFailQuietly) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        WriteBytes(File("bad"), c.content);
+        WriteFileBytes(File("bad"), c.content);
         auto image = NewPicture();
         EXPECT_FALSE(c.read(File("bad"), image.get()));
     }
@@ -194,20 +193,20 @@ TEST_F(ModernFormats, StreamsLargerThanTheirItemAreRefusedBeforeDecoding) {
         ASSERT_TRUE(WriteHeif(File("large.heif"), *large, format));
         EXPECT_TRUE(HeifCodedSizesFit(ByteSource::FromFile(File("large.heif")).Bytes()));
         // Every item made to claim 16 x 12, in place: 'ispe', version and flags, then the sizes.
-        Bytes bytes = ReadBytes(File("large.heif"));
+        Bytes bytes = ReadFileBytes(File("large.heif"));
         const Bytes ispe = ToBytes("ispe");
         int claims = 0;
         for (auto at = std::search(bytes.begin(), bytes.end(), ispe.begin(), ispe.end());
              at != bytes.end(); at = std::search(at + 1, bytes.end(), ispe.begin(), ispe.end())) {
             const auto sizes = std::size_t(at - bytes.begin()) + 8;
             Bytes claimed;
-            AppendBigEndian32(claimed, 16);
-            AppendBigEndian32(claimed, 12);
+            AppendBigEndian(claimed, 16, 4);
+            AppendBigEndian(claimed, 12, 4);
             std::copy(claimed.begin(), claimed.end(), bytes.begin() + std::ptrdiff_t(sizes));
             ++claims;
         }
         ASSERT_GT(claims, 0);
-        WriteBytes(File("claims-less.heif"), bytes);
+        WriteFileBytes(File("claims-less.heif"), bytes);
 
         EXPECT_FALSE(HeifCodedSizesFit(ByteSource::FromFile(File("claims-less.heif")).Bytes()));
         messages.shown.clear();
@@ -241,32 +240,6 @@ TEST_F(ModernFormats, WebpIsWrittenLosslessOrLossy) {
               std::filesystem::file_size(File("gradient.webp")));
     EXPECT_EQ(RunCommand("dwebp -quiet " + File("lossy.webp") + " -o " + File("back.png")), 0);
     EXPECT_TRUE(messages.shown.empty());
-}
-
-// Every frame of an animated WebP file as libwebp's animation decoder shows it, with the time
-// at which it ends.
-std::vector<std::pair<int, std::unique_ptr<TImageDef>>> ShownFrames(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const WebPData data{reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
-    WebPAnimDecoderOptions options;
-    WebPAnimDecoderOptionsInit(&options);
-    options.color_mode = MODE_BGRA;
-    std::vector<std::pair<int, std::unique_ptr<TImageDef>>> frames;
-    const std::unique_ptr<WebPAnimDecoder, void (*)(WebPAnimDecoder*)> decoder(
-        WebPAnimDecoderNew(&data, &options), WebPAnimDecoderDelete);
-    WebPAnimInfo info;
-    if (!decoder || !WebPAnimDecoderGetInfo(decoder.get(), &info)) return frames;
-    std::uint8_t* pixels = nullptr;
-    int end = 0;
-    while (WebPAnimDecoderGetNext(decoder.get(), &pixels, &end)) {
-        const int width = int(info.canvas_width);
-        frames.emplace_back(end, MakePicture(width, int(info.canvas_height), [&](int x, int y) {
-                                const std::uint8_t* p = pixels + (std::size_t(y) * width + x) * 4;
-                                return p[3] == 255 ? Bgr{p[0], p[1], p[2]} : Bgr{1, 2, 3};
-                            }));
-    }
-    return frames;
 }
 
 // A lossless animation shows every frame exactly, whatever part of it changed: a pixel at odd
@@ -307,11 +280,12 @@ TEST_F(ModernFormats, LosslessAnimationsShowEveryFrameExactly) {
         for (const auto& frame : frames)
             ASSERT_TRUE(animation.AddFrame(*frame));
         ASSERT_TRUE(animation.Write(File("animated.webp")));
-        const auto shown = ShownFrames(File("animated.webp"));
+        const auto shown = WebpFrames(File("animated.webp"));
         ASSERT_EQ(shown.size(), c.ends.size());
         for (std::size_t i = 0; i < shown.size(); ++i) {
-            EXPECT_EQ(shown[i].first, c.ends[i]) << "frame " << i;
-            EXPECT_EQ(FirstDifference(*shown[i].second, *frames[std::size_t(c.shows[i])]), "")
+            EXPECT_EQ(shown[i].timestamp, c.ends[i]) << "frame " << i;
+            EXPECT_TRUE(shown[i].opaque) << "frame " << i;
+            EXPECT_EQ(FirstDifference(*shown[i].picture, *frames[std::size_t(c.shows[i])]), "")
                 << "frame " << i;
         }
     }

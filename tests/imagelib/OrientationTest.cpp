@@ -124,8 +124,8 @@ protected:
     std::string TurnedJpeg(const Turn& turn, const std::string& name) {
         const std::string path = File(name);
         EXPECT_TRUE(WriteJpegFile(path, *StoredPicture(turn), JpegAt(100)));
-        WriteBytes(path,
-                   WithApp1(ReadBytes(path), ExifBlock(turn.orientation, turn.orientation % 2)));
+        WriteFileBytes(
+            path, WithApp1(ReadFileBytes(path), ExifBlock(turn.orientation, turn.orientation % 2)));
         return path;
     }
 };
@@ -135,7 +135,8 @@ TEST_F(Orientation, JpegExifOrientationsLoadUpright) {
     for (const Turn& turn : Turns) {
         SCOPED_TRACE(turn.name);
         auto loaded = NewPicture();
-        ASSERT_TRUE(ReadJpegFile(ByteSource::FromFile(TurnedJpeg(turn, "turned.jpg")), *loaded, {}));
+        ASSERT_TRUE(
+            ReadJpegFile(ByteSource::FromFile(TurnedJpeg(turn, "turned.jpg")), *loaded, {}));
         EXPECT_EQ(FirstDifference(*loaded, *upright, 3), "");
     }
     EXPECT_TRUE(messages.shown.empty());
@@ -167,7 +168,7 @@ TEST_F(Orientation, TurnedJpegsArePlacedAsLoaded) {
         SCOPED_TRACE(orientation);
         const std::string path = File("turned.jpg");
         ASSERT_TRUE(WriteJpegFile(path, *stored, JpegAt(90)));
-        WriteBytes(path, WithApp1(ReadBytes(path), ExifBlock(orientation, false)));
+        WriteFileBytes(path, WithApp1(ReadFileBytes(path), ExifBlock(orientation, false)));
         const std::unique_ptr<TImageDef> expectedPicture = utils.LoadImageFile(path).picture;
         ASSERT_TRUE(expectedPicture);
         TImageDef expected, screen;
@@ -203,7 +204,7 @@ TEST_F(Orientation, UnusableExifBlocksLoadAsStored) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        WriteBytes(File("case.jpg"), WithApp1(ReadBytes(plain), c.block));
+        WriteFileBytes(File("case.jpg"), WithApp1(ReadFileBytes(plain), c.block));
         auto loaded = NewPicture();
         ASSERT_TRUE(ReadJpegFile(ByteSource::FromFile(File("case.jpg")), *loaded, {}));
         EXPECT_EQ(FirstDifference(*loaded, *stored, 3), "");
@@ -225,7 +226,7 @@ TEST_F(Orientation, SavedPicturesAreUprightWithoutATurn) {
         ASSERT_TRUE(again);
         EXPECT_EQ(FirstDifference(*again.picture, *upright, 6), "");
     }
-    EXPECT_EQ(ReadBytes(File("saved.jpg"))[3], 0xE0) << "a JFIF header, no EXIF block";
+    EXPECT_EQ(ReadFileBytes(File("saved.jpg"))[3], 0xE0) << "a JFIF header, no EXIF block";
     TIFF* tif = TIFFOpen(File("saved.tif").c_str(), "r");
     ASSERT_NE(tif, nullptr);
     std::uint16_t orientation = 0;
@@ -240,7 +241,7 @@ TEST_F(Orientation, PreviewOfATurnedPhotoIsUpright) {
     TImageUtils utils;
     const std::string path = File("photo.jpg");
     ASSERT_TRUE(WriteJpegFile(path, *GradientPicture(800, 600), JpegAt(90)));
-    WriteBytes(path, WithApp1(ReadBytes(path), ExifBlock(6, false)));
+    WriteFileBytes(path, WithApp1(ReadFileBytes(path), ExifBlock(6, false)));
     const LoadResult preview = utils.LoadImageFile(path, {161, 166});
     ASSERT_TRUE(preview);
     EXPECT_EQ(preview.scaleDenom, 4);

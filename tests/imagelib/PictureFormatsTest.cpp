@@ -98,7 +98,7 @@ TEST_F(PictureFormatTable, ALoadOpensItsFileOnce) {
     const auto picture = GradientPicture(40, 30);
     ASSERT_TRUE(WritePngFile(File("picture.png"), *picture, {}));
     ASSERT_TRUE(WriteJpegFile(File("picture.jpg"), *picture, JpegAt(90)));
-    const Bytes png = ReadBytes(File("picture.png"));
+    const Bytes png = ReadFileBytes(File("picture.png"));
     const struct {
         const char* what;
         Bytes content;
@@ -114,14 +114,14 @@ TEST_F(PictureFormatTable, ALoadOpensItsFileOnce) {
         {"PNG named JPEG, by content", png, "a.jpg", true, false, true, ""},
         {"PNG cut short", Bytes(png.begin(), png.begin() + 60), "a.png", true, false, false,
          "damaged PNG file"},
-        {"JPEG placed while it decodes", ReadBytes(File("picture.jpg")), "a.jpg", false, true, true,
-         ""},
+        {"JPEG placed while it decodes", ReadFileBytes(File("picture.jpg")), "a.jpg", false, true,
+         true, ""},
         {"nothing", Bytes{}, "a.tga", false, false, false, "damaged Targa file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string path = File(c.name);
-        WriteBytes(path, c.content);
+        WriteFileBytes(path, c.content);
         TImageUtils utils({.readByContent = c.byContent});
         OpenCounter counter(path);
         LoadResult load;

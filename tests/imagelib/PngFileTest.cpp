@@ -7,7 +7,6 @@
 #include "support/PictureTools.h"
 
 #include <png.h>
-#include <zlib.h>
 
 #include <array>
 #include <csetjmp>
@@ -92,24 +91,16 @@ bool WritePngFixture(const std::string& path, int width, int height, const PngFi
     return std::fclose(file) == 0;
 }
 
-void AppendChunk(Bytes& file, const char* type, const Bytes& data) {
-    AppendBigEndian32(file, std::uint32_t(data.size()));
-    Bytes chunk = ToBytes(type);
-    chunk.insert(chunk.end(), data.begin(), data.end());
-    file.insert(file.end(), chunk.begin(), chunk.end());
-    AppendBigEndian32(file, std::uint32_t(crc32(0, chunk.data(), uInt(chunk.size()))));
-}
-
 // A header of the given size followed by empty image data, as a hostile file would start.
 Bytes PngWithoutPixels(std::uint32_t width, std::uint32_t height) {
     Bytes file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     Bytes header;
-    AppendBigEndian32(header, width);
-    AppendBigEndian32(header, height);
+    AppendBigEndian(header, width, 4);
+    AppendBigEndian(header, height, 4);
     header.insert(header.end(), {8, PNG_COLOR_TYPE_RGB, 0, 0, 0});
-    AppendChunk(file, "IHDR", header);
-    AppendChunk(file, "IDAT", {});
-    AppendChunk(file, "IEND", {});
+    AppendPngChunk(file, "IHDR", header);
+    AppendPngChunk(file, "IDAT", {});
+    AppendPngChunk(file, "IEND", {});
     return file;
 }
 
@@ -117,8 +108,7 @@ Bytes PngWithoutPixels(std::uint32_t width, std::uint32_t height) {
 std::vector<std::string> ChunkTypes(const Bytes& file) {
     std::vector<std::string> types;
     for (std::size_t at = 8; at + 8 <= file.size();) {
-        const std::uint32_t length =
-            std::uint32_t(file[at]) << 24 | file[at + 1] << 16 | file[at + 2] << 8 | file[at + 3];
+        const std::uint64_t length = BigEndianAt(file, at, 4);
         std::string type(file.begin() + std::ptrdiff_t(at + 4),
                          file.begin() + std::ptrdiff_t(at + 8));
         if (types.empty() || types.back() != type) types.push_back(type);
@@ -135,7 +125,7 @@ TEST_F(PngFile, SavedPicturesAreRgbWithoutExtraChunksAndLoadBackIdentical) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
         auto original = NoisePicture(c.width, c.height);
         ASSERT_TRUE(WritePngFile(File("saved.png"), *original, {}));
-        const Bytes file = ReadBytes(File("saved.png"));
+        const Bytes file = ReadFileBytes(File("saved.png"));
         EXPECT_EQ(ChunkTypes(file), (std::vector<std::string>{"IHDR", "IDAT", "IEND"}));
         ASSERT_GT(file.size(), 29u);
         EXPECT_EQ(file[24], 8);                  // bit depth
@@ -173,7 +163,7 @@ TEST_F(PngFile, PicturesCodedInStripesLoadBackIdenticalEverywhere) {
         SetRowSplitting(false);
         ASSERT_TRUE(WritePngFile(File("one-core.png"), *original, {}));
         SetRowSplitting(true);
-        EXPECT_TRUE(ReadBytes(File("one-core.png")) == ReadBytes(File("striped.png")));
+        EXPECT_TRUE(ReadFileBytes(File("one-core.png")) == ReadFileBytes(File("striped.png")));
     }
 }
 
@@ -369,7 +359,7 @@ TEST_F(PngFile, EveryColourTypeAndDepthLoadsAsRgb) {
 TEST_F(PngFile, DamagedOrHostileFilesFail) {
     auto picture = NoisePicture(30, 20);
     ASSERT_TRUE(WritePngFile(File("good.png"), *picture, {}));
-    const Bytes good = ReadBytes(File("good.png"));
+    const Bytes good = ReadFileBytes(File("good.png"));
     ASSERT_TRUE(WriteTiffFile(File("tiff.png"), *picture, WriteSettings{DefaultImgOpts()}));
     Bytes badCrc = good;
     badCrc[20] ^= 1; // inside the header chunk
@@ -384,7 +374,7 @@ TEST_F(PngFile, DamagedOrHostileFilesFail) {
         {"cut in half", Bytes(good.begin(), good.begin() + std::ptrdiff_t(good.size() / 2)), ""},
         {"cut after the header", Bytes(good.begin(), good.begin() + 33), ""},
         {"header checksum wrong", badCrc, ""},
-        {"a TIFF named .png", ReadBytes(File("tiff.png")), ""},
+        {"a TIFF named .png", ReadFileBytes(File("tiff.png")), ""},
         {"zero width", PngWithoutPixels(0, 10), ""},
         {"wider than the limit", PngWithoutPixels(30001, 1), tooLarge.c_str()},
         {"more pixel memory than the limit", PngWithoutPixels(20000, 20000), tooLarge.c_str()},
@@ -392,7 +382,7 @@ TEST_F(PngFile, DamagedOrHostileFilesFail) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         messages.Clear();
-        WriteBytes(File("bad.png"), c.content);
+        WriteFileBytes(File("bad.png"), c.content);
         auto loaded = NewPicture();
         EXPECT_FALSE(ReadPngFile(ByteSource::FromFile(File("bad.png")), *loaded, {}));
         if (*c.message)
@@ -415,7 +405,7 @@ TEST_F(PngFile, DamagedCopiesNeverCrash) {
     ASSERT_TRUE(WritePngFixture(File("interlaced.png"), 9, 7, interlaced));
     ASSERT_TRUE(WritePngFile(File("good.png"), *picture, {}));
     for (const char* name : {"good.png", "interlaced.png"})
-        LoadDamagedCopies(ReadBytes(File(name)), File("damaged.png"), 100,
+        LoadDamagedCopies(ReadFileBytes(File(name)), File("damaged.png"), 100,
                           [](const std::string& path, TImageDef* image) {
                               ReadPngFile(ByteSource::FromFile(path), *image, {});
                           });

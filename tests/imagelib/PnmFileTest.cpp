@@ -25,7 +25,7 @@ TEST_F(PnmFile, SavedPixmapsAreRawAndLoadBackIdentical) {
 
         const std::string header =
             "P6\n" + std::to_string(c.width) + " " + std::to_string(c.height) + "\n255\n";
-        const Bytes file = ReadBytes(File(c.name));
+        const Bytes file = ReadFileBytes(File(c.name));
         ASSERT_EQ(file.size(), header.size() + std::size_t(c.width * c.height * 3));
         EXPECT_EQ(std::string(file.begin(), file.begin() + std::ptrdiff_t(header.size())), header);
 
@@ -119,7 +119,7 @@ TEST_F(PnmFile, ReadsEveryKindOfMapItAccepts) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        WriteBytes(File("case.ppm"), c.content);
+        WriteFileBytes(File("case.ppm"), c.content);
         auto image = NewPicture();
         ASSERT_TRUE(LoadJasPer(ByteSource::FromFile(File("case.ppm")), image.get(), PnmCode));
         ASSERT_EQ(image->Width, c.width);
@@ -218,7 +218,7 @@ TEST_F(PnmFile, MissingFilesAndFoldersFail) {
 TEST_F(PnmFile, DamagedCopiesNeverCrash) {
     auto original = NoisePicture(9, 7);
     ASSERT_TRUE(SaveJasPer(File("good.ppm"), original.get(), PnmCode, DefaultImgOpts()));
-    LoadDamagedCopies(ReadBytes(File("good.ppm")), File("damaged.ppm"), 200,
+    LoadDamagedCopies(ReadFileBytes(File("good.ppm")), File("damaged.ppm"), 200,
                       [](const std::string& path, TImageDef* image) {
                           ReadPnmFile(ByteSource::FromFile(path), *image, {});
                       });

@@ -7,10 +7,10 @@
 #include "imagelib/JasperFormats.h"
 #include "imagelib/JpegFile.h"
 #include "support/FileBytes.h"
+#include "support/JpegQuality.h"
 #include "support/PeakMemory.h"
 #include "support/PictureTools.h"
 #include "support/TestDoubles.h"
-#include "support/JpegQuality.h"
 
 #include <gtest/gtest.h>
 
@@ -116,28 +116,23 @@ TEST(Regressions, FuzzFindingsLoadCleanly) {
 
 // ---- size limits ----
 
-void PutBE(Bytes& b, std::size_t at, std::uint32_t value, int count) {
-    for (int i = 0; i < count; ++i)
-        b[at + std::size_t(i)] = std::uint8_t(value >> (8 * (count - 1 - i)));
-}
-
 Bytes HugePng() {
     Bytes b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0,
                0,    0,   0,   0,   0,    0,    0,    8,    2, 0, 0, 0,  0,   0,   0,   0};
-    PutBE(b, 16, 20000, 4);
-    PutBE(b, 20, 20000, 4);
-    PutBE(b, 29, std::uint32_t(crc32(0, b.data() + 12, 17)), 4);
+    PutBigEndian(b, 16, 20000, 4);
+    PutBigEndian(b, 20, 20000, 4);
+    PutBigEndian(b, 29, std::uint32_t(crc32(0, b.data() + 12, 17)), 4);
     // Some image data, so the header is read through to its end.
     Bytes data(1000, 0);
     uLongf packedSize = compressBound(uLong(data.size()));
     Bytes chunk(8 + packedSize, 0);
     compress(chunk.data() + 8, &packedSize, data.data(), uLong(data.size()));
     chunk.resize(8 + packedSize);
-    PutBE(chunk, 0, std::uint32_t(packedSize), 4);
+    PutBigEndian(chunk, 0, std::uint32_t(packedSize), 4);
     chunk[4] = 'I', chunk[5] = 'D', chunk[6] = 'A', chunk[7] = 'T';
     chunk.resize(chunk.size() + 4);
-    PutBE(chunk, 8 + packedSize, std::uint32_t(crc32(0, chunk.data() + 4, uInt(packedSize + 4))),
-          4);
+    PutBigEndian(chunk, 8 + packedSize,
+                 std::uint32_t(crc32(0, chunk.data() + 4, uInt(packedSize + 4))), 4);
     b.insert(b.end(), chunk.begin(), chunk.end());
     return b;
 }
@@ -163,11 +158,11 @@ Bytes HugeTga() {
 
 Bytes HugeSunRaster() {
     Bytes b(32 + 12, 0);
-    PutBE(b, 0, 0x59a66a95, 4);
-    PutBE(b, 4, 20000, 4);
-    PutBE(b, 8, 20000, 4);
-    PutBE(b, 12, 24, 4);
-    PutBE(b, 20, 1, 4);
+    PutBigEndian(b, 0, 0x59a66a95, 4);
+    PutBigEndian(b, 4, 20000, 4);
+    PutBigEndian(b, 8, 20000, 4);
+    PutBigEndian(b, 12, 24, 4);
+    PutBigEndian(b, 20, 1, 4);
     return b;
 }
 
@@ -182,8 +177,8 @@ Bytes HugeJpeg(const std::string& scratch) {
     Bytes b = ReadFileBytes(scratch);
     for (std::size_t i = 2; i + 9 < b.size(); ++i)
         if (b[i] == 0xff && b[i + 1] == 0xc0) {
-            PutBE(b, i + 5, 20000, 2);
-            PutBE(b, i + 7, 20000, 2);
+            PutBigEndian(b, i + 5, 20000, 2);
+            PutBigEndian(b, i + 7, 20000, 2);
             break;
         }
     return b;
@@ -213,10 +208,10 @@ Bytes HugeCodeStream(const std::string& scratch, std::uint32_t width, std::uint3
     EXPECT_TRUE(SaveJasPer(scratch, picture.get(), 8, options));
     Bytes b = ReadFileBytes(scratch);
     enum { Xsiz = 8, Ysiz = 12, XTsiz = 24, YTsiz = 28 };
-    PutBE(b, Xsiz, width, 4);
-    PutBE(b, Ysiz, height, 4);
-    PutBE(b, XTsiz, width, 4);
-    PutBE(b, YTsiz, height, 4);
+    PutBigEndian(b, Xsiz, width, 4);
+    PutBigEndian(b, Ysiz, height, 4);
+    PutBigEndian(b, XTsiz, width, 4);
+    PutBigEndian(b, YTsiz, height, 4);
     return b;
 }
 
@@ -247,7 +242,8 @@ TEST(SizeLimits, EveryReaderRefusesHugeHeadersBeforeAllocating) {
         SCOPED_TRACE(c.name);
         messages.Clear();
         ASSERT_TRUE(WriteFileBytes(env.Folder().File(c.file), c.content));
-        const std::unique_ptr<TImageDef> image = utils.LoadImageFile(env.Folder().File(c.file)).picture;
+        const std::unique_ptr<TImageDef> image =
+            utils.LoadImageFile(env.Folder().File(c.file)).picture;
         EXPECT_FALSE(image);
         EXPECT_EQ(messages.shown, std::vector<std::string>{"Image creation failure!"});
     }

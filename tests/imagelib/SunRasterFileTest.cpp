@@ -21,7 +21,7 @@ Bytes SunFile(const SunHeader& h, const Bytes& data) {
     Bytes file;
     for (std::uint32_t v : {h.magic, h.width, h.height, h.depth, std::uint32_t(data.size()), h.type,
                             h.mapType, std::uint32_t(h.map.size())})
-        AppendBigEndian32(file, v);
+        AppendBigEndian(file, v, 4);
     file.insert(file.end(), h.map.begin(), h.map.end());
     file.insert(file.end(), data.begin(), data.end());
     return file;
@@ -40,12 +40,12 @@ TEST_F(SunRasterFile, SavedPicturesAreStandard24BitAndLoadBackIdentical) {
         ASSERT_TRUE(SaveJasPer(File(c.name), original.get(), SunRasterCode, DefaultImgOpts()));
 
         const std::uint32_t stride = (std::uint32_t(c.width) * 3 + 1) & ~1u;
-        const Bytes file = ReadBytes(File(c.name));
+        const Bytes file = ReadFileBytes(File(c.name));
         ASSERT_EQ(file.size(), 32 + stride * std::uint32_t(c.height));
         Bytes header;
         for (std::uint32_t v : {0x59a66a95u, std::uint32_t(c.width), std::uint32_t(c.height), 24u,
                                 stride * std::uint32_t(c.height), 1u, 0u, 0u})
-            AppendBigEndian32(header, v);
+            AppendBigEndian(header, v, 4);
         EXPECT_EQ(Bytes(file.begin(), file.begin() + 32), header);
 
         auto loaded = NewPicture();
@@ -130,7 +130,7 @@ TEST_F(SunRasterFile, ReadsEveryDepthAndTypeItAccepts) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        WriteBytes(File("case.ras"), c.content);
+        WriteFileBytes(File("case.ras"), c.content);
         auto image = NewPicture();
         ASSERT_TRUE(LoadJasPer(ByteSource::FromFile(File("case.ras")), image.get(), SunRasterCode));
         ASSERT_EQ(image->Width, c.width);
@@ -203,7 +203,7 @@ TEST_F(SunRasterFile, BitmapsWrittenByNetpbmLoadAsTheirSource) {
 TEST_F(SunRasterFile, MapLongerThanTheFileFails) {
     Bytes file = SunFile({1, 1, 8, 1, 1, {1, 2, 3}}, {0, 0});
     file[31] = 200; // map length now reaches past the end
-    WriteBytes(File("bad.ras"), file);
+    WriteFileBytes(File("bad.ras"), file);
     auto image = NewPicture();
     EXPECT_FALSE(ReadSunRasterFile(ByteSource::FromFile(File("bad.ras")), *image, {}));
     EXPECT_EQ(image->Width, 1);
@@ -212,7 +212,7 @@ TEST_F(SunRasterFile, MapLongerThanTheFileFails) {
 TEST_F(SunRasterFile, DamagedCopiesNeverCrash) {
     auto original = NoisePicture(9, 7);
     ASSERT_TRUE(SaveJasPer(File("good.ras"), original.get(), SunRasterCode, DefaultImgOpts()));
-    LoadDamagedCopies(ReadBytes(File("good.ras")), File("damaged.ras"), 150,
+    LoadDamagedCopies(ReadFileBytes(File("good.ras")), File("damaged.ras"), 150,
                       [](const std::string& path, TImageDef* image) {
                           ReadSunRasterFile(ByteSource::FromFile(path), *image, {});
                       });

@@ -55,28 +55,20 @@ bool WriteTiffPages(const std::string& path, const std::vector<TiffPage>& pages)
 // pixelData follows the header.
 Bytes GreyTiff(std::uint32_t width, std::uint32_t height, const Bytes& pixelData) {
     Bytes file = {'I', 'I', 42, 0, 8, 0, 0, 0};
-    auto put16 = [&](std::uint32_t v) {
-        file.push_back(std::uint8_t(v));
-        file.push_back(std::uint8_t(v >> 8));
-    };
-    auto put32 = [&](std::uint32_t v) {
-        put16(v & 0xffff);
-        put16(v >> 16);
-    };
     const std::uint32_t entries = 9;
     const std::uint32_t dataOffset = 8 + 2 + entries * 12 + 4;
     const std::uint32_t fields[entries][3] = {
         {256, 4, width}, {257, 4, height}, {258, 3, 8},
         {259, 3, 1},     {262, 3, 1},      {273, 4, dataOffset},
         {277, 3, 1},     {278, 4, height}, {279, 4, width * height}};
-    put16(entries);
+    AppendLittleEndian(file, entries, 2);
     for (const auto& f : fields) {
-        put16(f[0]);
-        put16(f[1]);
-        put32(1);
-        put32(f[2]); // short values sit in the low half, little-endian
+        AppendLittleEndian(file, f[0], 2);
+        AppendLittleEndian(file, f[1], 2);
+        AppendLittleEndian(file, 1, 4);
+        AppendLittleEndian(file, f[2], 4); // short values sit in the low half, little-endian
     }
-    put32(0);
+    AppendLittleEndian(file, 0, 4);
     file.insert(file.end(), pixelData.begin(), pixelData.end());
     return file;
 }
@@ -98,7 +90,8 @@ TEST_F(TiffFile, EveryOfferedCompressionIsWrittenWithItsCode) {
     const auto original = GradientPicture(20, 9);
     for (const TiffCompression& offered : TiffCompressions) {
         SCOPED_TRACE(offered.name);
-        ASSERT_TRUE(WriteTiffFile(File("saved.tif"), *original, WriteSettings{Compression(offered.code)}));
+        ASSERT_TRUE(
+            WriteTiffFile(File("saved.tif"), *original, WriteSettings{Compression(offered.code)}));
         TIFF* tif = TIFFOpen(File("saved.tif").c_str(), "r");
         ASSERT_NE(tif, nullptr);
         std::uint16_t compression = 0;
@@ -124,7 +117,8 @@ TEST_F(TiffFile, EveryCompressionRoundTripsWithTheStatedTags) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto original = c.tolerance ? GradientPicture(37, 21) : NoisePicture(37, 21);
-        ASSERT_TRUE(WriteTiffFile(File("saved.tif"), *original, WriteSettings{Compression(c.compression)}));
+        ASSERT_TRUE(
+            WriteTiffFile(File("saved.tif"), *original, WriteSettings{Compression(c.compression)}));
 
         TIFF* tif = TIFFOpen(File("saved.tif").c_str(), "r");
         ASSERT_NE(tif, nullptr);
@@ -159,8 +153,10 @@ TEST_F(TiffFile, EveryCompressionRoundTripsWithTheStatedTags) {
 
 TEST_F(TiffFile, JpegCompressionUsesTheJpegQuality) {
     auto picture = NoisePicture(64, 64);
-    ASSERT_TRUE(WriteTiffFile(File("low.tif"), *picture, WriteSettings{Compression(COMPRESSION_JPEG, 20)}));
-    ASSERT_TRUE(WriteTiffFile(File("high.tif"), *picture, WriteSettings{Compression(COMPRESSION_JPEG, 95)}));
+    ASSERT_TRUE(
+        WriteTiffFile(File("low.tif"), *picture, WriteSettings{Compression(COMPRESSION_JPEG, 20)}));
+    ASSERT_TRUE(WriteTiffFile(File("high.tif"), *picture,
+                              WriteSettings{Compression(COMPRESSION_JPEG, 95)}));
     EXPECT_LT(std::filesystem::file_size(File("low.tif")) * 2,
               std::filesystem::file_size(File("high.tif")));
 }
@@ -260,12 +256,13 @@ TEST_F(TiffFile, TransparentFilesFromImageMagickKeepTheirColours) {
 
 TEST_F(TiffFile, DamagedOrHostileFilesFail) {
     auto picture = NoisePicture(30, 20);
-    ASSERT_TRUE(WriteTiffFile(File("good.tif"), *picture, WriteSettings{Compression(COMPRESSION_NONE)}));
+    ASSERT_TRUE(
+        WriteTiffFile(File("good.tif"), *picture, WriteSettings{Compression(COMPRESSION_NONE)}));
     ASSERT_TRUE(WritePngFile(File("png.tif"), *picture, {}));
-    const Bytes good = ReadBytes(File("good.tif"));
+    const Bytes good = ReadFileBytes(File("good.tif"));
 
     // The hand-made file loads when its header tells the truth.
-    WriteBytes(File("made.tif"), GreyTiff(2, 2, {0, 85, 170, 255}));
+    WriteFileBytes(File("made.tif"), GreyTiff(2, 2, {0, 85, 170, 255}));
     auto made = NewPicture();
     ASSERT_TRUE(ReadTiffFile(ByteSource::FromFile(File("made.tif")), *made, {}));
     EXPECT_EQ(PixelAt(*made, 1, 1), (Bgr{255, 255, 255}));
@@ -279,7 +276,7 @@ TEST_F(TiffFile, DamagedOrHostileFilesFail) {
         {"text", ToBytes("not a picture at all"), ""},
         {"empty", Bytes{}, ""},
         {"cut in half", Bytes(good.begin(), good.begin() + std::ptrdiff_t(good.size() / 2)), ""},
-        {"a PNG named .tif", ReadBytes(File("png.tif")), ""},
+        {"a PNG named .tif", ReadFileBytes(File("png.tif")), ""},
         {"strip shorter than the header claims", GreyTiff(3000, 3000, {1, 2, 3, 4}), ""},
         {"zero width", GreyTiff(0, 2, {1, 2}), ""},
         {"zero height", GreyTiff(2, 0, {1, 2}), ""},
@@ -289,7 +286,7 @@ TEST_F(TiffFile, DamagedOrHostileFilesFail) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         messages.Clear();
-        WriteBytes(File("bad.tif"), c.content);
+        WriteFileBytes(File("bad.tif"), c.content);
         auto loaded = NewPicture();
         EXPECT_FALSE(ReadTiffFile(ByteSource::FromFile(File("bad.tif")), *loaded, {}));
         EXPECT_EQ(loaded->Width, 1);
@@ -303,7 +300,8 @@ TEST_F(TiffFile, DamagedOrHostileFilesFail) {
 TEST_F(TiffFile, WritingFailsForUnknownCompressionsAndMissingFolders) {
     auto picture = NoisePicture(4, 4);
     EXPECT_FALSE(WriteTiffFile(File("odd.tif"), *picture, WriteSettings{Compression(12345)}));
-    EXPECT_FALSE(WriteTiffFile(File("no/such.tif"), *picture, WriteSettings{Compression(COMPRESSION_NONE)}));
+    EXPECT_FALSE(
+        WriteTiffFile(File("no/such.tif"), *picture, WriteSettings{Compression(COMPRESSION_NONE)}));
     auto loaded = NewPicture();
     EXPECT_FALSE(ReadTiffFile(ByteSource::FromFile(File("none.tif")), *loaded, {}));
 }
@@ -311,8 +309,9 @@ TEST_F(TiffFile, WritingFailsForUnknownCompressionsAndMissingFolders) {
 TEST_F(TiffFile, DamagedCopiesNeverCrash) {
     auto picture = NoisePicture(9, 7);
     for (int compression : {COMPRESSION_ADOBE_DEFLATE, COMPRESSION_JPEG, COMPRESSION_PIXARLOG}) {
-        ASSERT_TRUE(WriteTiffFile(File("good.tif"), *picture, WriteSettings{Compression(compression)}));
-        LoadDamagedCopies(ReadBytes(File("good.tif")), File("damaged.tif"), 60,
+        ASSERT_TRUE(
+            WriteTiffFile(File("good.tif"), *picture, WriteSettings{Compression(compression)}));
+        LoadDamagedCopies(ReadFileBytes(File("good.tif")), File("damaged.tif"), 60,
                           [](const std::string& path, TImageDef* image) {
                               ReadTiffFile(ByteSource::FromFile(path), *image, {});
                           });

@@ -10,7 +10,7 @@
 #include "strategies/Offset.h"
 #include "strategies/Reproduce.h"
 #include "strategies/Serialization.h"
-#include "strategies/StrategyFactory.h"
+#include "strategies/StrategyTable.h"
 #include "strategies/Transfer.h"
 #include "strategies/WeaveCourse.h"
 #include "strategies/WeaveFine.h"
@@ -64,7 +64,9 @@ TEST_P(StrategyReference, MatchesRecordedResult) {
     TImageDef target;
     target.SetSize(StandardClient.Width(), StandardClient.Height());
 
-    std::unique_ptr<CTStrategy> strategy = MakeStrategy(c.number, c.outlines);
+    const StrategyRow* row = FindStrategy(c.number);
+    ASSERT_TRUE(row && row->makeStill);
+    std::unique_ptr<CTStrategy> strategy = row->makeStill(c.number, c.outlines);
     ASSERT_TRUE(strategy);
     MemoryPictures files;
     StencilCache cache;
@@ -94,8 +96,10 @@ TEST(StrategyFactory, BuildsTheClassOfEveryStillNumber) {
         {11, &typeid(Miniaturize)},  {12, &typeid(WeaveFine)},    {14, &typeid(WeaveCourse)},
     };
     for (const auto& [number, type] : table) {
+        const StrategyRow* row = FindStrategy(number);
+        ASSERT_TRUE(row && row->makeStill) << number;
         for (bool outlines : {false, true}) {
-            const std::unique_ptr<CTStrategy> s = MakeStrategy(number, outlines);
+            const std::unique_ptr<CTStrategy> s = row->makeStill(number, outlines);
             ASSERT_TRUE(s) << number;
             EXPECT_EQ(typeid(*s), *type) << number;
             EXPECT_EQ(s->Number, number);
@@ -107,8 +111,10 @@ TEST(StrategyFactory, BuildsTheClassOfEveryStillNumber) {
 }
 
 TEST(StrategyFactory, BuildsNothingForAnimatedOrUnknownNumbers) {
-    for (int number : {4, 13, 0, 15, 44, 99, -1})
-        EXPECT_FALSE(MakeStrategy(number, true)) << number;
+    for (int number : {4, 13, 0, 15, 44, 99, -1}) {
+        const StrategyRow* row = FindStrategy(number);
+        EXPECT_FALSE(row && row->makeStill) << number;
+    }
 }
 
 } // namespace

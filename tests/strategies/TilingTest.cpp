@@ -3,7 +3,7 @@
 #include "platform/Random.h"
 #include "strategies/Reproduce.h"
 #include "strategies/Serialization.h"
-#include "strategies/StrategyFactory.h"
+#include "strategies/StrategyTable.h"
 #include "strategies/Transfer.h"
 #include "support/TestDoubles.h"
 
@@ -53,7 +53,7 @@ TEST(Tiling, TilesComeFromTheDrawnPlacesInReadingOrder) {
             places.emplace_back(x, picture.top + RandomBelow(rangeY));
         }
 
-        const auto strategy = MakeStrategy(c.number, false);
+        const auto strategy = FindStrategy(c.number)->makeStill(c.number, false);
         const auto target = Tile(*strategy, *source, picture);
         for (int r = 0; r < c.rows; ++r)
             for (int col = 0; col < c.columns; ++col) {
@@ -72,7 +72,7 @@ TEST(Tiling, OutlinesAreBlackOnePixelLinesBetweenTheTiles) {
         SCOPED_TRACE(c.number);
         FakeClock clock;
         const auto source = FilledPicture(c.width, c.height, {200, 210, 220});
-        const auto strategy = MakeStrategy(c.number, true);
+        const auto strategy = FindStrategy(c.number)->makeStill(c.number, true);
         const auto target = Tile(*strategy, *source, {0, 0, c.width, c.height});
         ASSERT_TRUE(target->Pen);
         EXPECT_EQ(target->Pen->colour, 0u);

@@ -17,34 +17,18 @@ namespace {
 void Append(Bytes& b, std::initializer_list<std::uint8_t> bytes) {
     b.insert(b.end(), bytes);
 }
-void AppendBE(Bytes& b, std::uint64_t value, int count) {
-    for (int i = count - 1; i >= 0; --i)
-        b.push_back(std::uint8_t(value >> (8 * i)));
-}
-void AppendLE(Bytes& b, std::uint64_t value, int count) {
-    for (int i = 0; i < count; ++i)
-        b.push_back(std::uint8_t(value >> (8 * i)));
-}
 void AppendText(Bytes& b, const char* text) {
     b.insert(b.end(), text, text + std::strlen(text));
 }
 
 // ---- PNG ----
 
-void AppendPngChunk(Bytes& b, const char* type, const Bytes& data) {
-    AppendBE(b, data.size(), 4);
-    const std::size_t start = b.size();
-    AppendText(b, type);
-    b.insert(b.end(), data.begin(), data.end());
-    AppendBE(b, crc32(0, b.data() + start, uInt(b.size() - start)), 4);
-}
-
 // The signature and header of an 8-bit RGB picture of width x height.
 Bytes PngStart(std::uint32_t width, std::uint32_t height) {
     Bytes b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     Bytes header;
-    AppendBE(header, width, 4);
-    AppendBE(header, height, 4);
+    AppendBigEndian(header, width, 4);
+    AppendBigEndian(header, height, 4);
     Append(header, {8, 2, 0, 0, 0});
     AppendPngChunk(b, "IHDR", header);
     return b;
@@ -53,7 +37,7 @@ Bytes PngStart(std::uint32_t width, std::uint32_t height) {
 // A 16 x 12 picture's header, then a chunk of type that claims 0x7ffffff0 bytes and holds a few.
 Bytes PngWithHugeChunk(const char* type) {
     Bytes b = PngStart(16, 12);
-    AppendBE(b, 0x7ffffff0, 4);
+    AppendBigEndian(b, 0x7ffffff0, 4);
     AppendText(b, type);
     b.insert(b.end(), 60, 'x');
     return b;
@@ -105,11 +89,11 @@ Bytes PngTooWide() {
 Bytes CodeStream(std::uint32_t width, std::uint32_t height, std::uint32_t tileSide,
                  int components) {
     Bytes b = {0xff, 0x4f, 0xff, 0x51};
-    AppendBE(b, 38 + 3 * components, 2);
-    AppendBE(b, 0, 2);
+    AppendBigEndian(b, 38 + 3 * components, 2);
+    AppendBigEndian(b, 0, 2);
     for (std::uint32_t v : {width, height, 0u, 0u, tileSide, tileSide, 0u, 0u})
-        AppendBE(b, v, 4);
-    AppendBE(b, components, 2);
+        AppendBigEndian(b, v, 4);
+    AppendBigEndian(b, components, 2);
     for (int c = 0; c < components; ++c)
         Append(b, {7, 1, 1});
     // One layer, five wavelet levels, 64 x 64 code blocks, reversible.
@@ -135,7 +119,7 @@ Bytes CodeStreamHugePlanes() {
 
 void AppendRiffChunk(Bytes& b, const char* type, const Bytes& data) {
     AppendText(b, type);
-    AppendLE(b, data.size(), 4);
+    AppendLittleEndian(b, data.size(), 4);
     b.insert(b.end(), data.begin(), data.end());
     if (data.size() % 2) b.push_back(0);
 }
@@ -151,24 +135,24 @@ Bytes WebpWideCanvas() {
     const Bytes still(coded, coded + size);
     WebPFree(coded);
     Bytes frame;
-    AppendLE(frame, 0, 3);
-    AppendLE(frame, 0, 3);
-    AppendLE(frame, 0, 3);
-    AppendLE(frame, 0, 3);
-    AppendLE(frame, 100, 3);
+    AppendLittleEndian(frame, 0, 3);
+    AppendLittleEndian(frame, 0, 3);
+    AppendLittleEndian(frame, 0, 3);
+    AppendLittleEndian(frame, 0, 3);
+    AppendLittleEndian(frame, 100, 3);
     frame.push_back(0);
     frame.insert(frame.end(), still.begin() + 12, still.end());
     Bytes body;
     AppendText(body, "WEBP");
     Bytes features = {0x02, 0, 0, 0};
-    AppendLE(features, 16383 - 1, 3);
-    AppendLE(features, 2048 - 1, 3);
+    AppendLittleEndian(features, 16383 - 1, 3);
+    AppendLittleEndian(features, 2048 - 1, 3);
     AppendRiffChunk(body, "VP8X", features);
     AppendRiffChunk(body, "ANIM", {0, 0, 0, 0, 0, 0});
     AppendRiffChunk(body, "ANMF", frame);
     Bytes b;
     AppendText(b, "RIFF");
-    AppendLE(b, body.size(), 4);
+    AppendLittleEndian(b, body.size(), 4);
     b.insert(b.end(), body.begin(), body.end());
     return b;
 }
@@ -182,8 +166,8 @@ Bytes ProgressiveJpeg() {
     Append(b, {0xff, 0xd8, 0xff, 0xdb, 0, 67, 0});
     b.insert(b.end(), 64, 1);
     Append(b, {0xff, 0xc2, 0, 17, 8});
-    AppendBE(b, 18000, 2);
-    AppendBE(b, 18000, 2);
+    AppendBigEndian(b, 18000, 2);
+    AppendBigEndian(b, 18000, 2);
     Append(b, {3, 1, 0x11, 0, 2, 0x11, 0, 3, 0x11, 0});
     // One DC code of one bit: difference category 0.
     Append(b, {0xff, 0xc4, 0, 20, 0x00, 1});
@@ -198,27 +182,27 @@ Bytes ProgressiveJpeg() {
 // ---- HEIF ----
 
 void AppendBox(Bytes& b, const char* type, const Bytes& data) {
-    AppendBE(b, 8 + data.size(), 4);
+    AppendBigEndian(b, 8 + data.size(), 4);
     AppendText(b, type);
     b.insert(b.end(), data.begin(), data.end());
 }
 Bytes FullBox(int version, std::uint32_t flags) {
     Bytes b = {std::uint8_t(version)};
-    AppendBE(b, flags, 3);
+    AppendBigEndian(b, flags, 3);
     return b;
 }
 void AppendItemInfo(Bytes& b, int id, const char* type) {
     Bytes entry = FullBox(2, 0);
-    AppendBE(entry, id, 2);
-    AppendBE(entry, 0, 2);
+    AppendBigEndian(entry, id, 2);
+    AppendBigEndian(entry, 0, 2);
     AppendText(entry, type);
     entry.push_back(0);
     AppendBox(b, "infe", entry);
 }
 Bytes Ispe(std::uint32_t width, std::uint32_t height) {
     Bytes b = FullBox(0, 0);
-    AppendBE(b, width, 4);
-    AppendBE(b, height, 4);
+    AppendBigEndian(b, width, 4);
+    AppendBigEndian(b, height, 4);
     return b;
 }
 
@@ -261,21 +245,21 @@ Bytes HeifGridOfOneTile(std::uint16_t side) {
     Bytes b;
     Bytes brands;
     AppendText(brands, "heic");
-    AppendBE(brands, 0, 4);
+    AppendBigEndian(brands, 0, 4);
     AppendText(brands, "mif1heic");
     AppendBox(b, "ftyp", brands);
 
     Bytes meta = FullBox(0, 0);
     Bytes handler = FullBox(0, 0);
-    AppendBE(handler, 0, 4);
+    AppendBigEndian(handler, 0, 4);
     AppendText(handler, "pict");
     handler.insert(handler.end(), 13, 0);
     AppendBox(meta, "hdlr", handler);
     Bytes primary = FullBox(0, 0);
-    AppendBE(primary, 1, 2);
+    AppendBigEndian(primary, 1, 2);
     AppendBox(meta, "pitm", primary);
     Bytes infos = FullBox(0, 0);
-    AppendBE(infos, 2, 2);
+    AppendBigEndian(infos, 2, 2);
     AppendItemInfo(infos, 1, "grid");
     AppendItemInfo(infos, 2, "hvc1");
     AppendBox(meta, "iinf", infos);
@@ -287,7 +271,7 @@ Bytes HeifGridOfOneTile(std::uint16_t side) {
     AppendBox(properties, "ispe", Ispe(64, 64));
     AppendBox(properties, "ispe", Ispe(side, side));
     Bytes associations = FullBox(0, 0);
-    AppendBE(associations, 2, 4);
+    AppendBigEndian(associations, 2, 4);
     Append(associations, {0, 1, 1, 3, 0, 2, 2, 0x81, 2});
     Bytes itemProperties;
     AppendBox(itemProperties, "ipco", properties);
@@ -295,19 +279,19 @@ Bytes HeifGridOfOneTile(std::uint16_t side) {
     AppendBox(meta, "iprp", itemProperties);
     // The grid: one row of one column.
     Bytes grid = {0, 0, 0, 0};
-    AppendBE(grid, side, 2);
-    AppendBE(grid, side, 2);
+    AppendBigEndian(grid, side, 2);
+    AppendBigEndian(grid, side, 2);
     AppendBox(meta, "idat", grid);
     // Item 1 in the idat box, item 2 in the media data that follows this box.
     Bytes locations = FullBox(1, 0);
     Append(locations, {0x44, 0x00, 0, 2});
     Append(locations, {0, 1, 0, 1, 0, 0, 0, 1});
-    AppendBE(locations, 0, 4);
-    AppendBE(locations, grid.size(), 4);
+    AppendBigEndian(locations, 0, 4);
+    AppendBigEndian(locations, grid.size(), 4);
     Append(locations, {0, 2, 0, 0, 0, 0, 0, 1});
     const std::size_t offsetAt = locations.size();
-    AppendBE(locations, 0, 4);
-    AppendBE(locations, tileData.size(), 4);
+    AppendBigEndian(locations, 0, 4);
+    AppendBigEndian(locations, tileData.size(), 4);
     const std::size_t locationsAt = meta.size() + 8;
     AppendBox(meta, "iloc", locations);
     const std::size_t metaAt = b.size();
@@ -345,28 +329,28 @@ Bytes TiffShortStrip() {
         std::uint32_t value;
     } entries[] = {{256, 4, 16000}, {257, 4, 16000}, {258, 3, 8},     {259, 3, 1}, {262, 3, 2},
                    {273, 4, 200},   {277, 3, 3},     {278, 4, 16000}, {279, 4, 64}};
-    AppendLE(b, std::size(entries), 2);
+    AppendLittleEndian(b, std::size(entries), 2);
     for (const auto& e : entries) {
-        AppendLE(b, e.tag, 2);
-        AppendLE(b, e.type, 2);
-        AppendLE(b, 1, 4);
-        AppendLE(b, e.value, 4);
+        AppendLittleEndian(b, e.tag, 2);
+        AppendLittleEndian(b, e.type, 2);
+        AppendLittleEndian(b, 1, 4);
+        AppendLittleEndian(b, e.value, 4);
     }
-    AppendLE(b, 0, 4);
+    AppendLittleEndian(b, 0, 4);
     b.resize(200 + 64, 0);
     return b;
 }
 
 Bytes BmpOverBudget() {
     Bytes b = {'B', 'M'};
-    AppendLE(b, 54 + 64, 4);
-    AppendLE(b, 0, 4);
-    AppendLE(b, 54, 4);
-    AppendLE(b, 40, 4);
-    AppendLE(b, 20000, 4);
-    AppendLE(b, 20000, 4);
-    AppendLE(b, 1, 2);
-    AppendLE(b, 24, 2);
+    AppendLittleEndian(b, 54 + 64, 4);
+    AppendLittleEndian(b, 0, 4);
+    AppendLittleEndian(b, 54, 4);
+    AppendLittleEndian(b, 40, 4);
+    AppendLittleEndian(b, 20000, 4);
+    AppendLittleEndian(b, 20000, 4);
+    AppendLittleEndian(b, 1, 2);
+    AppendLittleEndian(b, 24, 2);
     b.resize(54 + 64, 0);
     return b;
 }
@@ -381,7 +365,7 @@ Bytes PnmOverBudget() {
 Bytes SunRasterOverBudget() {
     Bytes b;
     for (std::uint32_t v : {0x59a66a95u, 20000u, 20000u, 24u, 0u, 1u, 0u, 0u})
-        AppendBE(b, v, 4);
+        AppendBigEndian(b, v, 4);
     b.insert(b.end(), 64, 0);
     return b;
 }
