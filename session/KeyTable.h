@@ -8,6 +8,8 @@
 // transition) and for the 8 of the main keyboard (seal switch). F10 starts the random slideshow,
 // as the short cut of "Slideshow Random" says.
 
+#include "animation/ScrollFactory.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -89,8 +91,8 @@ enum class Command {
 
 struct KeyAction {
     ::Command Command = ::Command::None;
-    char ScrollDir = ' '; // StartScroll: 'L', 'U', 'R' or 'D'
-    int Number = 0;       // StrategyDigit: 0 to 9; NumberedStrategy: the strategy's number
+    ScrollDirection ScrollDir = ScrollDirection::None; // StartScroll: where to
+    int Number = 0; // StrategyDigit: 0 to 9; NumberedStrategy: the strategy's number
     bool operator==(const KeyAction&) const = default;
 };
 
@@ -103,13 +105,13 @@ struct KeyBinding {
 };
 
 constexpr KeyAction Runs(Command command) {
-    return {command, ' ', 0};
+    return {command, ScrollDirection::None, 0};
 }
-constexpr KeyAction ScrollsTo(char dir) {
+constexpr KeyAction ScrollsTo(ScrollDirection dir) {
     return {Command::StartScroll, dir, 0};
 }
 constexpr KeyAction EntersDigit(int d) {
-    return {Command::StrategyDigit, ' ', d};
+    return {Command::StrategyDigit, ScrollDirection::None, d};
 }
 
 // The key table. Rows that need Ctrl stand before the plain row of the same key.
@@ -122,10 +124,10 @@ inline constexpr KeyBinding KeyBindings[] = {
     {KeyCode::F9, false, false, Runs(Command::SlidesSaved)},
     {KeyCode::F10, false, false, Runs(Command::SlidesRandom)},
     {KeyCode::Escape, false, false, Runs(Command::FullScrMode)},
-    {KeyCode::Left, false, false, ScrollsTo('L')},
-    {KeyCode::Up, false, false, ScrollsTo('U')},
-    {KeyCode::Right, false, false, ScrollsTo('R')},
-    {KeyCode::Down, false, false, ScrollsTo('D')},
+    {KeyCode::Left, false, false, ScrollsTo(ScrollDirection::Left)},
+    {KeyCode::Up, false, false, ScrollsTo(ScrollDirection::Up)},
+    {KeyCode::Right, false, false, ScrollsTo(ScrollDirection::Right)},
+    {KeyCode::Down, false, false, ScrollsTo(ScrollDirection::Down)},
     {KeyCode::Minus, false, true, Runs(Command::MinimApp)},
     {KeyCode::A, false, false, Runs(Command::AutoModeToggle)},
     {KeyCode::L, false, false, Runs(Command::OutlinesToggle)},
@@ -187,4 +189,5 @@ KeyEvent IdentifyKey(const PressedKey& key);
 // Whether an auto-repeated press of a held key is left out: it would restart the animation that
 // its first press started (the same scroll, or the fade of a repeated strategy) before a single
 // frame could move, so holding the key would freeze the picture.
-bool RepeatRestartsRunningAnimation(const KeyAction& action, char scrollDir, bool fadeRunning);
+bool RepeatRestartsRunningAnimation(const KeyAction& action, ScrollDirection scroll,
+                                    bool fadeRunning);

@@ -171,12 +171,12 @@ TEST_F(WindowCommands, HeldKeysLeaveTheirAnimationRunning) {
     auto w = WindowWithPicture(60, 40);
     SendKey(*w, Qt::Key_Right);
     const VDTransition* scroll = Transition(*w);
-    ASSERT_EQ(ScrollDir(*w), 'R');
+    ASSERT_EQ(ScrollDir(*w), ScrollDirection::Right);
     SendKey(*w, Qt::Key_Right, Qt::NoModifier, true);
     EXPECT_EQ(Transition(*w), scroll) << "the repeat did not restart the scroll";
     EXPECT_TRUE(TimerOn(*w));
     SendKey(*w, Qt::Key_Left, Qt::NoModifier, true);
-    EXPECT_EQ(ScrollDir(*w), 'L') << "another key turns it";
+    EXPECT_EQ(ScrollDir(*w), ScrollDirection::Left) << "another key turns it";
 
     Run(*w).RunStrategy(1);
     SetUseTrans(*w, true);
@@ -197,7 +197,7 @@ TEST_F(WindowCommands, AnOpenMenuKeepsItsKeys) {
     ASSERT_NE(QApplication::activePopupWidget(), nullptr);
     for (const int key : {Qt::Key_Down, Qt::Key_Escape, Qt::Key_Return, Qt::Key_A})
         EXPECT_FALSE(SendKey(*w, key)) << key;
-    EXPECT_EQ(ScrollDir(*w), ' ');
+    EXPECT_EQ(ScrollDir(*w), ScrollDirection::None);
     EXPECT_FALSE(FullScreen(*w));
     popup->close();
     EXPECT_TRUE(SendKey(*w, Qt::Key_Escape));
@@ -333,7 +333,7 @@ TEST_F(WindowCommands, EveryStrategyRunsFromTheMenusAndCanBeUndone) {
         Run(*w).StopAll();
         TImageDef before;
         before.Assign(Work(*w));
-        w->CarryOut({Command::NumberedStrategy, ' ', number});
+        w->CarryOut({Command::NumberedStrategy, ScrollDirection::None, number});
         EXPECT_EQ(StrategyNo(*w), number);
         TickUntilIdle(*w, 50); // the animated ones are cut short after a few frames
         w->CarryOut(Runs(Command::UndoAction));
@@ -628,7 +628,7 @@ TEST_F(WindowCommands, KeysReachTheirCommands) {
 
     // An arrow key starts an endless mirror scroll.
     SendKey(*w, Qt::Key_Left);
-    EXPECT_EQ(ScrollDir(*w), 'L');
+    EXPECT_EQ(ScrollDir(*w), ScrollDirection::Left);
     for (int i = 0; i < 30; ++i)
         w->TimerAction(nullptr);
     EXPECT_TRUE(TimerOn(*w));
@@ -664,7 +664,7 @@ TEST_F(WindowCommands, SlideshowShowsSavedPicturesInOrderAndSkipsMissingOnes) {
     std::vector<std::string> captions;
     for (int slide = 0; slide < 3; ++slide) {
         for (int t = 0; t < 80; ++t)
-            w->TimerAction(nullptr); // 4000 ms
+            TimerTick(*w); // 4000 ms
         captions.push_back(w->windowTitle().toStdString());
     }
     EXPECT_EQ(captions[0], "VELDRA Tessival Duvuzizov - s0.png") << "s1 is gone: no change";
@@ -686,7 +686,7 @@ TEST_F(WindowCommands, AutomaticModeComposesWithTransitionsAndPutsTheSwitchBack)
     EXPECT_TRUE(UseTrans(*w));
     // Several steps: each animation, then 3000 ms of rest.
     for (int i = 0; i < 3000; ++i)
-        w->TimerAction(nullptr);
+        TimerTick(*w);
     EXPECT_TRUE(TimerOn(*w));
     w->CarryOut(Runs(Command::AutoModeToggle));
     EXPECT_FALSE(AutoMode(*w));
@@ -704,7 +704,7 @@ TEST_F(WindowCommands, QuickModeRepeatsTheStrategyEveryTwoSeconds) {
     first.Assign(Work(*w));
     clock.seconds += 1; // a new second gives new random offsets
     for (int t = 0; t < 40; ++t)
-        w->TimerAction(nullptr);
+        TimerTick(*w);
     EXPECT_FALSE(SameBytes(*Work(*w), first));
 }
 
@@ -718,7 +718,7 @@ TEST_F(WindowCommands, QuickModeCountsItsTwoSecondsOnlyOnceTheFadeHasEnded) {
     // The tick that ended the fade already counted; 39 more make the two seconds.
     int ticks = 0;
     while (!TransRunning(*w) && ticks < 100) {
-        w->TimerAction(nullptr);
+        TimerTick(*w);
         ++ticks;
     }
     EXPECT_EQ(ticks, 39);
@@ -770,7 +770,7 @@ TEST_F(WindowCommands, AStoppedScrollLeavesItsLastFrameOrWhatTheCommandShows) {
         const auto frame = copy(*Work(*w));
         const auto wanted = stop(*w, *frame);
         SetFileDialogAnswerer({});
-        EXPECT_EQ(ScrollDir(*w), ' ') << command;
+        EXPECT_EQ(ScrollDir(*w), ScrollDirection::None) << command;
         ASSERT_NE(Shown(*w), nullptr) << command;
         EXPECT_EQ(FirstDifference(*Shown(*w), *wanted), "") << command;
     }

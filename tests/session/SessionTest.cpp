@@ -73,7 +73,7 @@ protected:
         int n = 0;
         for (; host.ticking && n < limit; ++n) {
             clock.Advance(Session::TickMs);
-            session->Tick();
+            session->Tick(clock.ticks);
         }
         return n;
     }
@@ -88,7 +88,7 @@ protected:
 
 TEST_F(SessionTest, KeysRunCommandsAndAskTheHostOnlyForWhatAWindowDoes) {
     const auto key = [&](Command command, int digit = 0) {
-        session->CarryOut({command, ' ', digit});
+        session->CarryOut({command, ScrollDirection::None, digit});
     };
     host.openAnswer = picture;
     key(Command::OpenImage);
@@ -122,10 +122,10 @@ TEST_F(SessionTest, KeysRunCommandsAndAskTheHostOnlyForWhatAWindowDoes) {
 TEST_F(SessionTest, NothingIsSavedBeforeAPictureIsOpen) {
     host.Paint(); // the window shows its black screen
     for (const Command command : {Command::ImageSave, Command::ImageSaveAs})
-        session->CarryOut({command, ' ', 0});
+        session->CarryOut({command, ScrollDirection::None, 0});
     EXPECT_EQ(host.saveAsked, 0);
     session->Open(picture, false);
-    session->CarryOut({Command::ImageSave, ' ', 0});
+    session->CarryOut({Command::ImageSave, ScrollDirection::None, 0});
     EXPECT_EQ(host.saveAsked, 1) << "the first save asks for its name";
 }
 
@@ -146,7 +146,7 @@ TEST_F(SessionTest, AutomaticModeStepsAfterThreeSecondsOfStillness) {
         const bool animating = session->AnimationRunning();
         ++tick;
         clock.Advance(Session::TickMs);
-        session->Tick();
+        session->Tick(clock.ticks);
         if (animating) ++animationTicks[steps.size() - 1];
         ASSERT_TRUE(host.ticking) << "the mode keeps the tick on";
     }
@@ -218,7 +218,7 @@ TEST_F(SessionTest, AutomaticModeGoesOnPastAStencilStrategyWithoutStencils) {
     };
     for (int tick = 0; tick < 40000 && stencilSteps() < 3; ++tick) {
         clock.Advance(Session::TickMs);
-        session->Tick();
+        session->Tick(clock.ticks);
         ASSERT_TRUE(host.ticking);
     }
     ASSERT_GE(stencilSteps(), 3) << "steps went on after the first stencil strategy";
