@@ -10,14 +10,15 @@
 #include "strategies/StrategyFactory.h"
 #include "strategies/StrategyTable.h"
 
-#include <cstring>
 #include <utility>
 
 Session::Session(SessionHost& host, std::unique_ptr<TImageUtils> utils, TStringList stencils)
     : host_(host), utils_(std::move(utils)),
-      sources_(std::make_unique<SourceFolder>(utils_->Extensions)), stencils_(std::move(stencils)),
-      // The writing thread has the session take a save's outcome on its own thread.
-      saves_(*utils_, [this] { host_.Post([this] { TakeSaveOutcomes(); }); }) {}
+      sources_(std::make_unique<SourceFolder>(utils_->Extensions)),
+      stills_(*utils_, pictures_, std::move(stencils), [this] { return PickSourcePicture(); }),
+      saves_(host_, *utils_, [this](const std::string& name) {
+          if (useSaveDir_) sources_->AddSaved(name);
+      }) {}
 
 Session::~Session() {
     // Closing waits for the saves still being written: their files are whole when it ends.
@@ -144,7 +145,7 @@ void Session::Open(const std::string& fileName, bool withTransition) {
     openedFileName_ = fileName;
     openDir_ = ExtractFileDir(openedFileName_);
     // The save folder, once there is one, stays the source folder while it is asked for.
-    if (saves_.LastSaveDir().empty() || !useSaveDir_) sources_->Follow(openDir_);
+    if (Saves().LastSaveDir().empty() || !useSaveDir_) sources_->Follow(openDir_);
     ShowFullScreenNoticeFor(*pictures_.Opened());
     TImageDef& shown = *pictures_.ShownToReplace();
     const bool stillPlaced =
@@ -206,7 +207,7 @@ void Session::SwitchOutlines() {
 void Session::SwitchSaveFolder() {
     useSaveDir_ = !useSaveDir_;
     host_.SwitchesChanged();
-    const std::string& folder = useSaveDir_ ? saves_.LastSaveDir() : openDir_;
+    const std::string& folder = useSaveDir_ ? Saves().LastSaveDir() : openDir_;
     if (!folder.empty()) sources_->Follow(folder);
 }
 
@@ -220,70 +221,19 @@ void Session::SwitchSeal() {
 void Session::Save() {
     // Nothing to save until a picture is open, as the menus show.
     if (!pictures_.Screen() || !pictures_.Opened()) return;
-    if (saves_.LastSaveDir().empty() || saves_.SaveExt().empty()) {
-        SaveAs();
-        return;
-    }
-    WriteScreen(saves_.QuickSaveName());
-}
-
-std::string Session::ProposedSaveExt() const {
-    const TImgOpts& options = utils_->Options;
-    std::string optionsExt = ".";
-    optionsExt.append(options.DefFormat, strnlen(options.DefFormat, sizeof options.DefFormat));
-    std::string ext = ".jpg";
-    if (options.UseDefFormat)
-        ext = optionsExt;
-    else if (pictures_.Opened())
-        ext = ExtractFileExt(openedFileName_);
-    // A picture the program reads but cannot write proposes the format the options name.
-    if (!utils_->CanWrite(ext)) ext = utils_->CanWrite(optionsExt) ? optionsExt : ".jpg";
-    return ext;
+    if (!saves_.QuickSave(*pictures_.Screen(), chopOn_)) SaveAs();
 }
 
 void Session::SaveAs() {
-    const TImageDef* screen = pictures_.Screen();
-    if (!screen || !pictures_.Opened()) return;
+    if (!pictures_.Screen() || !pictures_.Opened()) return;
     const bool timerWasOn = host_.Ticking();
     host_.SetTicking(false);
-    // While the user names the file, the picture the first save copies into gets its memory.
-    saves_.PrepareCopy(screen->Width, screen->Height);
-    const std::string ext = ProposedSaveExt();
-    std::string folder = saves_.LastSaveDir();
-    if (folder.empty()) folder = ExtractFileDir(openedFileName_);
-    // The whole extension: "jpe" or "tif" cut from ".jpeg" or ".tiff" would name another file.
-    const auto chosen =
-        host_.AskSaveFile(folder, "VD" + CurrentClock().LocalTimeStamp() + ext, ext.substr(1));
-    if (chosen) {
-        if (!utils_->CanWrite(*chosen)) {
-            ShowMessage("The picture could not be saved as " + *chosen + ": the program writes " +
-                        "no \"" + ExtractFileExt(*chosen) + "\" files");
-        } else {
-            saves_.SaveAs(*chosen);
-            WriteScreen(*chosen);
-        }
-    }
+    saves_.SaveAs(*pictures_.Screen(), openedFileName_, chopOn_);
     if (timerWasOn) StartTicking();
 }
 
-bool Session::WriteScreen(const std::string& name) {
-    const TImageDef* seal = nullptr;
-    if (chopOn_) {
-        if (!seal_) seal_ = host_.LoadSeal();
-        seal = seal_.get();
-    }
-    return saves_.Write(name, *pictures_.Screen(), seal);
-}
-
 void Session::FinishSaves() {
-    saves_.WaitForAll();
-    TakeSaveOutcomes();
-}
-
-void Session::TakeSaveOutcomes() {
-    saves_.TakeOutcomes([this](const std::string& name) {
-        if (useSaveDir_) sources_->AddSaved(name);
-    });
+    saves_.Finish();
 }
 
 // ---- strategies
@@ -312,7 +262,7 @@ void Session::Run(bool automatic) {
         return;
     }
 
-    if (row && ComposeStill(*row, client)) {
+    if (row && stills_.Compose(*row, showOutlines_, client)) {
         if (useTrans_) {
             StartFade(automatic);
         } else {
@@ -322,42 +272,6 @@ void Session::Run(bool automatic) {
         }
     }
     if (timerWasOn) StartTicking();
-}
-
-bool Session::ComposeStill(const StrategyRow& row, const TRect& client) {
-    std::string unreadStencil;
-    const StrategySupplies supplies{
-        [this, &unreadStencil](const std::string& name, TImageDef*& image) {
-            int scale = 0;
-            const bool read = utils_->LoadImageFile(name, image, scale, 0, 0);
-            if (!read) unreadStencil = name + " (" + utils_->LoadFailure + ")";
-            return read;
-        },
-        stencils_, stencilCache_, [this] { return PickSourcePicture(); }};
-    const std::unique_ptr<CTStrategy> strategy =
-        PrepareStillStrategy(row, showOutlines_, supplies, client, pictures_.ScreenRect());
-    // Without a stencil these strategies would draw a black picture: the picture stays.
-    if (NeedsStencil(row.needs) && !strategy->StencilImage) {
-        SayNoStencil(unreadStencil);
-        return false;
-    }
-    TImageDef& target = *pictures_.FadeTargetToFill();
-    target.SetSize(client.right, client.bottom);
-    pictures_.TakeUndo();
-    strategy->Apply(*pictures_.Screen(), target, pictures_.ScreenRect(), client);
-    return true;
-}
-
-void Session::SayNoStencil(const std::string& unread) {
-    if (noStencilSaid_) return;
-    noStencilSaid_ = true;
-    if (stencils_.empty())
-        ShowMessage("No stencil pictures are installed, and strategies 07, 08 and 09 need one. "
-                    "Pictures in " +
-                    UserStencilFolder() + " serve as stencils.");
-    else
-        ShowMessage("The stencil picture " + unread +
-                    " could not be read; the picture stays as it was.");
 }
 
 std::unique_ptr<TImageDef> Session::PickSourcePicture() {
@@ -480,7 +394,7 @@ void Session::SwitchQuickMode() {
 }
 
 void Session::StartSlideshow(bool random) {
-    if (saves_.Saved().empty()) {
+    if (Saves().Saved().empty()) {
         slideShow_.Stop();
         ShowMessage("No images have been saved for the Slideshow!");
         return;
@@ -497,7 +411,7 @@ void Session::StopSlideshow() {
 
 void Session::NextSlide() {
     host_.SetTicking(false);
-    const std::optional<std::string> name = slideShow_.Next(saves_.Saved());
+    const std::optional<std::string> name = slideShow_.Next(Saves().Saved());
     if (!name) return;
     if (FileExists(*name)) {
         if (useTrans_) {
@@ -539,7 +453,7 @@ void Session::CarryOut(const KeyAction& action, bool autoRepeat) {
         break;
     case Command::SlidesRandom:
         // Only as its menu item would: enabled once something is saved.
-        if (!saves_.Saved().empty()) StartSlideshow(true);
+        if (!Saves().Saved().empty()) StartSlideshow(true);
         break;
     case Command::FullScrMode:
         SwitchFullScreen();

@@ -4,10 +4,11 @@
 // here, and the dispatcher that carries out a key's or a menu item's; the rooms it holds keep
 // the rest: the pictures and the screen's rebuild (ScreenPictures), the running animation
 // (RunningAnimation), the three periodic modes (AutomaticMode, QuickRepeat, Slideshow), the saves
-// (PictureSaves), the digits typed (DigitEntry) and the Space bar's tap (SpaceTap). Besides
-// them it keeps the switches, the strategy number, the seal and the folders pictures come from.
-// What only a window can do it asks of its SessionHost. The window turns events into these
-// commands; the batch tool runs automatic mode through the same object.
+// (ScreenSaves), the still strategies' supplies (StillComposer), the digits typed (DigitEntry) and
+// the Space bar's tap (SpaceTap). Besides them it keeps the switches, the strategy number, the seal
+// and the folders pictures come from. What only a window can do it asks of its SessionHost. The
+// window turns events into these commands; the batch tool runs automatic mode through the same
+// object.
 
 #include "animation/ScrollFactory.h"
 #include "animation/VDTransition.h"
@@ -21,9 +22,11 @@
 #include "session/QuickRepeat.h"
 #include "session/RunningAnimation.h"
 #include "session/ScreenPictures.h"
+#include "session/ScreenSaves.h"
 #include "session/SessionHost.h"
 #include "session/Slideshow.h"
 #include "session/SpaceTap.h"
+#include "session/StillComposer.h"
 #include "strategies/CTStrategy.h"
 
 #include <cstdint>
@@ -33,7 +36,6 @@
 #include <vector>
 
 class SourceFolder;
-struct StrategyRow;
 class TImageUtils;
 
 class Session {
@@ -143,9 +145,9 @@ public:
     bool SlideShow() const { return slideShow_.Running(); }
     bool Paused() const { return paused_; }
     const std::string& OpenDir() const { return openDir_; }
-    const TStringList& Stencils() const { return stencils_; }
+    const TStringList& Stencils() const { return stills_.Stencils(); }
     const SourceFolder& Sources() const { return *sources_; }
-    const PictureSaves& Saves() const { return saves_; }
+    const PictureSaves& Saves() const { return saves_.Saves(); }
 
 private:
     TRect ClientRect() const;
@@ -158,17 +160,8 @@ private:
     // Rebuilds the screen picture from the shown one and presents it at once.
     void ShowNow();
     void ShowFullScreenNoticeFor(const TImageDef& picture);
-    std::string ProposedSaveExt() const;
-    bool WriteScreen(const std::string& name);
-    void TakeSaveOutcomes();
     void Run(bool automatic);
-    // A still strategy's picture composed into the fade target; false when it needs a stencil
-    // it has not got (the picture then stays).
-    bool ComposeStill(const StrategyRow& row, const TRect& client);
     std::unique_ptr<TImageDef> PickSourcePicture();
-    // Tells, once a run, that a stencil strategy found no stencil it could read: none is
-    // listed, or unread names the drawn file and, in brackets, why it failed.
-    void SayNoStencil(const std::string& unread);
     void StartFade(bool randomize);
     void FadeInOpened();
     void AutoStep();
@@ -179,7 +172,6 @@ private:
     std::string openedFileName_;
     ScreenPictures pictures_;
     RunningAnimation animation_{pictures_};
-    std::unique_ptr<TImageDef> seal_;
     bool fullScreen_ = false;
     std::string openDir_;
     bool useTrans_ = false;
@@ -187,9 +179,7 @@ private:
     bool useSaveDir_ = false;
     bool chopOn_ = true;
     std::unique_ptr<SourceFolder> sources_;
-    TStringList stencils_;
-    StencilCache stencilCache_;
-    bool noStencilSaid_ = false;
+    StillComposer stills_;
     int strategyNo_ = 0;
     DigitEntry digits_;
     bool paused_ = false;
@@ -199,5 +189,5 @@ private:
     AutoStepListener autoStepListener_;
     Slideshow slideShow_;
     // Last, so that it is destroyed first: its end waits for writes that announce to this.
-    PictureSaves saves_;
+    ScreenSaves saves_;
 };
