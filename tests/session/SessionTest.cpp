@@ -225,4 +225,30 @@ TEST_F(SessionTest, AutomaticModeGoesOnPastAStencilStrategyWithoutStencils) {
     EXPECT_EQ(messages.shown.size(), 1u) << "said once";
 }
 
+// The countdowns go by the clock the tick is given, but only while the tick runs: a pause or a
+// held Space bar is no time of the period.
+TEST_F(SessionTest, TimeThePeriodicModesDoNotRunCountsNothing) {
+    session->Open(picture, false);
+    session->RunStrategy(1);
+    session->SwitchQuickMode();
+    ASSERT_TRUE(session->QuickMode());
+    const auto repeatsAfter = [&](int ticks) {
+        const int paints = host.paints;
+        EXPECT_EQ(TickWhileOn(ticks), ticks);
+        return host.paints - paints;
+    };
+
+    session->SwitchPause();
+    ASSERT_FALSE(host.ticking);
+    clock.Advance(10'000);
+    session->SwitchPause();
+    EXPECT_EQ(repeatsAfter(39), 0) << "ten seconds paused did not count";
+    EXPECT_EQ(repeatsAfter(1), 1) << "the fortieth tick makes two seconds";
+
+    session->TapSpace();
+    EXPECT_EQ(repeatsAfter(40), 0) << "held for two seconds";
+    EXPECT_EQ(repeatsAfter(39), 0);
+    EXPECT_EQ(repeatsAfter(1), 1);
+}
+
 } // namespace
