@@ -7,7 +7,6 @@
 #include "platform/Messages.h"
 #include "platform/Random.h"
 #include "platform/SourceFolder.h"
-#include "strategies/StrategyFactory.h"
 #include "strategies/StrategyTable.h"
 
 #include <utility>

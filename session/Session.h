@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Session: one run of the program below its window. Every command of the program is a method
-// here, and the dispatcher that carries out a key's or a menu item's; the rooms it holds keep
+// here, with the dispatcher that carries out a key's or a menu item's. The rooms it holds keep
 // the rest: the pictures and the screen's rebuild (ScreenPictures), the running animation
-// (RunningAnimation), the three periodic modes (AutomaticMode, QuickRepeat, Slideshow), the saves
-// (ScreenSaves), the still strategies' supplies (StillComposer), the digits typed (DigitEntry) and
-// the Space bar's tap (SpaceTap). Besides them it keeps the switches, the strategy number, the seal
-// and the folders pictures come from. What only a window can do it asks of its SessionHost. The
-// window turns events into these commands; the batch tool runs automatic mode through the same
-// object.
+// (RunningAnimation), the periodic modes (AutomaticMode, QuickRepeat, Slideshow), the still
+// strategies' supplies (StillComposer), the saves and the seal (ScreenSaves), the digits typed
+// (DigitEntry) and the Space bar's tap (SpaceTap). The session itself keeps the switches, the
+// strategy number, the opened file's name and the folders pictures come from. What only a window
+// can do it asks of its SessionHost. The window turns events into these commands; the batch tool
+// runs automatic mode through the same object.
 
 #include "animation/ScrollFactory.h"
 #include "animation/VDTransition.h"
@@ -27,7 +27,6 @@
 #include "session/Slideshow.h"
 #include "session/SpaceTap.h"
 #include "session/StillComposer.h"
-#include "strategies/CTStrategy.h"
 
 #include <cstdint>
 #include <functional>
