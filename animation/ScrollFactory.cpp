@@ -3,29 +3,41 @@
 
 #include "animation/MirrorScroll.h"
 
-int ScrollIdFor(char dir) {
-    switch (dir) {
-    case 'L':
-        return ScrollLeftId;
-    case 'R':
-        return ScrollRightId;
-    case 'U':
-        return ScrollUpId;
-    case 'D':
-        return ScrollDownId;
-    default:
-        return 0;
+char ScrollLetter(ScrollDirection direction) {
+    switch (direction) {
+    case ScrollDirection::Left:
+        return 'L';
+    case ScrollDirection::Right:
+        return 'R';
+    case ScrollDirection::Up:
+        return 'U';
+    case ScrollDirection::Down:
+        return 'D';
+    case ScrollDirection::None:
+        break;
     }
+    return ' ';
 }
 
-std::unique_ptr<VDTransition> MakeScroll(int id, bool randomize) {
-    switch (id) {
-    case ScrollLeftId:
-    case ScrollRightId:
-    case ScrollUpId:
-    case ScrollDownId:
-        return std::make_unique<MirrorScroll>(id, randomize);
-    default:
-        return nullptr;
+ScrollDirection ScrollDirectionOf(char letter) {
+    for (const ScrollDirection direction : {ScrollDirection::Left, ScrollDirection::Right,
+                                            ScrollDirection::Up, ScrollDirection::Down})
+        if (ScrollLetter(direction) == letter) return direction;
+    return ScrollDirection::None;
+}
+
+std::unique_ptr<VDTransition> MakeScroll(ScrollDirection direction, bool randomize) {
+    switch (direction) {
+    case ScrollDirection::Left:
+        return std::make_unique<MirrorScroll>(ScrollLeftId, randomize);
+    case ScrollDirection::Right:
+        return std::make_unique<MirrorScroll>(ScrollRightId, randomize);
+    case ScrollDirection::Up:
+        return std::make_unique<MirrorScroll>(ScrollUpId, randomize);
+    case ScrollDirection::Down:
+        return std::make_unique<MirrorScroll>(ScrollDownId, randomize);
+    case ScrollDirection::None:
+        break;
     }
+    return nullptr;
 }

@@ -1,13 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The mirror scrolls by direction and by id, for the arrow keys and automatic mode.
+// The mirror scrolls by direction, for the arrow keys, automatic mode and the batch tool. The
+// direction is one word from the key that starts a scroll to the batch tool's log, which writes
+// it as its letter.
 
 #include "animation/VDTransition.h"
 
 #include <memory>
 
-// ScrollLeftId, ScrollRightId, ScrollUpId or ScrollDownId for 'L', 'R', 'U', 'D'; 0 otherwise.
-int ScrollIdFor(char dir);
+enum class ScrollDirection { None, Left, Right, Up, Down };
 
-// The MirrorScroll of id, built with randomize; null for an id that is no scroll's.
-std::unique_ptr<VDTransition> MakeScroll(int id, bool randomize);
+// 'L', 'R', 'U' or 'D'; ' ' for None.
+char ScrollLetter(ScrollDirection direction);
+// The direction of 'L', 'R', 'U' or 'D'; None for any other character.
+ScrollDirection ScrollDirectionOf(char letter);
+
+// The MirrorScroll of direction, built with randomize; null for None.
+std::unique_ptr<VDTransition> MakeScroll(ScrollDirection direction, bool randomize);

@@ -122,7 +122,9 @@ void MainMenus::Build(QWidget& top, bool popup) {
         action->setVisible(!(row.flags & Hidden));
         if (!popup) action->setIcon(MakeMenuGlyph(row.glyph));
         connect(action, &QAction::triggered, this,
-                [this, command = KeyAction{row.command, ' ', row.number}] { carryOut_(command); });
+                [this, command = KeyAction{row.command, ScrollDirection::None, row.number}] {
+                    carryOut_(command);
+                });
         menu->addAction(action);
     };
     QMenu* menu = nullptr;

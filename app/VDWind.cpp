@@ -297,7 +297,7 @@ void TVeldraWind::Paint() {
 }
 
 void TVeldraWind::TimerAction(QObject*) {
-    if (RunState) RunState->Tick();
+    if (RunState) RunState->Tick(CurrentClock().TickCount());
 }
 
 void TVeldraWind::PaintClient(QPainter& painter) {

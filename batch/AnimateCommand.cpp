@@ -37,33 +37,35 @@ std::string EffectChoices() {
 struct Effect {
     const StrategyRow* strategy;
     std::string fadeTo;
-    int scrollId;
+    ScrollDirection scroll;
 };
 
 Effect EffectFrom(const std::string& word) {
     if (word.rfind(FadePrefix, 0) == 0) {
         const std::string picture = word.substr(FadePrefix.size());
         if (picture.empty()) throw UsageProblem("fade: needs the picture to fade to");
-        return {nullptr, picture, 0};
+        return {nullptr, picture, ScrollDirection::None};
     }
     if (word.rfind(ScrollPrefix, 0) == 0) {
         const std::string dir = word.substr(ScrollPrefix.size());
-        const int id = dir.size() == 1
-                           ? ScrollIdFor(char(std::toupper(static_cast<unsigned char>(dir[0]))))
-                           : 0;
-        if (id == 0) throw UsageProblem("scroll: takes L, R, U or D, not '" + dir + "'");
-        return {nullptr, "", id};
+        const ScrollDirection direction =
+            dir.size() == 1
+                ? ScrollDirectionOf(char(std::toupper(static_cast<unsigned char>(dir[0]))))
+                : ScrollDirection::None;
+        if (direction == ScrollDirection::None)
+            throw UsageProblem("scroll: takes L, R, U or D, not '" + dir + "'");
+        return {nullptr, "", direction};
     }
     const bool digits = !word.empty() && word.find_first_not_of("0123456789") == std::string::npos;
     const StrategyRow* row = digits ? FindStrategy(WholeNumber(word, "the animation")) : nullptr;
-    if (row && row->makeAnimation) return {row, "", 0};
+    if (row && row->makeAnimation) return {row, "", ScrollDirection::None};
     throw UsageProblem("'" + word + "' is no animation: " + EffectChoices());
 }
 
 std::unique_ptr<VDTransition> MakeAnimation(const Effect& effect, bool randomize) {
     if (effect.strategy) return effect.strategy->makeAnimation(randomize);
     if (!effect.fadeTo.empty()) return std::make_unique<SoftFade>(SoftFadeId, randomize);
-    return MakeScroll(effect.scrollId, randomize);
+    return MakeScroll(effect.scroll, randomize);
 }
 
 } // namespace
@@ -102,7 +104,8 @@ int Animate(const Arguments& args) {
     // long animations stop after MaxDefaultFrames when no number was given.
     FrameOutput output(request, size);
     // A scroll's frame count divides its shift, and it runs until the frames asked for.
-    const int expected = effect.scrollId ? frames : std::min(frames, animation->FrameCount);
+    const int expected =
+        effect.scroll != ScrollDirection::None ? frames : std::min(frames, animation->FrameCount);
     for (int frame = 1; frame <= frames; ++frame) {
         const bool more = animation->Step(screen, client);
         output.SetDone(double(frame) / expected);

@@ -71,28 +71,25 @@ private:
 struct StepRecord {
     int tick;
     int entry;
-    std::string kind; // fade, fade-part, animation or scroll
-    char direction;   // of a scroll: L, R, U or D
-    int ticks = 0;    // how many ticks its animation ran
+    std::string kind;          // fade, fade-part, animation or scroll
+    ScrollDirection direction; // of a scroll
+    int ticks = 0;             // how many ticks its animation ran
 };
 
 StepRecord RecordOf(const AutoStepPlan& plan, int tick) {
     if (plan.Entry == AutoScrollEntry) {
-        const char direction = plan.ScrollId == ScrollLeftId    ? 'L'
-                               : plan.ScrollId == ScrollRightId ? 'R'
-                               : plan.ScrollId == ScrollUpId    ? 'U'
-                                                                : 'D';
-        return {tick, plan.Entry, "scroll", direction};
+        return {tick, plan.Entry, "scroll", plan.Scroll};
     }
     const StrategyRow* row = FindStrategy(plan.StrategyNo);
-    if (row && row->makeAnimation) return {tick, plan.Entry, "animation", ' '};
-    return {tick, plan.Entry, plan.AutoStepNo == FadeShortenedAtStepNo ? "fade-part" : "fade", ' '};
+    if (row && row->makeAnimation) return {tick, plan.Entry, "animation", ScrollDirection::None};
+    return {tick, plan.Entry, plan.AutoStepNo == FadeShortenedAtStepNo ? "fade-part" : "fade",
+            ScrollDirection::None};
 }
 
 std::string LogLine(int step, const StepRecord& record) {
     std::string line = std::to_string(step) + ' ' + std::to_string(record.tick) + ' ' +
                        std::to_string(record.entry) + ' ' + record.kind;
-    if (record.kind == "scroll") line += std::string(" ") + record.direction;
+    if (record.kind == "scroll") line += std::string(" ") + ScrollLetter(record.direction);
     return line + ' ' + std::to_string(record.ticks) + '\n';
 }
 
@@ -146,7 +143,7 @@ int Auto(const Arguments& args) {
         const bool animating = session.AnimationRunning();
         ++tick;
         clock.Advance();
-        session.Tick();
+        session.Tick(clock.TickCount());
         if (animating) ++records.back().ticks;
         addFrame();
     }

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "session/AutoTable.h"
 
-#include "animation/VDTransition.h"
 #include "platform/Random.h"
 #include "strategies/StrategyTable.h"
 
@@ -19,12 +18,14 @@ std::span<const int> AutoTable() {
 }
 
 AutoStepPlan PlanAutoStep(int autoStepNo) {
-    AutoStepPlan plan{autoStepNo > MaxAutoStepNo ? 0 : autoStepNo, 0, 0, 0};
+    AutoStepPlan plan{autoStepNo > MaxAutoStepNo ? 0 : autoStepNo, 0, 0, ScrollDirection::None};
     const std::span<const int> table = AutoTable();
     plan.Entry = table[std::size_t(RandomBelow(int(table.size())))];
     if (plan.Entry == AutoScrollEntry) {
-        static constexpr int ScrollIds[] = {ScrollDownId, ScrollUpId, ScrollRightId, ScrollLeftId};
-        plan.ScrollId = ScrollIds[RandomBelow(4)];
+        static constexpr ScrollDirection Scrolls[] = {ScrollDirection::Down, ScrollDirection::Up,
+                                                      ScrollDirection::Right,
+                                                      ScrollDirection::Left};
+        plan.Scroll = Scrolls[RandomBelow(4)];
         return plan;
     }
     if (RandomBelow(4) == 2) plan.AutoStepNo = MaxAutoStepNo;

@@ -4,6 +4,8 @@
 // AutoScrollEntry (a short mirror scroll), and the decisions of one automatic step. The weights
 // stand in the strategy table's rows.
 
+#include "animation/ScrollFactory.h"
+
 #include <span>
 
 inline constexpr int AutoScrollEntry = 202;
@@ -18,10 +20,10 @@ std::span<const int> AutoTable();
 
 // What one automatic step does.
 struct AutoStepPlan {
-    int AutoStepNo; // the step's number, handed to the Start of the transition it begins
-    int Entry;      // the drawn table entry
-    int StrategyNo; // the strategy to run, or 0 for a scroll
-    int ScrollId;   // for a scroll: ScrollLeftId, ScrollRightId, ScrollUpId or ScrollDownId
+    int AutoStepNo;         // the step's number, handed to the Start of the transition it begins
+    int Entry;              // the drawn table entry
+    int StrategyNo;         // the strategy to run, or 0 for a scroll
+    ScrollDirection Scroll; // for a scroll: where to; None for a strategy
 };
 
 // Decides a step from the session's AutoStepNo, drawing RandomBelow(76) for the entry and then

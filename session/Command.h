@@ -4,6 +4,8 @@
 // keys all name these; the session and, for its information windows, the main window carry them
 // out.
 
+#include "animation/ScrollFactory.h"
+
 // Every command of the program, named after the operation it runs.
 enum class Command {
     None,
@@ -38,17 +40,17 @@ enum class Command {
 // A command with what it is carried out on.
 struct KeyAction {
     ::Command Command = ::Command::None;
-    char ScrollDir = ' '; // StartScroll: 'L', 'U', 'R' or 'D'
-    int Number = 0;       // StrategyDigit: 0 to 9; NumberedStrategy: the strategy's number
+    ScrollDirection ScrollDir = ScrollDirection::None; // StartScroll: where to
+    int Number = 0; // StrategyDigit: 0 to 9; NumberedStrategy: the strategy's number
     bool operator==(const KeyAction&) const = default;
 };
 
 constexpr KeyAction Runs(Command command) {
-    return {command, ' ', 0};
+    return {command, ScrollDirection::None, 0};
 }
-constexpr KeyAction ScrollsTo(char dir) {
+constexpr KeyAction ScrollsTo(ScrollDirection dir) {
     return {Command::StartScroll, dir, 0};
 }
 constexpr KeyAction EntersDigit(int d) {
-    return {Command::StrategyDigit, ' ', d};
+    return {Command::StrategyDigit, ScrollDirection::None, d};
 }

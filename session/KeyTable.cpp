@@ -99,10 +99,11 @@ std::vector<KeyHelpRow> KeyHelp() {
     return help;
 }
 
-bool RepeatRestartsRunningAnimation(const KeyAction& action, char scrollDir, bool fadeRunning) {
+bool RepeatRestartsRunningAnimation(const KeyAction& action, ScrollDirection scroll,
+                                    bool fadeRunning) {
     switch (action.Command) {
     case Command::StartScroll:
-        return action.ScrollDir == scrollDir;
+        return action.ScrollDir == scroll;
     case Command::RunStrategy:
         return fadeRunning;
     default:

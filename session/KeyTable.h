@@ -32,10 +32,10 @@ inline constexpr KeyBinding KeyBindings[] = {
     {KeyCode::F9, false, false, Runs(Command::SlidesSaved)},
     {KeyCode::F10, false, false, Runs(Command::SlidesRandom)},
     {KeyCode::Escape, false, false, Runs(Command::FullScrMode)},
-    {KeyCode::Left, false, false, ScrollsTo('L')},
-    {KeyCode::Up, false, false, ScrollsTo('U')},
-    {KeyCode::Right, false, false, ScrollsTo('R')},
-    {KeyCode::Down, false, false, ScrollsTo('D')},
+    {KeyCode::Left, false, false, ScrollsTo(ScrollDirection::Left)},
+    {KeyCode::Up, false, false, ScrollsTo(ScrollDirection::Up)},
+    {KeyCode::Right, false, false, ScrollsTo(ScrollDirection::Right)},
+    {KeyCode::Down, false, false, ScrollsTo(ScrollDirection::Down)},
     {KeyCode::Minus, false, true, Runs(Command::MinimApp)},
     {KeyCode::A, false, false, Runs(Command::AutoModeToggle)},
     {KeyCode::L, false, false, Runs(Command::OutlinesToggle)},
@@ -81,4 +81,5 @@ std::vector<KeyHelpRow> KeyHelp();
 // Whether an auto-repeated press of a held key is left out: it would restart the animation that
 // its first press started (the same scroll, or the fade of a repeated strategy) before a single
 // frame could move, so holding the key would freeze the picture.
-bool RepeatRestartsRunningAnimation(const KeyAction& action, char scrollDir, bool fadeRunning);
+bool RepeatRestartsRunningAnimation(const KeyAction& action, ScrollDirection scroll,
+                                    bool fadeRunning);

@@ -1,34 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "session/Session.h"
 
-#include "animation/ScrollFactory.h"
-#include "animation/SoftFade.h"
 #include "imagelib/Imgutils.h"
-#include "imagelib/PictureFit.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Messages.h"
 #include "platform/Random.h"
 #include "platform/SourceFolder.h"
 #include "session/KeyTable.h"
-#include "strategies/StrategyFactory.h"
 #include "strategies/StrategyTable.h"
 
-#include <cstring>
 #include <utility>
-
-namespace {
-constexpr int AutoIntervalMs = 3000;
-constexpr int QuickIntervalMs = 2000;
-constexpr int SlideIntervalMs = 4000;
-} // namespace
 
 Session::Session(SessionHost& host, std::unique_ptr<TImageUtils> utils, TStringList stencils)
     : host_(host), utils_(std::move(utils)),
       sources_(std::make_unique<SourceFolder>(utils_->Extensions())),
-      stencils_(std::move(stencils)),
-      // The writing thread has the session take a save's outcome on its own thread.
-      saves_(*utils_, [this] { host_.Post([this] { TakeSaveOutcomes(); }); }) {}
+      stills_(*utils_, pictures_, std::move(stencils), [this] { return PickSourcePicture(); }),
+      saves_(host_, *utils_, [this](const std::string& name) {
+          if (useSaveDir_) sources_->AddSaved(name);
+      }) {}
 
 Session::~Session() {
     // Closing waits for the saves still being written: their files are whole when it ends.
@@ -55,55 +45,35 @@ TRect Session::ClientRect() const {
     return {0, 0, host_.ClientWidth(), host_.ClientHeight()};
 }
 
+std::uint32_t Session::Now() {
+    return CurrentClock().TickCount();
+}
+
+void Session::StartTicking() {
+    if (!host_.Ticking()) RestCountdowns(Now());
+    host_.SetTicking(true);
+}
+
+void Session::RestCountdowns(std::uint32_t now) {
+    autoMode_.Rest(now);
+    quickMode_.Rest(now);
+    slideShow_.Rest(now);
+}
+
 // ---- the screen
 
 void Session::ShowNow() {
-    needRepaint_ = true;
+    pictures_.AskRebuild();
     host_.Paint();
 }
 
 void Session::RebuildScreen() {
-    const int cw = host_.ClientWidth(), ch = host_.ClientHeight();
-    // A minimised or not yet laid out window has no client area to compose.
-    if (cw <= 0 || ch <= 0) return;
-    if (!workImage_) {
-        workImage_ = std::make_unique<TImageDef>();
-        workImage_->SetBrush(0);
-    }
-    if (!needRepaint_ && workImage_->Width == cw && workImage_->Height == ch) return;
-    SettleShown();
-    needRepaint_ = false;
-    if (workImage_->Width != cw || workImage_->Height != ch) {
-        if (!workImage_->SetSize(cw, ch)) return;
-    }
-    if (!shownImage_) {
-        PatBlt(workImage_->MemDC, 0, 0, cw, ch, PATCOPY);
-        workRect_ = {0, 0, cw, ch};
-        return;
-    }
-    workRect_ = DrawPlacedPicture(*shownImage_, *workImage_);
-}
-
-const TImageDef* Session::Shown() {
-    SettleShown();
-    return shownImage_.get();
-}
-
-void Session::SetShown(const TImageDef& picture) {
-    if (!shownImage_) return;
-    shownOwesFrame_ = false;
-    shownImage_->Assign(&picture);
-}
-
-void Session::SettleShown() {
-    if (!shownOwesFrame_) return;
-    shownOwesFrame_ = false;
-    if (shownImage_ && workImage_) shownImage_->Assign(workImage_.get());
+    pictures_.RebuildScreen(host_.ClientWidth(), host_.ClientHeight());
 }
 
 void Session::Resized() {
     StopAll();
-    needRepaint_ = true;
+    pictures_.AskRebuild();
 }
 
 void Session::SwitchFullScreen() {
@@ -129,11 +99,9 @@ void Session::Minimise() {
 // ---- opening, reverting, undo
 
 void Session::StopAll() {
-    SettleShown();
+    pictures_.SettleShown();
     host_.SetTicking(false);
-    transRunning_ = false;
-    scrollDir_ = ' ';
-    curTransition_.reset();
+    animation_.Stop();
     paused_ = false;
     if (autoMode_.Running()) SwitchAutoMode();
     if (quickMode_.Running()) SwitchQuickMode();
@@ -142,7 +110,7 @@ void Session::StopAll() {
 
 void Session::AskAndOpen(bool withTransition) {
     StopAll();
-    if (const auto chosen = host_.AskOpenFile(openDir_, imageFileName_))
+    if (const auto chosen = host_.AskOpenFile(openDir_, openedFileName_))
         Open(*chosen, withTransition);
 }
 
@@ -163,73 +131,56 @@ LoadResult Session::Open(const std::string& fileName, bool withTransition) {
                         ")");
         return loaded;
     }
-    origImage_ = std::move(loaded.picture);
-    imageFileName_ = fileName;
-    openDir_ = ExtractFileDir(imageFileName_);
+    pictures_.SetOpened(std::move(loaded.picture));
+    openedFileName_ = fileName;
+    openDir_ = ExtractFileDir(openedFileName_);
     // The save folder, once there is one, stays the source folder while it is asked for.
-    if (saves_.LastSaveDir().empty() || !useSaveDir_) sources_->Follow(openDir_);
-    ShowFullScreenNoticeFor(*origImage_);
-    if (!shownImage_) shownImage_ = std::make_unique<TImageDef>();
+    if (Saves().LastSaveDir().empty() || !useSaveDir_) sources_->Follow(openDir_);
+    ShowFullScreenNoticeFor(*pictures_.Opened());
+    TImageDef& shown = *pictures_.ShownToReplace();
     const bool stillPlaced =
         placing && placed.Width == host_.ClientWidth() && placed.Height == host_.ClientHeight();
     if (withTransition) {
         if (stillPlaced) {
-            if (!transImage_) transImage_ = std::make_unique<TImageDef>();
-            transImage_->Assign(&placed);
+            pictures_.FadeTargetToFill()->Assign(&placed);
             StartFade(true);
         } else {
             FadeInOpened();
         }
     } else {
-        shownImage_->Assign(origImage_.get());
+        shown.Assign(pictures_.Opened());
         if (stillPlaced) {
-            if (!workImage_) workImage_ = std::make_unique<TImageDef>();
-            workImage_->Assign(&placed);
-            workRect_ = placedRect;
-            needRepaint_ = false;
+            pictures_.SetScreen(placed, placedRect);
             host_.Paint();
         } else {
             ShowNow();
         }
     }
-    host_.ShowCaption(imageFileName_);
+    host_.ShowCaption(openedFileName_);
     return loaded;
 }
 
-void Session::PaintOpenedIntoFadeTarget() {
-    if (!transImage_) transImage_ = std::make_unique<TImageDef>();
-    if (transImage_->SetSize(host_.ClientWidth(), host_.ClientHeight()))
-        DrawPlacedPicture(*origImage_, *transImage_);
-}
-
 void Session::Revert() {
-    if (!origImage_) return;
+    if (!pictures_.Opened()) return;
     StopAll();
-    TakeUndo();
+    pictures_.TakeUndo();
     if (useTrans_) {
         FadeInOpened();
     } else {
-        shownImage_->Assign(origImage_.get());
-        needRepaint_ = true;
+        pictures_.ShownToReplace()->Assign(pictures_.Opened());
+        pictures_.AskRebuild();
     }
-    host_.ShowCaption(imageFileName_);
+    host_.ShowCaption(openedFileName_);
     host_.Paint();
 }
 
-void Session::TakeUndo() {
-    if (!undoImage_) undoImage_ = std::make_unique<TImageDef>();
-    if (workImage_) undoImage_->Assign(workImage_.get());
-    undoRect_ = workRect_;
-}
-
 void Session::Undo() {
-    if (!undoImage_) return;
+    if (!pictures_.UndoPicture()) return;
     StopAll();
-    if (!shownImage_) shownImage_ = std::make_unique<TImageDef>();
-    shownImage_->Assign(undoImage_.get());
-    undoImage_.reset();
+    const TRect undoRect = pictures_.RestoreUndo();
     ShowNow();
-    workRect_ = undoRect_;
+    // The screen rebuilt from the undo copy has the picture where the copy had it.
+    pictures_.SetScreenRect(undoRect);
 }
 
 // ---- the switches
@@ -247,7 +198,7 @@ void Session::SwitchOutlines() {
 void Session::SwitchSaveFolder() {
     useSaveDir_ = !useSaveDir_;
     host_.SwitchesChanged();
-    const std::string& folder = useSaveDir_ ? saves_.LastSaveDir() : openDir_;
+    const std::string& folder = useSaveDir_ ? Saves().LastSaveDir() : openDir_;
     if (!folder.empty()) sources_->Follow(folder);
 }
 
@@ -260,70 +211,20 @@ void Session::SwitchSeal() {
 
 void Session::Save() {
     // Nothing to save until a picture is open, as the menus show.
-    if (!workImage_ || !origImage_) return;
-    if (saves_.LastSaveDir().empty() || saves_.SaveExt().empty()) {
-        SaveAs();
-        return;
-    }
-    WriteScreen(saves_.QuickSaveName());
-}
-
-std::string Session::ProposedSaveExt() const {
-    const TImgOpts& options = utils_->Options();
-    std::string optionsExt = ".";
-    optionsExt.append(options.DefFormat, strnlen(options.DefFormat, sizeof options.DefFormat));
-    std::string ext = ".jpg";
-    if (options.UseDefFormat)
-        ext = optionsExt;
-    else if (origImage_)
-        ext = ExtractFileExt(imageFileName_);
-    // A picture the program reads but cannot write proposes the format the options name.
-    if (!utils_->CanWrite(ext)) ext = utils_->CanWrite(optionsExt) ? optionsExt : ".jpg";
-    return ext;
+    if (!pictures_.Screen() || !pictures_.Opened()) return;
+    if (!saves_.QuickSave(*pictures_.Screen(), chopOn_)) SaveAs();
 }
 
 void Session::SaveAs() {
-    if (!workImage_ || !origImage_) return;
+    if (!pictures_.Screen() || !pictures_.Opened()) return;
     const bool timerWasOn = host_.Ticking();
     host_.SetTicking(false);
-    // While the user names the file, the picture the first save copies into gets its memory.
-    saves_.PrepareCopy(workImage_->Width, workImage_->Height);
-    const std::string ext = ProposedSaveExt();
-    std::string folder = saves_.LastSaveDir();
-    if (folder.empty() && origImage_) folder = ExtractFileDir(imageFileName_);
-    // The whole extension: "jpe" or "tif" cut from ".jpeg" or ".tiff" would name another file.
-    const auto chosen =
-        host_.AskSaveFile(folder, "VD" + CurrentClock().LocalTimeStamp() + ext, ext.substr(1));
-    if (chosen) {
-        if (!utils_->CanWrite(*chosen)) {
-            ShowMessage("The picture could not be saved as " + *chosen + ": the program writes " +
-                        "no \"" + ExtractFileExt(*chosen) + "\" files");
-        } else {
-            saves_.SaveAs(*chosen);
-            WriteScreen(*chosen);
-        }
-    }
-    if (timerWasOn) host_.SetTicking(true);
-}
-
-bool Session::WriteScreen(const std::string& name) {
-    const TImageDef* seal = nullptr;
-    if (chopOn_) {
-        if (!chopImage_) chopImage_ = host_.LoadSeal();
-        seal = chopImage_.get();
-    }
-    return saves_.Write(name, *workImage_, seal);
+    saves_.SaveAs(*pictures_.Screen(), openedFileName_, chopOn_);
+    if (timerWasOn) StartTicking();
 }
 
 void Session::FinishSaves() {
-    saves_.WaitForAll();
-    TakeSaveOutcomes();
-}
-
-void Session::TakeSaveOutcomes() {
-    saves_.TakeOutcomes([this](const std::string& name) {
-        if (useSaveDir_) sources_->AddSaved(name);
-    });
+    saves_.Finish();
 }
 
 // ---- strategies
@@ -338,7 +239,7 @@ void Session::RepeatStrategy() {
 }
 
 void Session::Run(bool automatic) {
-    if (!workImage_ || !shownImage_) return;
+    if (!pictures_.Screen() || !pictures_.HasShown()) return;
     const bool timerWasOn = host_.Ticking();
     host_.SetTicking(false);
     const TRect client = ClientRect();
@@ -346,58 +247,22 @@ void Session::Run(bool automatic) {
 
     if (row && row->makeAnimation) {
         // Animated strategies draw their frames into the screen picture on the tick.
-        curTransition_.reset();
-        curTransition_ = row->makeAnimation(automatic);
-        TakeUndo();
-        curTransition_->Start(workImage_.get(), workImage_.get(), workRect_, autoStepNo_);
-        transRunning_ = true;
-        commitTransImage_ = false;
-        host_.SetTicking(true);
+        pictures_.TakeUndo();
+        animation_.StartFrames(row->makeAnimation(automatic), client, autoMode_.StepNo());
+        StartTicking();
         return;
     }
 
-    if (row) {
-        std::string unreadStencil;
-        const PictureLoader loadStencil = [this, &unreadStencil](const std::string& name) {
-            LoadResult read = utils_->LoadImageFile(name);
-            if (!read) unreadStencil = name + " (" + read.failure + ")";
-            return std::move(read.picture);
-        };
-        const StrategySupplies supplies{loadStencil, stencils_, stencilCache_,
-                                        [this] { return PickSourcePicture(); }};
-        const std::unique_ptr<CTStrategy> strategy =
-            PrepareStillStrategy(*row, showOutlines_, supplies, client, workRect_);
-        // Without a stencil these strategies would draw a black picture: the picture stays.
-        if (NeedsStencil(row->needs) && !strategy->StencilImage) {
-            SayNoStencil(unreadStencil);
-            if (timerWasOn) host_.SetTicking(true);
-            return;
-        }
-        if (!transImage_) transImage_ = std::make_unique<TImageDef>();
-        transImage_->SetSize(client.right, client.bottom);
-        TakeUndo();
-        strategy->Apply(*workImage_, *transImage_, workRect_, client);
+    if (row && stills_.Compose(*row, showOutlines_, client)) {
         if (useTrans_) {
             StartFade(automatic);
         } else {
-            SetShown(*transImage_);
+            pictures_.SetShown(*pictures_.FadeTarget());
             ShowNow();
-            if (scrollDir_ != ' ') StartScroll(scrollDir_);
+            if (animation_.Scroll() != ScrollDirection::None) StartScroll(animation_.Scroll());
         }
     }
-    if (timerWasOn) host_.SetTicking(true);
-}
-
-void Session::SayNoStencil(const std::string& unread) {
-    if (noStencilSaid_) return;
-    noStencilSaid_ = true;
-    if (stencils_.empty())
-        ShowMessage("No stencil pictures are installed, and strategies 07, 08 and 09 need one. "
-                    "Pictures in " +
-                    UserStencilFolder() + " serve as stencils.");
-    else
-        ShowMessage("The stencil picture " + unread +
-                    " could not be read; the picture stays as it was.");
+    if (timerWasOn) StartTicking();
 }
 
 std::unique_ptr<TImageDef> Session::PickSourcePicture() {
@@ -409,9 +274,9 @@ std::unique_ptr<TImageDef> Session::PickSourcePicture() {
         picture =
             utils_->LoadImageFile(sources[std::size_t(RandomBelow(int(sources.size())))]).picture;
     }
-    if (!picture && origImage_) {
+    if (!picture && pictures_.Opened()) {
         picture = std::make_unique<TImageDef>();
-        picture->Assign(origImage_.get());
+        picture->Assign(pictures_.Opened());
     }
     return picture;
 }
@@ -419,70 +284,63 @@ std::unique_ptr<TImageDef> Session::PickSourcePicture() {
 // ---- animations and the tick
 
 void Session::StartFade(bool randomize) {
-    curTransition_ = std::make_unique<SoftFade>(SoftFadeId, randomize);
-    curTransition_->Start(workImage_.get(), transImage_.get(), ClientRect(), autoStepNo_);
-    transRunning_ = true;
-    commitTransImage_ = !randomize;
-    host_.SetTicking(true);
+    animation_.StartFade(ClientRect(), randomize, autoMode_.StepNo());
+    StartTicking();
 }
 
-void Session::StartScroll(char dir) {
-    curTransition_.reset();
-    curTransition_ = MakeScroll(ScrollIdFor(dir), false);
-    if (!curTransition_) return;
-    curTransition_->Start(workImage_.get(), nullptr, ClientRect(), autoStepNo_);
-    transRunning_ = false;
-    scrollDir_ = dir;
-    host_.SetTicking(true);
+void Session::StartScroll(ScrollDirection direction) {
+    if (!animation_.StartScroll(direction, ClientRect(), autoMode_.StepNo())) return;
+    StartTicking();
 }
 
 void Session::FadeInOpened() {
-    PaintOpenedIntoFadeTarget();
+    pictures_.PaintOpenedIntoFadeTarget(host_.ClientWidth(), host_.ClientHeight());
     StartFade(true);
 }
 
-void Session::Tick() {
-    if (space_.Holds(GetTickCount())) return;
+void Session::Tick(std::uint32_t now) {
+    if (space_.Holds(now)) {
+        RestCountdowns(now);
+        return;
+    }
     bool keepTicking = autoMode_.Running() || quickMode_.Running() || slideShow_.Running();
 
-    if (transRunning_ || scrollDir_ != ' ') {
-        if (!curTransition_) {
-            transRunning_ = false;
-        } else {
-            if (curTransition_->Step(workImage_.get(), ClientRect())) {
-                keepTicking = true;
-                if (shownImage_) shownOwesFrame_ = true;
-            } else {
-                transRunning_ = false;
-                const TImageDef* last = commitTransImage_ ? transImage_.get() : workImage_.get();
-                if (last) SetShown(*last);
-                needRepaint_ = true;
-                if (scrollDir_ != ' ') {
-                    StartScroll(scrollDir_);
-                    keepTicking = true;
-                }
-            }
-            host_.Paint();
-        }
+    switch (animation_.Tick(autoMode_.StepNo())) {
+    case AnimationTick::Idle:
+        break;
+    case AnimationTick::Drawn:
+        keepTicking = true;
+        host_.Paint();
+        break;
+    case AnimationTick::Ended:
+        host_.Paint();
+        break;
+    case AnimationTick::ScrollAgain:
+        StartTicking();
+        keepTicking = true;
+        host_.Paint();
+        break;
     }
 
     // The periodic modes count only while no transition runs.
-    if (!transRunning_) {
+    if (!animation_.Running()) {
         bool stepFired = false;
         if (autoMode_.Running()) {
-            if (autoMode_.Tick(TickMs)) {
+            if (autoMode_.Due(now)) {
                 AutoStep();
                 stepFired = true;
             }
         } else if (quickMode_.Running() && strategyNo_ != 0) {
-            if (quickMode_.Tick(TickMs)) {
+            if (quickMode_.Due(now)) {
                 Run(false);
                 stepFired = true;
             }
         }
         // A tick that composed a picture leaves the slideshow's count as it was.
-        if (!stepFired && slideShow_.Tick(TickMs)) NextSlide();
+        if (!stepFired && slideShow_.Due(now)) NextSlide();
     }
+    // What did not count on this tick stays uncounted.
+    RestCountdowns(now);
     if (!keepTicking) host_.SetTicking(false);
 }
 
@@ -490,38 +348,29 @@ void Session::Tick() {
 
 void Session::SwitchAutoMode() {
     if (autoMode_.Running()) {
-        autoMode_.Stop();
-        if (useTrans_ != autoSavedUseTrans_) SwitchTransitions();
+        if (useTrans_ != autoMode_.Stop()) SwitchTransitions();
         return;
     }
-    if (!origImage_) return;
+    if (!pictures_.Opened()) return;
     if (quickMode_.Running()) SwitchQuickMode();
-    autoSavedUseTrans_ = useTrans_;
+    autoMode_.Start(useTrans_, Now());
     if (!useTrans_) SwitchTransitions();
-    autoMode_.Start(AutoIntervalMs);
-    Randomize();
-    autoStepNo_ = 0;
-    if (!transRunning_) AutoStep();
+    if (!animation_.Running()) AutoStep();
     paused_ = false;
-    host_.SetTicking(true);
+    StartTicking();
 }
 
 void Session::AutoStep() {
-    const AutoStepPlan plan = PlanAutoStep(autoStepNo_);
-    autoStepNo_ = plan.AutoStepNo;
+    const AutoStepPlan plan = autoMode_.PlanStep();
     if (plan.Entry == AutoScrollEntry) {
-        curTransition_ = MakeScroll(plan.ScrollId, true);
-        curTransition_->Start(workImage_.get(), nullptr, ClientRect(), autoStepNo_);
-        commitTransImage_ = false;
-        transRunning_ = true;
-        scrollDir_ = ' ';
-        host_.SetTicking(true);
+        animation_.StartShortScroll(plan.Scroll, ClientRect(), autoMode_.StepNo());
+        StartTicking();
     } else {
         strategyNo_ = plan.StrategyNo;
         Run(true);
     }
     if (autoStepListener_) autoStepListener_(plan);
-    ++autoStepNo_;
+    autoMode_.StepDone();
 }
 
 void Session::SwitchQuickMode() {
@@ -531,24 +380,22 @@ void Session::SwitchQuickMode() {
     }
     if (autoMode_.Running()) SwitchAutoMode();
     if (strategyNo_ == 0) return;
-    quickMode_.Start(QuickIntervalMs);
-    if (!transRunning_) Run(false);
+    quickMode_.Start(Now());
+    if (!animation_.Running()) Run(false);
     paused_ = false;
-    host_.SetTicking(true);
+    StartTicking();
 }
 
 void Session::StartSlideshow(bool random) {
-    slideRandom_ = random;
-    if (saves_.Saved().empty()) {
+    if (Saves().Saved().empty()) {
         slideShow_.Stop();
         ShowMessage("No images have been saved for the Slideshow!");
         return;
     }
-    slideShow_.Start(SlideIntervalMs);
-    slideIndex_ = 0;
+    slideShow_.Start(random, Now());
     NextSlide();
     paused_ = false;
-    host_.SetTicking(true);
+    StartTicking();
 }
 
 void Session::StopSlideshow() {
@@ -557,38 +404,29 @@ void Session::StopSlideshow() {
 
 void Session::NextSlide() {
     host_.SetTicking(false);
-    const TStringList& saved = saves_.Saved();
-    if (saved.empty()) {
-        slideShow_.Stop();
-        return;
-    }
-    const int count = int(saved.size());
-    if (slideRandom_) {
-        Randomize();
-        slideIndex_ = RandomBelow(count);
-    }
-    if (slideIndex_ >= count) slideIndex_ = 0;
-    const std::string name = saved[std::size_t(slideIndex_)];
+    const std::optional<std::string> name = slideShow_.Next(Saves().Saved());
+    if (!name) return;
     // A file that cannot be read is passed over as one that is gone.
-    if (std::unique_ptr<TImageDef> slide = utils_->LoadImageFile(name).picture) {
+    if (std::unique_ptr<TImageDef> slide = utils_->LoadImageFile(*name).picture) {
         if (useTrans_) {
-            transImage_ = std::move(slide);
+            pictures_.FadeTargetToFill() = std::move(slide);
             StartFade(false);
         } else {
-            SettleShown();
-            shownImage_ = std::move(slide);
+            pictures_.SettleShown();
+            pictures_.ShownToReplace() = std::move(slide);
             ShowNow();
         }
-        host_.ShowCaption(name);
+        host_.ShowCaption(*name);
     }
-    ++slideIndex_;
-    host_.SetTicking(true);
+    StartTicking();
 }
 
 // ---- keys
 
 void Session::CarryOut(const KeyAction& action, bool autoRepeat) {
-    if (autoRepeat && RepeatRestartsRunningAnimation(action, scrollDir_, transRunning_)) return;
+    if (autoRepeat &&
+        RepeatRestartsRunningAnimation(action, animation_.Scroll(), animation_.Running()))
+        return;
     switch (action.Command) {
     case Command::None:
         break;
@@ -609,7 +447,7 @@ void Session::CarryOut(const KeyAction& action, bool autoRepeat) {
         break;
     case Command::SlidesRandom:
         // Only as its menu item would: enabled once something is saved.
-        if (!saves_.Saved().empty()) StartSlideshow(true);
+        if (!Saves().Saved().empty()) StartSlideshow(true);
         break;
     case Command::FullScrMode:
         SwitchFullScreen();
@@ -657,7 +495,7 @@ void Session::CarryOut(const KeyAction& action, bool autoRepeat) {
         SwitchSeal();
         break;
     case Command::StrategyDigit:
-        if (const auto number = digits_.Enter(action.Number, GetTickCount())) RunStrategy(*number);
+        if (const auto number = digits_.Enter(action.Number, Now())) RunStrategy(*number);
         break;
     case Command::NumberedStrategy:
         RunStrategy(action.Number);
@@ -670,19 +508,15 @@ void Session::CarryOut(const KeyAction& action, bool autoRepeat) {
 }
 
 void Session::TapSpace() {
-    if (autoMode_.Running() && (transRunning_ || scrollDir_ != ' ')) {
-        // Automatic mode drops the running animation; the screen keeps its last frame.
-        transRunning_ = false;
-        scrollDir_ = ' ';
-        curTransition_.reset();
-    }
-    if (space_.Tap(GetTickCount()) == SpaceTapResult::StopAll) StopAll();
+    // Automatic mode drops the running animation; the screen keeps its last frame.
+    if (autoMode_.Running() && animation_.Active()) animation_.Stop();
+    if (space_.Tap(Now()) == SpaceTapResult::StopAll) StopAll();
 }
 
 void Session::SwitchPause() {
     if (paused_) {
         paused_ = false;
-        host_.SetTicking(true);
+        StartTicking();
     } else if (host_.Ticking()) {
         host_.SetTicking(false);
         paused_ = true;

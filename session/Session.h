@@ -1,25 +1,35 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Session: one run of the program below its window. It owns the pictures (the opened one, the
-// screen picture and the one it shows, undo, the target of a fade, the seal), the running
-// animation, the strategy number and the digits typed for it, the three periodic modes and the
-// 50 ms tick, the saves and the folders pictures come from. Every command of the program is a
-// method here; what only a window can do it asks of its SessionHost. The window turns events
-// into these commands; the batch tool runs automatic mode through the same object.
+// Session: one run of the program below its window. Every command of the program is a method
+// here, with the dispatcher that carries out a key's or a menu item's. The rooms it holds keep
+// the rest: the pictures and the screen's rebuild (ScreenPictures), the running animation
+// (RunningAnimation), the periodic modes (AutomaticMode, QuickRepeat, Slideshow), the still
+// strategies' supplies (StillComposer), the saves and the seal (ScreenSaves), the digits typed
+// (DigitEntry) and the Space bar's tap (SpaceTap). The session itself keeps the switches, the
+// strategy number, the opened file's name and the folders pictures come from. What only a window
+// can do it asks of its SessionHost. The window turns events into these commands; the batch tool
+// runs automatic mode through the same object.
 
+#include "animation/ScrollFactory.h"
 #include "animation/VDTransition.h"
 #include "imagelib/Imgdef.h"
 #include "imagelib/LoadResult.h"
 #include "platform/Geometry.h"
 #include "session/AutoTable.h"
+#include "session/AutomaticMode.h"
 #include "session/Command.h"
-#include "session/Countdown.h"
 #include "session/DigitEntry.h"
 #include "session/PictureSaves.h"
+#include "session/QuickRepeat.h"
+#include "session/RunningAnimation.h"
+#include "session/ScreenPictures.h"
+#include "session/ScreenSaves.h"
 #include "session/SessionHost.h"
+#include "session/Slideshow.h"
 #include "session/SpaceTap.h"
-#include "strategies/CTStrategy.h"
+#include "session/StillComposer.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -81,7 +91,7 @@ public:
     void RunStrategy(int number, bool automatic = false);
     // The current strategy again; nothing while there is none.
     void RepeatStrategy();
-    void StartScroll(char direction);
+    void StartScroll(ScrollDirection direction);
     void SwitchAutoMode();
     void SwitchQuickMode();
     void StartSlideshow(bool random);
@@ -90,8 +100,9 @@ public:
     void SwitchPause();
     // Stops the tick, the animation and every mode.
     void StopAll();
-    // One 50 ms tick.
-    void Tick();
+    // One 50 ms tick at now, the one clock's tick count (CurrentClock().TickCount()), by which
+    // the countdowns and the Space bar's hold go; the commands read the same clock.
+    void Tick(std::uint32_t now);
 
     // The screen.
     void SwitchFullScreen();
@@ -112,17 +123,18 @@ public:
 
     // The run's state, read by the window's menus and by tests.
     TImageUtils& Utils() { return *utils_; }
-    const TImageDef* Opened() const { return origImage_.get(); }
+    const TImageDef* Opened() const { return pictures_.Opened(); }
     // The picture shown, with the frame an animation owes it.
-    const TImageDef* Shown();
+    const TImageDef* Shown() { return pictures_.Shown(); }
     // The screen picture: the client area's size, what the host presents.
-    const TImageDef* Screen() const { return workImage_.get(); }
-    const TRect& ScreenRect() const { return workRect_; }
-    const TImageDef* UndoPicture() const { return undoImage_.get(); }
-    const TImageDef* FadeTarget() const { return transImage_.get(); }
-    const VDTransition* Animation() const { return curTransition_.get(); }
-    bool AnimationRunning() const { return transRunning_; }
-    char ScrollDirection() const { return scrollDir_; }
+    const TImageDef* Screen() const { return pictures_.Screen(); }
+    const TRect& ScreenRect() const { return pictures_.ScreenRect(); }
+    const TImageDef* UndoPicture() const { return pictures_.UndoPicture(); }
+    const TImageDef* FadeTarget() const { return pictures_.FadeTarget(); }
+    const VDTransition* Animation() const { return animation_.Animation(); }
+    bool AnimationRunning() const { return animation_.Running(); }
+    // The endless scroll's direction; None when none runs.
+    ScrollDirection Scroll() const { return animation_.Scroll(); }
     int StrategyNo() const { return strategyNo_; }
     bool UseTrans() const { return useTrans_; }
     bool ShowOutlines() const { return showOutlines_; }
@@ -134,31 +146,22 @@ public:
     bool SlideShow() const { return slideShow_.Running(); }
     bool Paused() const { return paused_; }
     const std::string& OpenDir() const { return openDir_; }
-    const TStringList& Stencils() const { return stencils_; }
+    const TStringList& Stencils() const { return stills_.Stencils(); }
     const SourceFolder& Sources() const { return *sources_; }
-    const PictureSaves& Saves() const { return saves_; }
+    const PictureSaves& Saves() const { return saves_.Saves(); }
 
 private:
     TRect ClientRect() const;
+    // The one clock's time, for the commands.
+    static std::uint32_t Now();
+    // Turns the tick on; time the tick was off does not count in the periodic modes.
+    void StartTicking();
+    void RestCountdowns(std::uint32_t now);
     // Rebuilds the screen picture from the shown one and presents it at once.
     void ShowNow();
-    // The shown picture is replaced whole: the frame it was owed is no longer wanted.
-    void SetShown(const TImageDef& picture);
-    // Gives the shown picture the frame it is owed; every use of it outside the tick calls this.
-    void SettleShown();
-    // Copies what the screen shows, and where the picture lies in it, as the one level of undo.
-    void TakeUndo();
-    // The opened picture fitted on black into a client-sized fade target.
-    void PaintOpenedIntoFadeTarget();
     void ShowFullScreenNoticeFor(const TImageDef& picture);
-    std::string ProposedSaveExt() const;
-    bool WriteScreen(const std::string& name);
-    void TakeSaveOutcomes();
     void Run(bool automatic);
     std::unique_ptr<TImageDef> PickSourcePicture();
-    // Tells, once a run, that a stencil strategy found no stencil it could read: none is
-    // listed, or unread names the drawn file and, in brackets, why it failed.
-    void SayNoStencil(const std::string& unread);
     void StartFade(bool randomize);
     void FadeInOpened();
     void AutoStep();
@@ -166,19 +169,9 @@ private:
 
     SessionHost& host_;
     std::unique_ptr<TImageUtils> utils_;
-    std::string imageFileName_;
-    std::unique_ptr<TImageDef> origImage_;
-    std::unique_ptr<TImageDef> workImage_;
-    TRect workRect_{};
-    std::unique_ptr<TImageDef> shownImage_;
-    // While an animation runs the current picture is its latest frame, which the screen picture
-    // holds: the shown picture takes a copy only when something reads or replaces it.
-    bool shownOwesFrame_ = false;
-    std::unique_ptr<TImageDef> undoImage_;
-    TRect undoRect_{};
-    std::unique_ptr<TImageDef> transImage_;
-    std::unique_ptr<TImageDef> chopImage_;
-    bool needRepaint_ = true;
+    std::string openedFileName_;
+    ScreenPictures pictures_;
+    RunningAnimation animation_{pictures_};
     bool fullScreen_ = false;
     std::string openDir_;
     bool useTrans_ = false;
@@ -186,25 +179,15 @@ private:
     bool useSaveDir_ = false;
     bool chopOn_ = true;
     std::unique_ptr<SourceFolder> sources_;
-    TStringList stencils_;
-    StencilCache stencilCache_;
-    bool noStencilSaid_ = false;
+    StillComposer stills_;
     int strategyNo_ = 0;
     DigitEntry digits_;
-    std::unique_ptr<VDTransition> curTransition_;
-    bool transRunning_ = false;
-    bool commitTransImage_ = false;
-    char scrollDir_ = ' ';
     bool paused_ = false;
     SpaceTap space_;
-    Countdown quickMode_;
-    Countdown autoMode_;
-    int autoStepNo_ = 0;
-    bool autoSavedUseTrans_ = false;
+    QuickRepeat quickMode_;
+    AutomaticMode autoMode_;
     AutoStepListener autoStepListener_;
-    Countdown slideShow_;
-    bool slideRandom_ = true;
-    int slideIndex_ = 0;
+    Slideshow slideShow_;
     // Last, so that it is destroyed first: its end waits for writes that announce to this.
-    PictureSaves saves_;
+    ScreenSaves saves_;
 };

@@ -190,7 +190,7 @@ TEST(Scrolls, RandomFormTravelsARandomDistanceAndEnds) {
             auto from = MakePicture(c.width, c.height, Coded);
             auto screen = Screen(c.width, c.height);
             SetRandomSeed(seed);
-            auto scroll = MakeScroll(c.id, true);
+            auto scroll = std::make_unique<MirrorScroll>(c.id, true);
             scroll->Start(from.get(), nullptr, TRect{0, 0, c.width, c.height}, 0);
             EXPECT_EQ(RandomBelow(1000), following) << "exactly one draw";
             const int maxSteps = static_cast<MirrorScroll&>(*scroll).MaxSteps;
@@ -217,7 +217,7 @@ TEST(Scrolls, AutomaticScrollInAWideWindowLastsTwentyFiveTo127Steps) {
 TEST(Scrolls, WithoutAPictureOrPixelMemoryAStepEndsAtOnce) {
     auto screen = Screen(300, 300);
     for (int id : {int(ScrollLeftId), int(ScrollDownId)}) {
-        auto scroll = MakeScroll(id, false);
+        auto scroll = std::make_unique<MirrorScroll>(id, false);
         scroll->Start(nullptr, nullptr, TRect{0, 0, 300, 300}, 0);
         EXPECT_FALSE(scroll->Step(screen.get(), TRect{}));
         EXPECT_EQ(PixelAt(*screen, 0, 0), Marker);
@@ -227,13 +227,17 @@ TEST(Scrolls, WithoutAPictureOrPixelMemoryAStepEndsAtOnce) {
 TEST(Scrolls, FactoryBuildsTheScrollOfEachDirection) {
     struct Case {
         char dir;
+        ScrollDirection direction;
         int id;
         bool horizontal;
     };
-    for (const Case c : {Case{'L', ScrollLeftId, true}, Case{'R', ScrollRightId, true},
-                         Case{'U', ScrollUpId, false}, Case{'D', ScrollDownId, false}}) {
-        EXPECT_EQ(ScrollIdFor(c.dir), c.id);
-        auto scroll = MakeScroll(c.id, true);
+    for (const Case c : {Case{'L', ScrollDirection::Left, ScrollLeftId, true},
+                         Case{'R', ScrollDirection::Right, ScrollRightId, true},
+                         Case{'U', ScrollDirection::Up, ScrollUpId, false},
+                         Case{'D', ScrollDirection::Down, ScrollDownId, false}}) {
+        EXPECT_EQ(ScrollDirectionOf(c.dir), c.direction);
+        EXPECT_EQ(ScrollLetter(c.direction), c.dir);
+        auto scroll = MakeScroll(c.direction, true);
         ASSERT_TRUE(scroll);
         EXPECT_EQ(scroll->Id, c.id);
         EXPECT_TRUE(scroll->RandomForm);
@@ -241,10 +245,10 @@ TEST(Scrolls, FactoryBuildsTheScrollOfEachDirection) {
         ASSERT_NE(mirror, nullptr);
         EXPECT_EQ(mirror->Horizontal(), c.horizontal);
     }
-    EXPECT_EQ(ScrollIdFor(' '), 0);
-    EXPECT_EQ(ScrollIdFor('l'), 0);
-    EXPECT_EQ(MakeScroll(0, false), nullptr);
-    EXPECT_EQ(MakeScroll(SoftFadeId, false), nullptr);
+    EXPECT_EQ(ScrollDirectionOf(' '), ScrollDirection::None);
+    EXPECT_EQ(ScrollDirectionOf('l'), ScrollDirection::None);
+    EXPECT_EQ(ScrollLetter(ScrollDirection::None), ' ');
+    EXPECT_EQ(MakeScroll(ScrollDirection::None, false), nullptr);
 }
 
 } // namespace

@@ -122,7 +122,7 @@ TEST_F(WindowCommands, AnOpenMenuKeepsItsKeys) {
     ASSERT_NE(QApplication::activePopupWidget(), nullptr);
     for (const int key : {Qt::Key_Down, Qt::Key_Escape, Qt::Key_Return, Qt::Key_A})
         EXPECT_FALSE(SendKey(*w, key)) << key;
-    EXPECT_EQ(ScrollDir(*w), ' ');
+    EXPECT_EQ(ScrollDir(*w), ScrollDirection::None);
     EXPECT_FALSE(FullScreen(*w));
     popup->close();
     EXPECT_TRUE(SendKey(*w, Qt::Key_Escape));
@@ -268,7 +268,7 @@ TEST_F(WindowCommands, KeysReachTheirCommands) {
 
     // An arrow key starts an endless mirror scroll.
     SendKey(*w, Qt::Key_Left);
-    EXPECT_EQ(ScrollDir(*w), 'L');
+    EXPECT_EQ(ScrollDir(*w), ScrollDirection::Left);
     for (int i = 0; i < 30; ++i)
         w->TimerAction(nullptr);
     EXPECT_TRUE(TimerOn(*w));

@@ -98,7 +98,7 @@ protected:
     static const TImageDef* Trans(TVeldraWind& w) { return Run(w).FadeTarget(); }
     static const VDTransition* Transition(TVeldraWind& w) { return Run(w).Animation(); }
     static bool TransRunning(TVeldraWind& w) { return Run(w).AnimationRunning(); }
-    static char ScrollDir(TVeldraWind& w) { return Run(w).ScrollDirection(); }
+    static ScrollDirection ScrollDir(TVeldraWind& w) { return Run(w).Scroll(); }
     static int StrategyNo(TVeldraWind& w) { return Run(w).StrategyNo(); }
     static const TStringList& Saved(TVeldraWind& w) { return Run(w).Saves().Saved(); }
     static const std::string& LastSaveDir(TVeldraWind& w) { return Run(w).Saves().LastSaveDir(); }
@@ -121,11 +121,16 @@ protected:
         Run(w).FinishSaves();
         return Saved(w).size() > before;
     }
+    // One tick of the window's timer, 50 ms after the one before on the fake clock.
+    void TimerTick(TVeldraWind& w) {
+        clock.Advance(Session::TickMs);
+        w.TimerAction(nullptr);
+    }
     // Ticks until the running animation has ended (at most limit ticks); returns the count.
-    static int TickUntilIdle(TVeldraWind& w, int limit = 10000) {
+    int TickUntilIdle(TVeldraWind& w, int limit = 10000) {
         int n = 0;
         while (TransRunning(w) && n < limit) {
-            w.TimerAction(nullptr);
+            TimerTick(w);
             ++n;
         }
         return n;

@@ -35,8 +35,9 @@ TEST(AutoTable, HoldsSeventySixEntriesInOrderWithTheirWeights) {
 // Draws: the entry first, then RandomBelow(4) for the scroll's direction or, for a strategy,
 // whether the step number is forced to 10.
 TEST(AutoTable, PlanDrawsTheEntryThenItsDirectionOrTheForcedStepNumber) {
-    const int scrollIds[] = {ScrollDownId, ScrollUpId, ScrollRightId, ScrollLeftId};
-    std::set<int> scrollsSeen;
+    const ScrollDirection scrolls[] = {ScrollDirection::Down, ScrollDirection::Up,
+                                       ScrollDirection::Right, ScrollDirection::Left};
+    std::set<ScrollDirection> scrollsSeen;
     int forced = 0;
     for (std::uint32_t seed = 0; seed < 300; ++seed) {
         SetRandomSeed(seed);
@@ -47,12 +48,12 @@ TEST(AutoTable, PlanDrawsTheEntryThenItsDirectionOrTheForcedStepNumber) {
         ASSERT_EQ(plan.Entry, entry);
         if (entry == AutoScrollEntry) {
             EXPECT_EQ(plan.StrategyNo, 0);
-            EXPECT_EQ(plan.ScrollId, scrollIds[second]);
+            EXPECT_EQ(plan.Scroll, scrolls[second]);
             EXPECT_EQ(plan.AutoStepNo, 3);
-            scrollsSeen.insert(plan.ScrollId);
+            scrollsSeen.insert(plan.Scroll);
         } else {
             EXPECT_EQ(plan.StrategyNo, entry);
-            EXPECT_EQ(plan.ScrollId, 0);
+            EXPECT_EQ(plan.Scroll, ScrollDirection::None);
             EXPECT_EQ(plan.AutoStepNo, second == 2 ? 10 : 3);
             forced += second == 2;
         }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The countdown of the periodic modes, fed 50 ms ticks as the animation timer feeds it.
+// The countdown of the periodic modes, fed the times of 50 ms ticks as the animation timer feeds
+// it.
 
 #include "session/Countdown.h"
 
@@ -9,15 +10,22 @@
 
 namespace {
 
-constexpr int TickMs = 50;
+constexpr std::uint32_t TickMs = 50;
 
-// The ticks (counted from 1) on which the countdown is due, over the first n ticks.
-std::vector<int> DueTicks(Countdown& countdown, int n) {
-    std::vector<int> due;
-    for (int tick = 1; tick <= n; ++tick)
-        if (countdown.Tick(TickMs)) due.push_back(tick);
-    return due;
-}
+// Ticks 50 ms apart on one clock.
+struct Ticks {
+    std::uint32_t now = 7000;
+
+    // The ticks (counted from 1) on which the countdown is due, over the next n ticks.
+    std::vector<int> Due(Countdown& countdown, int n) {
+        std::vector<int> due;
+        for (int tick = 1; tick <= n; ++tick) {
+            now += TickMs;
+            if (countdown.Count(now)) due.push_back(tick);
+        }
+        return due;
+    }
+};
 
 } // namespace
 
@@ -37,31 +45,49 @@ TEST(Countdown, IsDueEachTimeItsPeriodHasBeenCounted) {
     };
     for (const Case& c : cases) {
         Countdown countdown;
-        countdown.Start(c.periodMs);
-        EXPECT_EQ(DueTicks(countdown, c.ticks), c.due) << c.mode;
+        Ticks ticks;
+        countdown.Start(c.periodMs, ticks.now);
+        EXPECT_EQ(ticks.Due(countdown, c.ticks), c.due) << c.mode;
         EXPECT_TRUE(countdown.Running()) << c.mode;
     }
 }
 
 TEST(Countdown, StoppedItCountsNothingAndStartingAgainCountsFromZero) {
     Countdown countdown;
+    Ticks ticks;
     EXPECT_FALSE(countdown.Running());
-    EXPECT_TRUE(DueTicks(countdown, 100).empty()) << "never started";
+    EXPECT_TRUE(ticks.Due(countdown, 100).empty()) << "never started";
 
-    countdown.Start(2000);
-    DueTicks(countdown, 30);
+    countdown.Start(2000, ticks.now);
+    ticks.Due(countdown, 30);
     EXPECT_EQ(countdown.Elapsed(), 1500);
     countdown.Stop();
     EXPECT_FALSE(countdown.Running());
-    EXPECT_TRUE(DueTicks(countdown, 100).empty());
+    EXPECT_TRUE(ticks.Due(countdown, 100).empty());
     EXPECT_EQ(countdown.Elapsed(), 1500) << "a stopped countdown does not count";
 
-    countdown.Start(2000);
+    countdown.Start(2000, ticks.now);
     EXPECT_EQ(countdown.Elapsed(), 0);
-    EXPECT_EQ(DueTicks(countdown, 40), std::vector<int>{40}) << "the old count is gone";
+    EXPECT_EQ(ticks.Due(countdown, 40), std::vector<int>{40}) << "the old count is gone";
 
     // Starting a running countdown again restarts its period.
-    DueTicks(countdown, 39);
-    countdown.Start(2000);
-    EXPECT_EQ(DueTicks(countdown, 40), std::vector<int>{40});
+    ticks.Due(countdown, 39);
+    countdown.Start(2000, ticks.now);
+    EXPECT_EQ(ticks.Due(countdown, 40), std::vector<int>{40});
+}
+
+TEST(Countdown, RestedTimeIsLeftOutAndTheClockMayWrap) {
+    Countdown countdown;
+    Ticks ticks;
+    countdown.Start(2000, ticks.now);
+    ticks.Due(countdown, 20);
+    // Ten seconds rested (the timer stopped, or ticks that do not count) count nothing.
+    ticks.now += 10'000;
+    countdown.Rest(ticks.now);
+    EXPECT_EQ(countdown.Elapsed(), 1000);
+    EXPECT_EQ(ticks.Due(countdown, 20), std::vector<int>{20});
+
+    ticks.now = 0xFFFF'FFFFu - 1000;
+    countdown.Start(2000, ticks.now);
+    EXPECT_EQ(ticks.Due(countdown, 40), std::vector<int>{40}) << "across the wrap";
 }

@@ -30,11 +30,11 @@ TEST(KeyTable, MapsEachKeyToItsCommand) {
         {"F9", Press(KeyCode::F9), Runs(Command::SlidesSaved)},
         {"F10", Press(KeyCode::F10), Runs(Command::SlidesRandom)},
         {"Esc", Press(KeyCode::Escape), Runs(Command::FullScrMode)},
-        {"Left", Press(KeyCode::Left), {Command::StartScroll, 'L', 0}},
-        {"Up", Press(KeyCode::Up), {Command::StartScroll, 'U', 0}},
-        {"Right", Press(KeyCode::Right), {Command::StartScroll, 'R', 0}},
-        {"Down", Press(KeyCode::Down), {Command::StartScroll, 'D', 0}},
-        {"keypad arrow", Press(KeyCode::Left, false, false, true), {Command::StartScroll, 'L'}},
+        {"Left", Press(KeyCode::Left), {Command::StartScroll, ScrollDirection::Left, 0}},
+        {"Up", Press(KeyCode::Up), {Command::StartScroll, ScrollDirection::Up, 0}},
+        {"Right", Press(KeyCode::Right), {Command::StartScroll, ScrollDirection::Right, 0}},
+        {"Down", Press(KeyCode::Down), {Command::StartScroll, ScrollDirection::Down, 0}},
+        {"keypad arrow", Press(KeyCode::Left, false, false, true), {Command::StartScroll, ScrollDirection::Left}},
         {"minus", Press(KeyCode::Minus), Runs(Command::MinimApp)},
         {"minus with Ctrl", Press(KeyCode::Minus, true, true), Runs(Command::MinimApp)},
         {"keypad minus", Press(KeyCode::Minus, false, false, true), Runs(Command::None)},
@@ -52,20 +52,21 @@ TEST(KeyTable, MapsEachKeyToItsCommand) {
         {"T", Press(KeyCode::T), Runs(Command::UseTransToggle)},
         {"U", Press(KeyCode::U), Runs(Command::UndoAction)},
         {"Ctrl+8", Press(KeyCode::Digit8, true), Runs(Command::SealSwitch)},
-        {"8", Press(KeyCode::Digit8), {Command::StrategyDigit, ' ', 8}},
-        {"Shift+8", Press(KeyCode::Digit8, false, true), {Command::StrategyDigit, ' ', 8}},
-        {"Ctrl+keypad 8", Press(KeyCode::Digit8, true, false, true), {Command::StrategyDigit, ' ', 8}},
-        {"Ctrl+7", Press(KeyCode::Digit7, true), {Command::StrategyDigit, ' ', 7}},
-        {"0", Press(KeyCode::Digit0), {Command::StrategyDigit, ' ', 0}},
-        {"keypad 1", Press(KeyCode::Digit1, false, false, true), {Command::StrategyDigit, ' ', 1}},
-        {"9", Press(KeyCode::Digit9), {Command::StrategyDigit, ' ', 9}},
+        {"8", Press(KeyCode::Digit8), {Command::StrategyDigit, ScrollDirection::None, 8}},
+        {"Shift+8", Press(KeyCode::Digit8, false, true), {Command::StrategyDigit, ScrollDirection::None, 8}},
+        {"Ctrl+keypad 8", Press(KeyCode::Digit8, true, false, true), {Command::StrategyDigit, ScrollDirection::None, 8}},
+        {"Ctrl+7", Press(KeyCode::Digit7, true), {Command::StrategyDigit, ScrollDirection::None, 7}},
+        {"0", Press(KeyCode::Digit0), {Command::StrategyDigit, ScrollDirection::None, 0}},
+        {"keypad 1", Press(KeyCode::Digit1, false, false, true), {Command::StrategyDigit, ScrollDirection::None, 1}},
+        {"9", Press(KeyCode::Digit9), {Command::StrategyDigit, ScrollDirection::None, 9}},
         {"other key", Press(KeyCode::Other, true), Runs(Command::None)},
     };
     // clang-format on
     for (const Case& c : cases) {
         const KeyAction action = CommandForKey(c.event);
-        EXPECT_EQ(action, c.expected) << c.name << ": command " << int(action.Command) << " dir '"
-                                      << action.ScrollDir << "' digit " << action.Number;
+        EXPECT_EQ(action, c.expected)
+            << c.name << ": command " << int(action.Command) << " dir '"
+            << ScrollLetter(action.ScrollDir) << "' digit " << action.Number;
     }
 }
 
@@ -147,20 +148,37 @@ TEST(KeyTable, ARepeatLeavesTheAnimationItsKeyStartedRunning) {
     const struct {
         const char* name;
         KeyAction action;
-        char scrollDir;
+        ScrollDirection scroll;
         bool fadeRunning;
         bool leftOut;
     } cases[] = {
-        {"same scroll", {Command::StartScroll, 'R', 0}, 'R', false, true},
-        {"other scroll", {Command::StartScroll, 'L', 0}, 'R', false, false},
-        {"scroll, nothing running", {Command::StartScroll, 'L', 0}, ' ', false, false},
-        {"strategy during its fade", Runs(Command::RunStrategy), ' ', true, true},
-        {"strategy after its fade", Runs(Command::RunStrategy), ' ', false, false},
-        {"space counts every repeat", Runs(Command::SpaceTap), 'R', true, false},
-        {"digits count every repeat", {Command::StrategyDigit, ' ', 1}, ' ', true, false},
+        {"same scroll",
+         {Command::StartScroll, ScrollDirection::Right, 0},
+         ScrollDirection::Right,
+         false,
+         true},
+        {"other scroll",
+         {Command::StartScroll, ScrollDirection::Left, 0},
+         ScrollDirection::Right,
+         false,
+         false},
+        {"scroll, nothing running",
+         {Command::StartScroll, ScrollDirection::Left, 0},
+         ScrollDirection::None,
+         false,
+         false},
+        {"strategy during its fade", Runs(Command::RunStrategy), ScrollDirection::None, true, true},
+        {"strategy after its fade", Runs(Command::RunStrategy), ScrollDirection::None, false,
+         false},
+        {"space counts every repeat", Runs(Command::SpaceTap), ScrollDirection::Right, true, false},
+        {"digits count every repeat",
+         {Command::StrategyDigit, ScrollDirection::None, 1},
+         ScrollDirection::None,
+         true,
+         false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(RepeatRestartsRunningAnimation(c.action, c.scrollDir, c.fadeRunning), c.leftOut)
+        EXPECT_EQ(RepeatRestartsRunningAnimation(c.action, c.scroll, c.fadeRunning), c.leftOut)
             << c.name;
 }
 

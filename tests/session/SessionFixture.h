@@ -113,7 +113,7 @@ protected:
     // Every tick of the tests: 50 ms later, one tick of the session.
     void TickOnce() {
         clock.Advance(Session::TickMs);
-        session->Tick();
+        session->Tick(clock.ticks);
     }
     // Ticks n times.
     void Ticks(int n) {

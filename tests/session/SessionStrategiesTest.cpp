@@ -31,7 +31,7 @@ TEST_F(SessionStrategies, EveryStrategyRunsAndCanBeUndone) {
         session->StopAll();
         TImageDef before;
         before.Assign(session->Screen());
-        session->CarryOut({Command::NumberedStrategy, ' ', number});
+        session->CarryOut({Command::NumberedStrategy, ScrollDirection::None, number});
         EXPECT_EQ(session->StrategyNo(), number);
         TickUntilIdle(50); // the animated ones are cut short after a few frames
         Carry(Command::UndoAction);
@@ -68,12 +68,12 @@ TEST_F(SessionStrategies, HeldKeysLeaveTheirAnimationRunning) {
     OpenPicture(60, 40);
     Press(KeyCode::Right);
     const VDTransition* scroll = session->Animation();
-    ASSERT_EQ(session->ScrollDirection(), 'R');
+    ASSERT_EQ(session->Scroll(), ScrollDirection::Right);
     Press(KeyCode::Right, true);
     EXPECT_EQ(session->Animation(), scroll) << "the repeat did not restart the scroll";
     EXPECT_TRUE(host.ticking);
     Press(KeyCode::Left, true);
-    EXPECT_EQ(session->ScrollDirection(), 'L') << "another key turns it";
+    EXPECT_EQ(session->Scroll(), ScrollDirection::Left) << "another key turns it";
 
     session->RunStrategy(1);
     SetUseTrans(true);
@@ -132,7 +132,7 @@ TEST_F(SessionStrategies, AStoppedScrollLeavesItsLastFrameOrWhatTheCommandShows)
         const auto frame = copy(Screen());
         const auto wanted = stop(*frame);
         host.answer = {};
-        EXPECT_EQ(session->ScrollDirection(), ' ') << command;
+        EXPECT_EQ(session->Scroll(), ScrollDirection::None) << command;
         ASSERT_NE(session->Shown(), nullptr) << command;
         EXPECT_EQ(FirstDifference(*session->Shown(), *wanted), "") << command;
     }

@@ -73,7 +73,7 @@ protected:
         int n = 0;
         for (; host.ticking && n < limit; ++n) {
             clock.Advance(Session::TickMs);
-            session->Tick();
+            session->Tick(clock.ticks);
         }
         return n;
     }
@@ -88,7 +88,7 @@ protected:
 
 TEST_F(SessionTest, KeysRunCommandsAndAskTheHostOnlyForWhatAWindowDoes) {
     const auto key = [&](Command command, int digit = 0) {
-        session->CarryOut({command, ' ', digit});
+        session->CarryOut({command, ScrollDirection::None, digit});
     };
     host.openAnswer = picture;
     key(Command::OpenImage);
@@ -113,8 +113,8 @@ TEST_F(SessionTest, KeysRunCommandsAndAskTheHostOnlyForWhatAWindowDoes) {
     // An arrow key's command: an endless mirror scroll that moves the screen every tick.
     TImageDef still;
     still.Assign(session->Screen());
-    session->CarryOut(ScrollsTo('R'));
-    EXPECT_EQ(session->ScrollDirection(), 'R');
+    session->CarryOut(ScrollsTo(ScrollDirection::Right));
+    EXPECT_EQ(session->Scroll(), ScrollDirection::Right);
     EXPECT_EQ(TickWhileOn(20), 20) << "the scroll keeps the tick on";
     EXPECT_NE(FirstDifference(*session->Screen(), still), "");
     key(Command::UseTransToggle);
@@ -128,10 +128,10 @@ TEST_F(SessionTest, KeysRunCommandsAndAskTheHostOnlyForWhatAWindowDoes) {
 TEST_F(SessionTest, NothingIsSavedBeforeAPictureIsOpen) {
     host.Paint(); // the window shows its black screen
     for (const Command command : {Command::ImageSave, Command::ImageSaveAs})
-        session->CarryOut({command, ' ', 0});
+        session->CarryOut({command, ScrollDirection::None, 0});
     EXPECT_EQ(host.saveAsked, 0);
     session->Open(picture, false);
-    session->CarryOut({Command::ImageSave, ' ', 0});
+    session->CarryOut({Command::ImageSave, ScrollDirection::None, 0});
     EXPECT_EQ(host.saveAsked, 1) << "the first save asks for its name";
 }
 
@@ -152,7 +152,7 @@ TEST_F(SessionTest, AutomaticModeStepsAfterThreeSecondsOfStillness) {
         const bool animating = session->AnimationRunning();
         ++tick;
         clock.Advance(Session::TickMs);
-        session->Tick();
+        session->Tick(clock.ticks);
         if (animating) ++animationTicks[steps.size() - 1];
         ASSERT_TRUE(host.ticking) << "the mode keeps the tick on";
     }
@@ -222,11 +222,37 @@ TEST_F(SessionTest, AutomaticModeGoesOnPastAStencilStrategyWithoutStencils) {
     };
     for (int tick = 0; tick < 40000 && stencilSteps() < 3; ++tick) {
         clock.Advance(Session::TickMs);
-        session->Tick();
+        session->Tick(clock.ticks);
         ASSERT_TRUE(host.ticking);
     }
     ASSERT_GE(stencilSteps(), 3) << "steps went on after the first stencil strategy";
     EXPECT_EQ(messages.shown.size(), 1u) << "said once";
+}
+
+// The countdowns go by the clock the tick is given, but only while the tick runs: a pause or a
+// held Space bar is no time of the period.
+TEST_F(SessionTest, TimeThePeriodicModesDoNotRunCountsNothing) {
+    session->Open(picture, false);
+    session->RunStrategy(1);
+    session->SwitchQuickMode();
+    ASSERT_TRUE(session->QuickMode());
+    const auto repeatsAfter = [&](int ticks) {
+        const int paints = host.paints;
+        EXPECT_EQ(TickWhileOn(ticks), ticks);
+        return host.paints - paints;
+    };
+
+    session->SwitchPause();
+    ASSERT_FALSE(host.ticking);
+    clock.Advance(10'000);
+    session->SwitchPause();
+    EXPECT_EQ(repeatsAfter(39), 0) << "ten seconds paused did not count";
+    EXPECT_EQ(repeatsAfter(1), 1) << "the fortieth tick makes two seconds";
+
+    session->TapSpace();
+    EXPECT_EQ(repeatsAfter(40), 0) << "held for two seconds";
+    EXPECT_EQ(repeatsAfter(39), 0);
+    EXPECT_EQ(repeatsAfter(1), 1);
 }
 
 } // namespace

@@ -102,7 +102,7 @@ protected:
 
     void SaveAs(const std::string& name) {
         host.saveAnswer = env.Folder().File(name);
-        session->CarryOut({Command::ImageSaveAs, ' ', 0});
+        session->CarryOut({Command::ImageSaveAs, ScrollDirection::None, 0});
         session->FinishSaves();
     }
 
@@ -110,7 +110,7 @@ protected:
     void NextSlideTime() {
         for (int t = 0; t < 80; ++t) {
             clock.Advance(Session::TickMs);
-            session->Tick();
+            session->Tick(clock.ticks);
         }
     }
 
@@ -126,8 +126,8 @@ protected:
         EXPECT_EQ(session->Sources().Pictures().size(), 1u);
         spoiling.spoil(source);
         FixRandomSeed(7);
-        session->CarryOut({Command::StrategyDigit, ' ', 0});
-        session->CarryOut({Command::StrategyDigit, ' ', 7});
+        session->CarryOut({Command::StrategyDigit, ScrollDirection::None, 0});
+        session->CarryOut({Command::StrategyDigit, ScrollDirection::None, 7});
         FixRandomSeed(std::nullopt);
         auto screen = std::make_unique<TImageDef>();
         screen->Assign(session->Screen());
@@ -151,7 +151,7 @@ TEST_F(UnreadablePictures, TheSlideshowPassesOverThemAsOverMissingOnes) {
         ASSERT_EQ(session->Saves().Saved().size(), 3u);
         spoiling.spoil(env.Folder().File("s1.bmp"));
 
-        session->CarryOut({Command::SlidesSaved, ' ', 0});
+        session->CarryOut({Command::SlidesSaved, ScrollDirection::None, 0});
         ASSERT_TRUE(session->SlideShow());
         EXPECT_EQ(host.caption, env.Folder().File("s0.bmp"));
         TImageDef firstSlide;
