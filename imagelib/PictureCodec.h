@@ -45,6 +45,6 @@ struct WriteSettings {
 };
 
 using ReadFunction = ReadOutcome (*)(const ByteSource& source, TImageDef& image,
-                                      const ReadRequest& request);
+                                     const ReadRequest& request);
 using WriteFunction = bool (*)(const std::string& fileName, const TImageDef& image,
                                const WriteSettings& settings);

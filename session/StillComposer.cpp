@@ -14,13 +14,12 @@ StillComposer::StillComposer(TImageUtils& utils, ScreenPictures& pictures,
 
 bool StillComposer::Compose(const StrategyRow& row, bool outlines, const TRect& client) {
     std::string unreadStencil;
-    const StrategySupplies supplies{
-        [this, &unreadStencil](const std::string& name) {
-            LoadResult read = utils_.LoadImageFile(name);
-            if (!read) unreadStencil = name + " (" + read.failure + ")";
-            return std::move(read.picture);
-        },
-        stencils_, stencilCache_, pickSecond_};
+    const StrategySupplies supplies{[this, &unreadStencil](const std::string& name) {
+                                        LoadResult read = utils_.LoadImageFile(name);
+                                        if (!read) unreadStencil = name + " (" + read.failure + ")";
+                                        return std::move(read.picture);
+                                    },
+                                    stencils_, stencilCache_, pickSecond_};
     const std::unique_ptr<CTStrategy> strategy =
         PrepareStillStrategy(row, outlines, supplies, client, pictures_.ScreenRect());
     // Without a stencil these strategies would draw a black picture: the picture stays.
