@@ -5,6 +5,22 @@ bool PeriodicModes::AnyRunning() const {
     return automatic_.Running() || quick_.Running() || slides_.Running();
 }
 
+void PeriodicModes::StartAutomatic(bool useTrans, std::uint32_t now) {
+    quick_.Stop();
+    automatic_.Start(useTrans, now);
+    paused_ = false;
+}
+
+void PeriodicModes::StartQuick(std::uint32_t now) {
+    quick_.Start(now);
+    paused_ = false;
+}
+
+void PeriodicModes::StartSlideshow(bool random, std::uint32_t now) {
+    slides_.Start(random, now);
+    paused_ = false;
+}
+
 void PeriodicModes::Rest(std::uint32_t now) {
     automatic_.Rest(now);
     quick_.Rest(now);

@@ -29,6 +29,12 @@ public:
     const Slideshow& Slides() const { return slides_; }
     bool AnyRunning() const;
 
+    // Each mode running from now, the pause ended. Automatic mode stops quick mode; useTrans is
+    // the transitions switch as it finds it.
+    void StartAutomatic(bool useTrans, std::uint32_t now);
+    void StartQuick(std::uint32_t now);
+    void StartSlideshow(bool random, std::uint32_t now);
+
     // The time up to now counts in no countdown.
     void Rest(std::uint32_t now);
     // Asked first by every tick: true while a single tap of the Space bar holds it, and the

@@ -30,16 +30,12 @@ void Session::SetSwitches(const Switches& switches) {
     host_.SwitchesChanged();
 }
 
-void Session::FollowSourceFolder(const std::string& folder) {
-    sources_->Follow(folder);
-}
-
-TRect Session::ClientRect() const {
-    return {0, 0, host_.ClientWidth(), host_.ClientHeight()};
-}
-
 std::uint32_t Session::Now() {
     return CurrentClock().TickCount();
+}
+
+void Session::FollowSourceFolder(const std::string& folder) {
+    sources_->Follow(folder);
 }
 
 void Session::StartTicking() {
@@ -52,10 +48,6 @@ void Session::StartTicking() {
 void Session::ShowNow() {
     pictures_.AskRebuild();
     host_.Paint();
-}
-
-void Session::RebuildScreen() {
-    pictures_.RebuildScreen(host_.ClientWidth(), host_.ClientHeight());
 }
 
 void Session::Resized() {
@@ -84,16 +76,6 @@ void Session::Minimise() {
 }
 
 // ---- opening, reverting, undo
-
-void Session::StopAll() {
-    pictures_.SettleShown();
-    host_.SetTicking(false);
-    animation_.Stop();
-    modes_.SetPaused(false);
-    if (AutoMode()) SwitchAutoMode();
-    if (QuickMode()) SwitchQuickMode();
-    if (SlideShow()) StopSlideshow();
-}
 
 void Session::AskAndOpen(bool withTransition) {
     StopAll();
@@ -197,10 +179,6 @@ void Session::SaveAs() {
     if (timerWasOn) StartTicking();
 }
 
-void Session::FinishSaves() {
-    saves_.Finish();
-}
-
 // ---- strategies
 
 void Session::RunStrategy(int number, bool automatic) {
@@ -258,24 +236,12 @@ void Session::FadeInOpened() {
 
 void Session::Tick(std::uint32_t now) {
     if (modes_.Held(now)) return;
-    bool keepTicking = modes_.AnyRunning();
-
-    switch (animation_.Tick(StepNo())) {
-    case AnimationTick::Idle:
-        break;
-    case AnimationTick::Drawn:
-        keepTicking = true;
-        host_.Paint();
-        break;
-    case AnimationTick::Ended:
-        host_.Paint();
-        break;
-    case AnimationTick::ScrollAgain:
-        StartTicking();
-        keepTicking = true;
-        host_.Paint();
-        break;
-    }
+    // What the animation drew is shown; an endless scroll begins again.
+    const AnimationTick drawn = animation_.Tick(StepNo());
+    if (drawn == AnimationTick::ScrollAgain) StartTicking();
+    if (drawn != AnimationTick::Idle) host_.Paint();
+    const bool keepTicking =
+        modes_.AnyRunning() || drawn == AnimationTick::Drawn || drawn == AnimationTick::ScrollAgain;
 
     // The periodic modes count only while no transition runs.
     const PeriodicStep due =
@@ -293,17 +259,25 @@ void Session::Tick(std::uint32_t now) {
 
 // ---- the periodic modes
 
+void Session::StopAll() {
+    pictures_.SettleShown();
+    host_.SetTicking(false);
+    animation_.Stop();
+    modes_.SetPaused(false);
+    if (AutoMode()) SwitchAutoMode();
+    if (QuickMode()) SwitchQuickMode();
+    if (SlideShow()) StopSlideshow();
+}
+
 void Session::SwitchAutoMode() {
     if (AutoMode()) {
         if (switches_.UseTrans != modes_.Automatic().Stop()) SwitchTransitions();
         return;
     }
     if (!pictures_.Opened()) return;
-    if (QuickMode()) SwitchQuickMode();
-    modes_.Automatic().Start(switches_.UseTrans, Now());
+    modes_.StartAutomatic(switches_.UseTrans, Now());
     if (!switches_.UseTrans) SwitchTransitions();
     if (!animation_.Running()) AutoStep();
-    modes_.SetPaused(false);
     StartTicking();
 }
 
@@ -327,9 +301,8 @@ void Session::SwitchQuickMode() {
     }
     if (AutoMode()) SwitchAutoMode();
     if (strategyNo_ == 0) return;
-    modes_.Quick().Start(Now());
+    modes_.StartQuick(Now());
     if (!animation_.Running()) Run(false);
-    modes_.SetPaused(false);
     StartTicking();
 }
 
@@ -339,14 +312,9 @@ void Session::StartSlideshow(bool random) {
         ShowMessage("No images have been saved for the Slideshow!");
         return;
     }
-    modes_.Slides().Start(random, Now());
+    modes_.StartSlideshow(random, Now());
     NextSlide();
-    modes_.SetPaused(false);
     StartTicking();
-}
-
-void Session::StopSlideshow() {
-    modes_.Slides().Stop();
 }
 
 void Session::NextSlide() {
@@ -368,92 +336,6 @@ void Session::NextSlide() {
     StartTicking();
 }
 
-// ---- keys
-
-void Session::CarryOut(const KeyAction& action, bool autoRepeat) {
-    if (autoRepeat &&
-        RepeatRestartsRunningAnimation(action, animation_.Scroll(), animation_.Running()))
-        return;
-    switch (action.Command) {
-    case Command::None:
-        break;
-    case Command::SpaceTap:
-        TapSpace();
-        break;
-    case Command::PauseSwitch:
-        SwitchPause();
-        break;
-    case Command::Close:
-        host_.Close();
-        break;
-    case Command::RevertImage:
-        Revert();
-        break;
-    case Command::SlidesSaved:
-        StartSlideshow(false);
-        break;
-    case Command::SlidesRandom:
-        // Only as its menu item would: enabled once something is saved.
-        if (!Saves().Saved().empty()) StartSlideshow(true);
-        break;
-    case Command::FullScrMode:
-        SwitchFullScreen();
-        break;
-    case Command::StartScroll:
-        StartScroll(action.ScrollDir);
-        break;
-    case Command::MinimApp:
-        Minimise();
-        break;
-    case Command::AutoModeToggle:
-        SwitchAutoMode();
-        break;
-    case Command::OutlinesToggle:
-        SwitchOutlines();
-        break;
-    case Command::OpenImage:
-        AskAndOpen(false);
-        break;
-    case Command::OpenImageTrans:
-        AskAndOpen(true);
-        break;
-    case Command::QuickModeToggle:
-        SwitchQuickMode();
-        break;
-    case Command::RunStrategy:
-        RepeatStrategy();
-        break;
-    case Command::ImageSave:
-        Save();
-        break;
-    case Command::ImageSaveAs:
-        SaveAs();
-        break;
-    case Command::UseSaveToggle:
-        SwitchSaveFolder();
-        break;
-    case Command::UseTransToggle:
-        SwitchTransitions();
-        break;
-    case Command::UndoAction:
-        Undo();
-        break;
-    case Command::SealSwitch:
-        SwitchSeal();
-        break;
-    case Command::StrategyDigit:
-        if (const auto number = digits_.Enter(action.Number, Now())) RunStrategy(*number);
-        break;
-    case Command::NumberedStrategy:
-        RunStrategy(action.Number);
-        break;
-    case Command::QuickStartInfo:
-    case Command::HelpPage:
-    case Command::AboutBox:
-        break; // the window's own
-    }
-}
-
 void Session::TapSpace() {
     // Automatic mode drops the running animation; the screen keeps its last frame.
     if (AutoMode() && animation_.Active()) animation_.Stop();
@@ -467,5 +349,69 @@ void Session::SwitchPause() {
     } else if (host_.Ticking()) {
         host_.SetTicking(false);
         modes_.SetPaused(true);
+    }
+}
+
+// ---- keys
+
+void Session::CarryOut(const KeyAction& action, bool autoRepeat) {
+    if (autoRepeat &&
+        RepeatRestartsRunningAnimation(action, animation_.Scroll(), animation_.Running()))
+        return;
+    switch (action.Command) {
+    case Command::SpaceTap:
+        return TapSpace();
+    case Command::PauseSwitch:
+        return SwitchPause();
+    case Command::Close:
+        return host_.Close();
+    case Command::RevertImage:
+        return Revert();
+    case Command::SlidesSaved:
+        return StartSlideshow(false);
+    case Command::SlidesRandom:
+        // Only as its menu item would: enabled once something is saved.
+        if (!Saves().Saved().empty()) StartSlideshow(true);
+        break;
+    case Command::FullScrMode:
+        return SwitchFullScreen();
+    case Command::StartScroll:
+        return StartScroll(action.ScrollDir);
+    case Command::MinimApp:
+        return Minimise();
+    case Command::AutoModeToggle:
+        return SwitchAutoMode();
+    case Command::OutlinesToggle:
+        return SwitchOutlines();
+    case Command::OpenImage:
+        return AskAndOpen(false);
+    case Command::OpenImageTrans:
+        return AskAndOpen(true);
+    case Command::QuickModeToggle:
+        return SwitchQuickMode();
+    case Command::RunStrategy:
+        return RepeatStrategy();
+    case Command::ImageSave:
+        return Save();
+    case Command::ImageSaveAs:
+        return SaveAs();
+    case Command::UseSaveToggle:
+        return SwitchSaveFolder();
+    case Command::UseTransToggle:
+        return SwitchTransitions();
+    case Command::UndoAction:
+        return Undo();
+    case Command::SealSwitch:
+        return SwitchSeal();
+    case Command::StrategyDigit:
+        if (const auto number = digits_.Enter(action.Number, Now())) RunStrategy(*number);
+        break;
+    case Command::NumberedStrategy:
+        return RunStrategy(action.Number);
+    case Command::None:
+    case Command::QuickStartInfo: // the window's own, as are the two below
+    case Command::HelpPage:
+    case Command::AboutBox:
+        break;
     }
 }

@@ -81,7 +81,7 @@ public:
     void Save();
     void SaveAs();
     // Waits for the saves still being written and takes their outcomes.
-    void FinishSaves();
+    void FinishSaves() { saves_.Finish(); }
 
     // Strategies, animations and the periodic modes.
     // automatic: the shorter, randomly varied form automatic mode runs.
@@ -92,7 +92,7 @@ public:
     void SwitchAutoMode();
     void SwitchQuickMode();
     void StartSlideshow(bool random);
-    void StopSlideshow();
+    void StopSlideshow() { modes_.Slides().Stop(); }
     void TapSpace();
     void SwitchPause();
     // Stops the tick, the animation and every mode.
@@ -108,7 +108,7 @@ public:
     void Resized();
     // Rebuilds the screen picture from the shown one when asked to or when the client size
     // changed; the host's paint calls it.
-    void RebuildScreen();
+    void RebuildScreen() { pictures_.RebuildScreen(host_.ClientWidth(), host_.ClientHeight()); }
 
     // A command, from a key or a menu item; autoRepeat when the window system repeats a held
     // key. The window's own commands (its information windows) are left to it.
@@ -148,7 +148,7 @@ public:
     const PictureSaves& Saves() const { return saves_.Saves(); }
 
 private:
-    TRect ClientRect() const;
+    TRect ClientRect() const { return {0, 0, host_.ClientWidth(), host_.ClientHeight()}; }
     // The one clock's time, for the commands.
     static std::uint32_t Now();
     // The step number every animation starts with (automatic mode's).
