@@ -5,9 +5,9 @@
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Messages.h"
-#include "platform/Random.h"
 #include "platform/SourceFolder.h"
 #include "session/KeyTable.h"
+#include "session/OpeningLoad.h"
 #include "strategies/StrategyTable.h"
 
 #include <utility>
@@ -15,9 +15,9 @@
 Session::Session(SessionHost& host, std::unique_ptr<TImageUtils> utils, TStringList stencils)
     : host_(host), utils_(std::move(utils)),
       sources_(std::make_unique<SourceFolder>(utils_->Extensions())),
-      stills_(*utils_, pictures_, std::move(stencils), [this] { return PickSourcePicture(); }),
+      stills_(*utils_, pictures_, std::move(stencils), *sources_),
       saves_(host_, *utils_, [this](const std::string& name) {
-          if (useSaveDir_) sources_->AddSaved(name);
+          if (switches_.UseSaveDir) sources_->AddSaved(name);
       }) {}
 
 Session::~Session() {
@@ -26,38 +26,21 @@ Session::~Session() {
 }
 
 void Session::SetSwitches(const Switches& switches) {
-    useTrans_ = switches.UseTrans;
-    showOutlines_ = switches.ShowOutlines;
-    useSaveDir_ = switches.UseSaveDir;
-    chopOn_ = switches.ChopOn;
+    switches_ = switches;
     host_.SwitchesChanged();
-}
-
-void Session::FollowSourceFolder(const std::string& folder) {
-    sources_->Follow(folder);
-}
-
-Session::Switches Session::CurrentSwitches() const {
-    return {useTrans_, showOutlines_, useSaveDir_, chopOn_};
-}
-
-TRect Session::ClientRect() const {
-    return {0, 0, host_.ClientWidth(), host_.ClientHeight()};
 }
 
 std::uint32_t Session::Now() {
     return CurrentClock().TickCount();
 }
 
-void Session::StartTicking() {
-    if (!host_.Ticking()) RestCountdowns(Now());
-    host_.SetTicking(true);
+void Session::FollowSourceFolder(const std::string& folder) {
+    sources_->Follow(folder);
 }
 
-void Session::RestCountdowns(std::uint32_t now) {
-    autoMode_.Rest(now);
-    quickMode_.Rest(now);
-    slideShow_.Rest(now);
+void Session::StartTicking() {
+    if (!host_.Ticking()) modes_.Rest(Now());
+    host_.SetTicking(true);
 }
 
 // ---- the screen
@@ -65,10 +48,6 @@ void Session::RestCountdowns(std::uint32_t now) {
 void Session::ShowNow() {
     pictures_.AskRebuild();
     host_.Paint();
-}
-
-void Session::RebuildScreen() {
-    pictures_.RebuildScreen(host_.ClientWidth(), host_.ClientHeight());
 }
 
 void Session::Resized() {
@@ -98,16 +77,6 @@ void Session::Minimise() {
 
 // ---- opening, reverting, undo
 
-void Session::StopAll() {
-    pictures_.SettleShown();
-    host_.SetTicking(false);
-    animation_.Stop();
-    paused_ = false;
-    if (autoMode_.Running()) SwitchAutoMode();
-    if (quickMode_.Running()) SwitchQuickMode();
-    if (slideShow_.Running()) StopSlideshow();
-}
-
 void Session::AskAndOpen(bool withTransition) {
     StopAll();
     if (const auto chosen = host_.AskOpenFile(openDir_, openedFileName_))
@@ -116,41 +85,28 @@ void Session::AskAndOpen(bool withTransition) {
 
 LoadResult Session::Open(const std::string& fileName, bool withTransition) {
     StopAll();
-    const unsigned messagesBefore = MessagesShown();
-    // The picture is placed for the client area while it loads (a JPEG on a second core while
-    // it decodes), instead of after.
-    const int cw = host_.ClientWidth(), ch = host_.ClientHeight();
-    TImageDef placed;
-    TRect placedRect;
-    const bool placing = cw > 0 && ch > 0 && placed.SetSize(cw, ch);
-    LoadResult loaded = placing ? utils_->LoadPlacedImageFile(fileName, placed, placedRect)
-                                : utils_->LoadImageFile(fileName);
-    if (!loaded) {
-        if (MessagesShown() == messagesBefore)
-            ShowMessage("The picture could not be opened: " + fileName + " (" + loaded.failure +
-                        ")");
-        return loaded;
-    }
+    OpeningLoad load(*utils_, fileName, host_.ClientWidth(), host_.ClientHeight());
+    LoadResult loaded = std::move(load.Result());
+    if (!loaded) return loaded;
     pictures_.SetOpened(std::move(loaded.picture));
     openedFileName_ = fileName;
     openDir_ = ExtractFileDir(openedFileName_);
     // The save folder, once there is one, stays the source folder while it is asked for.
-    if (Saves().LastSaveDir().empty() || !useSaveDir_) sources_->Follow(openDir_);
+    if (Saves().LastSaveDir().empty() || !switches_.UseSaveDir) sources_->Follow(openDir_);
     ShowFullScreenNoticeFor(*pictures_.Opened());
     TImageDef& shown = *pictures_.ShownToReplace();
-    const bool stillPlaced =
-        placing && placed.Width == host_.ClientWidth() && placed.Height == host_.ClientHeight();
+    const TImageDef* placed = load.PlacedFor(host_.ClientWidth(), host_.ClientHeight());
     if (withTransition) {
-        if (stillPlaced) {
-            pictures_.FadeTargetToFill()->Assign(&placed);
+        if (placed) {
+            pictures_.FadeTargetToFill()->Assign(placed);
             StartFade(true);
         } else {
             FadeInOpened();
         }
     } else {
         shown.Assign(pictures_.Opened());
-        if (stillPlaced) {
-            pictures_.SetScreen(placed, placedRect);
+        if (placed) {
+            pictures_.SetScreen(*placed, load.PlacedRect());
             host_.Paint();
         } else {
             ShowNow();
@@ -164,7 +120,7 @@ void Session::Revert() {
     if (!pictures_.Opened()) return;
     StopAll();
     pictures_.TakeUndo();
-    if (useTrans_) {
+    if (switches_.UseTrans) {
         FadeInOpened();
     } else {
         pictures_.ShownToReplace()->Assign(pictures_.Opened());
@@ -186,25 +142,25 @@ void Session::Undo() {
 // ---- the switches
 
 void Session::SwitchTransitions() {
-    useTrans_ = !useTrans_;
+    switches_.UseTrans = !switches_.UseTrans;
     host_.SwitchesChanged();
 }
 
 void Session::SwitchOutlines() {
-    showOutlines_ = !showOutlines_;
+    switches_.ShowOutlines = !switches_.ShowOutlines;
     host_.SwitchesChanged();
 }
 
 void Session::SwitchSaveFolder() {
-    useSaveDir_ = !useSaveDir_;
+    switches_.UseSaveDir = !switches_.UseSaveDir;
     host_.SwitchesChanged();
-    const std::string& folder = useSaveDir_ ? Saves().LastSaveDir() : openDir_;
+    const std::string& folder = switches_.UseSaveDir ? Saves().LastSaveDir() : openDir_;
     if (!folder.empty()) sources_->Follow(folder);
 }
 
 void Session::SwitchSeal() {
-    chopOn_ = !chopOn_;
-    ShowMessage(chopOn_ ? "VELDRA logo on" : "VELDRA logo off");
+    switches_.ChopOn = !switches_.ChopOn;
+    ShowMessage(switches_.ChopOn ? "VELDRA logo on" : "VELDRA logo off");
 }
 
 // ---- saving
@@ -212,19 +168,15 @@ void Session::SwitchSeal() {
 void Session::Save() {
     // Nothing to save until a picture is open, as the menus show.
     if (!pictures_.Screen() || !pictures_.Opened()) return;
-    if (!saves_.QuickSave(*pictures_.Screen(), chopOn_)) SaveAs();
+    if (!saves_.QuickSave(*pictures_.Screen(), switches_.ChopOn)) SaveAs();
 }
 
 void Session::SaveAs() {
     if (!pictures_.Screen() || !pictures_.Opened()) return;
     const bool timerWasOn = host_.Ticking();
     host_.SetTicking(false);
-    saves_.SaveAs(*pictures_.Screen(), openedFileName_, chopOn_);
+    saves_.SaveAs(*pictures_.Screen(), openedFileName_, switches_.ChopOn);
     if (timerWasOn) StartTicking();
-}
-
-void Session::FinishSaves() {
-    saves_.Finish();
 }
 
 // ---- strategies
@@ -248,13 +200,13 @@ void Session::Run(bool automatic) {
     if (row && row->makeAnimation) {
         // Animated strategies draw their frames into the screen picture on the tick.
         pictures_.TakeUndo();
-        animation_.StartFrames(row->makeAnimation(automatic), client, autoMode_.StepNo());
+        animation_.StartFrames(row->makeAnimation(automatic), client, StepNo());
         StartTicking();
         return;
     }
 
-    if (row && stills_.Compose(*row, showOutlines_, client)) {
-        if (useTrans_) {
+    if (row && stills_.Compose(*row, switches_.ShowOutlines, client)) {
+        if (switches_.UseTrans) {
             StartFade(automatic);
         } else {
             pictures_.SetShown(*pictures_.FadeTarget());
@@ -265,31 +217,15 @@ void Session::Run(bool automatic) {
     if (timerWasOn) StartTicking();
 }
 
-std::unique_ptr<TImageDef> Session::PickSourcePicture() {
-    std::unique_ptr<TImageDef> picture;
-    const TStringList& sources = sources_->Pictures();
-    if (!sources.empty()) {
-        Randomize();
-        // A file that cannot be read counts as one that is gone.
-        picture =
-            utils_->LoadImageFile(sources[std::size_t(RandomBelow(int(sources.size())))]).picture;
-    }
-    if (!picture && pictures_.Opened()) {
-        picture = std::make_unique<TImageDef>();
-        picture->Assign(pictures_.Opened());
-    }
-    return picture;
-}
-
 // ---- animations and the tick
 
 void Session::StartFade(bool randomize) {
-    animation_.StartFade(ClientRect(), randomize, autoMode_.StepNo());
+    animation_.StartFade(ClientRect(), randomize, StepNo());
     StartTicking();
 }
 
 void Session::StartScroll(ScrollDirection direction) {
-    if (!animation_.StartScroll(direction, ClientRect(), autoMode_.StepNo())) return;
+    if (!animation_.StartScroll(direction, ClientRect(), StepNo())) return;
     StartTicking();
 }
 
@@ -299,116 +235,95 @@ void Session::FadeInOpened() {
 }
 
 void Session::Tick(std::uint32_t now) {
-    if (space_.Holds(now)) {
-        RestCountdowns(now);
-        return;
-    }
-    bool keepTicking = autoMode_.Running() || quickMode_.Running() || slideShow_.Running();
-
-    switch (animation_.Tick(autoMode_.StepNo())) {
-    case AnimationTick::Idle:
-        break;
-    case AnimationTick::Drawn:
-        keepTicking = true;
-        host_.Paint();
-        break;
-    case AnimationTick::Ended:
-        host_.Paint();
-        break;
-    case AnimationTick::ScrollAgain:
-        StartTicking();
-        keepTicking = true;
-        host_.Paint();
-        break;
-    }
+    if (modes_.Held(now)) return;
+    // What the animation drew is shown; an endless scroll begins again.
+    const AnimationTick drawn = animation_.Tick(StepNo());
+    if (drawn == AnimationTick::ScrollAgain) StartTicking();
+    if (drawn != AnimationTick::Idle) host_.Paint();
+    const bool keepTicking =
+        modes_.AnyRunning() || drawn == AnimationTick::Drawn || drawn == AnimationTick::ScrollAgain;
 
     // The periodic modes count only while no transition runs.
-    if (!animation_.Running()) {
-        bool stepFired = false;
-        if (autoMode_.Running()) {
-            if (autoMode_.Due(now)) {
-                AutoStep();
-                stepFired = true;
-            }
-        } else if (quickMode_.Running() && strategyNo_ != 0) {
-            if (quickMode_.Due(now)) {
-                Run(false);
-                stepFired = true;
-            }
-        }
-        // A tick that composed a picture leaves the slideshow's count as it was.
-        if (!stepFired && slideShow_.Due(now)) NextSlide();
-    }
+    const PeriodicStep due =
+        animation_.Running() ? PeriodicStep::None : modes_.Due(now, strategyNo_ != 0);
+    if (due == PeriodicStep::Automatic)
+        AutoStep();
+    else if (due == PeriodicStep::QuickRepeat)
+        Run(false);
+    else if (due == PeriodicStep::NextSlide)
+        NextSlide();
     // What did not count on this tick stays uncounted.
-    RestCountdowns(now);
+    modes_.Rest(now);
     if (!keepTicking) host_.SetTicking(false);
 }
 
 // ---- the periodic modes
 
+void Session::StopAll() {
+    pictures_.SettleShown();
+    host_.SetTicking(false);
+    animation_.Stop();
+    modes_.SetPaused(false);
+    if (AutoMode()) SwitchAutoMode();
+    if (QuickMode()) SwitchQuickMode();
+    if (SlideShow()) StopSlideshow();
+}
+
 void Session::SwitchAutoMode() {
-    if (autoMode_.Running()) {
-        if (useTrans_ != autoMode_.Stop()) SwitchTransitions();
+    if (AutoMode()) {
+        if (switches_.UseTrans != modes_.Automatic().Stop()) SwitchTransitions();
         return;
     }
     if (!pictures_.Opened()) return;
-    if (quickMode_.Running()) SwitchQuickMode();
-    autoMode_.Start(useTrans_, Now());
-    if (!useTrans_) SwitchTransitions();
+    modes_.StartAutomatic(switches_.UseTrans, Now());
+    if (!switches_.UseTrans) SwitchTransitions();
     if (!animation_.Running()) AutoStep();
-    paused_ = false;
     StartTicking();
 }
 
 void Session::AutoStep() {
-    const AutoStepPlan plan = autoMode_.PlanStep();
+    const AutoStepPlan plan = modes_.Automatic().PlanStep();
     if (plan.Entry == AutoScrollEntry) {
-        animation_.StartShortScroll(plan.Scroll, ClientRect(), autoMode_.StepNo());
+        animation_.StartShortScroll(plan.Scroll, ClientRect(), StepNo());
         StartTicking();
     } else {
         strategyNo_ = plan.StrategyNo;
         Run(true);
     }
     if (autoStepListener_) autoStepListener_(plan);
-    autoMode_.StepDone();
+    modes_.Automatic().StepDone();
 }
 
 void Session::SwitchQuickMode() {
-    if (quickMode_.Running()) {
-        quickMode_.Stop();
+    if (QuickMode()) {
+        modes_.Quick().Stop();
         return;
     }
-    if (autoMode_.Running()) SwitchAutoMode();
+    if (AutoMode()) SwitchAutoMode();
     if (strategyNo_ == 0) return;
-    quickMode_.Start(Now());
+    modes_.StartQuick(Now());
     if (!animation_.Running()) Run(false);
-    paused_ = false;
     StartTicking();
 }
 
 void Session::StartSlideshow(bool random) {
     if (Saves().Saved().empty()) {
-        slideShow_.Stop();
+        StopSlideshow();
         ShowMessage("No images have been saved for the Slideshow!");
         return;
     }
-    slideShow_.Start(random, Now());
+    modes_.StartSlideshow(random, Now());
     NextSlide();
-    paused_ = false;
     StartTicking();
-}
-
-void Session::StopSlideshow() {
-    slideShow_.Stop();
 }
 
 void Session::NextSlide() {
     host_.SetTicking(false);
-    const std::optional<std::string> name = slideShow_.Next(Saves().Saved());
+    const std::optional<std::string> name = modes_.Slides().Next(Saves().Saved());
     if (!name) return;
     // A file that cannot be read is passed over as one that is gone.
     if (std::unique_ptr<TImageDef> slide = utils_->LoadImageFile(*name).picture) {
-        if (useTrans_) {
+        if (switches_.UseTrans) {
             pictures_.FadeTargetToFill() = std::move(slide);
             StartFade(false);
         } else {
@@ -421,6 +336,22 @@ void Session::NextSlide() {
     StartTicking();
 }
 
+void Session::TapSpace() {
+    // Automatic mode drops the running animation; the screen keeps its last frame.
+    if (AutoMode() && animation_.Active()) animation_.Stop();
+    if (modes_.TapSpace(Now()) == SpaceTapResult::StopAll) StopAll();
+}
+
+void Session::SwitchPause() {
+    if (Paused()) {
+        modes_.SetPaused(false);
+        StartTicking();
+    } else if (host_.Ticking()) {
+        host_.SetTicking(false);
+        modes_.SetPaused(true);
+    }
+}
+
 // ---- keys
 
 void Session::CarryOut(const KeyAction& action, bool autoRepeat) {
@@ -428,97 +359,59 @@ void Session::CarryOut(const KeyAction& action, bool autoRepeat) {
         RepeatRestartsRunningAnimation(action, animation_.Scroll(), animation_.Running()))
         return;
     switch (action.Command) {
-    case Command::None:
-        break;
     case Command::SpaceTap:
-        TapSpace();
-        break;
+        return TapSpace();
     case Command::PauseSwitch:
-        SwitchPause();
-        break;
+        return SwitchPause();
     case Command::Close:
-        host_.Close();
-        break;
+        return host_.Close();
     case Command::RevertImage:
-        Revert();
-        break;
+        return Revert();
     case Command::SlidesSaved:
-        StartSlideshow(false);
-        break;
+        return StartSlideshow(false);
     case Command::SlidesRandom:
         // Only as its menu item would: enabled once something is saved.
         if (!Saves().Saved().empty()) StartSlideshow(true);
         break;
     case Command::FullScrMode:
-        SwitchFullScreen();
-        break;
+        return SwitchFullScreen();
     case Command::StartScroll:
-        StartScroll(action.ScrollDir);
-        break;
+        return StartScroll(action.ScrollDir);
     case Command::MinimApp:
-        Minimise();
-        break;
+        return Minimise();
     case Command::AutoModeToggle:
-        SwitchAutoMode();
-        break;
+        return SwitchAutoMode();
     case Command::OutlinesToggle:
-        SwitchOutlines();
-        break;
+        return SwitchOutlines();
     case Command::OpenImage:
-        AskAndOpen(false);
-        break;
+        return AskAndOpen(false);
     case Command::OpenImageTrans:
-        AskAndOpen(true);
-        break;
+        return AskAndOpen(true);
     case Command::QuickModeToggle:
-        SwitchQuickMode();
-        break;
+        return SwitchQuickMode();
     case Command::RunStrategy:
-        RepeatStrategy();
-        break;
+        return RepeatStrategy();
     case Command::ImageSave:
-        Save();
-        break;
+        return Save();
     case Command::ImageSaveAs:
-        SaveAs();
-        break;
+        return SaveAs();
     case Command::UseSaveToggle:
-        SwitchSaveFolder();
-        break;
+        return SwitchSaveFolder();
     case Command::UseTransToggle:
-        SwitchTransitions();
-        break;
+        return SwitchTransitions();
     case Command::UndoAction:
-        Undo();
-        break;
+        return Undo();
     case Command::SealSwitch:
-        SwitchSeal();
-        break;
+        return SwitchSeal();
     case Command::StrategyDigit:
         if (const auto number = digits_.Enter(action.Number, Now())) RunStrategy(*number);
         break;
     case Command::NumberedStrategy:
-        RunStrategy(action.Number);
-        break;
-    case Command::QuickStartInfo:
+        return RunStrategy(action.Number);
+    case Command::None:
+    case Command::QuickStartInfo: // the window's own, as are the two below
     case Command::HelpPage:
     case Command::AboutBox:
-        break; // the window's own
-    }
-}
-
-void Session::TapSpace() {
-    // Automatic mode drops the running animation; the screen keeps its last frame.
-    if (autoMode_.Running() && animation_.Active()) animation_.Stop();
-    if (space_.Tap(Now()) == SpaceTapResult::StopAll) StopAll();
-}
-
-void Session::SwitchPause() {
-    if (paused_) {
-        paused_ = false;
-        StartTicking();
-    } else if (host_.Ticking()) {
-        host_.SetTicking(false);
-        paused_ = true;
+        break;
     }
 }

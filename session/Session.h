@@ -3,9 +3,9 @@
 // Session: one run of the program below its window. Every command of the program is a method
 // here, with the dispatcher that carries out a key's or a menu item's. The rooms it holds keep
 // the rest: the pictures and the screen's rebuild (ScreenPictures), the running animation
-// (RunningAnimation), the periodic modes (AutomaticMode, QuickRepeat, Slideshow), the still
-// strategies' supplies (StillComposer), the saves and the seal (ScreenSaves), the digits typed
-// (DigitEntry) and the Space bar's tap (SpaceTap). The session itself keeps the switches, the
+// (RunningAnimation), the periodic modes with the Space bar's hold and the pause
+// (PeriodicModes), the still strategies' supplies (StillComposer), the saves and the seal
+// (ScreenSaves) and the digits typed (DigitEntry). The session itself keeps the switches, the
 // strategy number, the opened file's name and the folders pictures come from. What only a window
 // can do it asks of its SessionHost. The window turns events into these commands; the batch tool
 // runs automatic mode through the same object.
@@ -16,17 +16,14 @@
 #include "imagelib/LoadResult.h"
 #include "platform/Geometry.h"
 #include "session/AutoTable.h"
-#include "session/AutomaticMode.h"
 #include "session/Command.h"
 #include "session/DigitEntry.h"
+#include "session/PeriodicModes.h"
 #include "session/PictureSaves.h"
-#include "session/QuickRepeat.h"
 #include "session/RunningAnimation.h"
 #include "session/ScreenPictures.h"
 #include "session/ScreenSaves.h"
 #include "session/SessionHost.h"
-#include "session/Slideshow.h"
-#include "session/SpaceTap.h"
 #include "session/StillComposer.h"
 
 #include <cstdint>
@@ -59,7 +56,7 @@ public:
         bool operator==(const Switches&) const = default;
     };
     void SetSwitches(const Switches& switches);
-    Switches CurrentSwitches() const;
+    Switches CurrentSwitches() const { return switches_; }
     // The folder the open dialog starts in.
     void SetOpenDir(const std::string& folder) { openDir_ = folder; }
     // Second pictures come from folder from now on, as they do from the opened picture's.
@@ -84,7 +81,7 @@ public:
     void Save();
     void SaveAs();
     // Waits for the saves still being written and takes their outcomes.
-    void FinishSaves();
+    void FinishSaves() { saves_.Finish(); }
 
     // Strategies, animations and the periodic modes.
     // automatic: the shorter, randomly varied form automatic mode runs.
@@ -95,7 +92,7 @@ public:
     void SwitchAutoMode();
     void SwitchQuickMode();
     void StartSlideshow(bool random);
-    void StopSlideshow();
+    void StopSlideshow() { modes_.Slides().Stop(); }
     void TapSpace();
     void SwitchPause();
     // Stops the tick, the animation and every mode.
@@ -111,7 +108,7 @@ public:
     void Resized();
     // Rebuilds the screen picture from the shown one when asked to or when the client size
     // changed; the host's paint calls it.
-    void RebuildScreen();
+    void RebuildScreen() { pictures_.RebuildScreen(host_.ClientWidth(), host_.ClientHeight()); }
 
     // A command, from a key or a menu item; autoRepeat when the window system repeats a held
     // key. The window's own commands (its information windows) are left to it.
@@ -136,32 +133,32 @@ public:
     // The endless scroll's direction; None when none runs.
     ScrollDirection Scroll() const { return animation_.Scroll(); }
     int StrategyNo() const { return strategyNo_; }
-    bool UseTrans() const { return useTrans_; }
-    bool ShowOutlines() const { return showOutlines_; }
-    bool UseSaveDir() const { return useSaveDir_; }
-    bool ChopOn() const { return chopOn_; }
+    bool UseTrans() const { return switches_.UseTrans; }
+    bool ShowOutlines() const { return switches_.ShowOutlines; }
+    bool UseSaveDir() const { return switches_.UseSaveDir; }
+    bool ChopOn() const { return switches_.ChopOn; }
     bool FullScreen() const { return fullScreen_; }
-    bool AutoMode() const { return autoMode_.Running(); }
-    bool QuickMode() const { return quickMode_.Running(); }
-    bool SlideShow() const { return slideShow_.Running(); }
-    bool Paused() const { return paused_; }
+    bool AutoMode() const { return modes_.Automatic().Running(); }
+    bool QuickMode() const { return modes_.Quick().Running(); }
+    bool SlideShow() const { return modes_.Slides().Running(); }
+    bool Paused() const { return modes_.Paused(); }
     const std::string& OpenDir() const { return openDir_; }
     const TStringList& Stencils() const { return stills_.Stencils(); }
     const SourceFolder& Sources() const { return *sources_; }
     const PictureSaves& Saves() const { return saves_.Saves(); }
 
 private:
-    TRect ClientRect() const;
+    TRect ClientRect() const { return {0, 0, host_.ClientWidth(), host_.ClientHeight()}; }
     // The one clock's time, for the commands.
     static std::uint32_t Now();
+    // The step number every animation starts with (automatic mode's).
+    int StepNo() const { return modes_.Automatic().StepNo(); }
     // Turns the tick on; time the tick was off does not count in the periodic modes.
     void StartTicking();
-    void RestCountdowns(std::uint32_t now);
     // Rebuilds the screen picture from the shown one and presents it at once.
     void ShowNow();
     void ShowFullScreenNoticeFor(const TImageDef& picture);
     void Run(bool automatic);
-    std::unique_ptr<TImageDef> PickSourcePicture();
     void StartFade(bool randomize);
     void FadeInOpened();
     void AutoStep();
@@ -174,20 +171,13 @@ private:
     RunningAnimation animation_{pictures_};
     bool fullScreen_ = false;
     std::string openDir_;
-    bool useTrans_ = false;
-    bool showOutlines_ = true;
-    bool useSaveDir_ = false;
-    bool chopOn_ = true;
+    Switches switches_;
     std::unique_ptr<SourceFolder> sources_;
     StillComposer stills_;
     int strategyNo_ = 0;
     DigitEntry digits_;
-    bool paused_ = false;
-    SpaceTap space_;
-    QuickRepeat quickMode_;
-    AutomaticMode autoMode_;
+    PeriodicModes modes_;
     AutoStepListener autoStepListener_;
-    Slideshow slideShow_;
     // Last, so that it is destroyed first: its end waits for writes that announce to this.
     ScreenSaves saves_;
 };

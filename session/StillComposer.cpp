@@ -4,13 +4,14 @@
 #include "imagelib/Imgutils.h"
 #include "platform/Files.h"
 #include "platform/Messages.h"
+#include "platform/Random.h"
+#include "platform/SourceFolder.h"
 #include "session/ScreenPictures.h"
 #include "strategies/StrategyTable.h"
 
 StillComposer::StillComposer(TImageUtils& utils, ScreenPictures& pictures,
-                             std::vector<std::string> stencils, SecondPicturePick pickSecond)
-    : utils_(utils), pictures_(pictures), stencils_(std::move(stencils)),
-      pickSecond_(std::move(pickSecond)) {}
+                             std::vector<std::string> stencils, const SourceFolder& sources)
+    : utils_(utils), pictures_(pictures), stencils_(std::move(stencils)), sources_(sources) {}
 
 bool StillComposer::Compose(const StrategyRow& row, bool outlines, const TRect& client) {
     std::string unreadStencil;
@@ -19,7 +20,7 @@ bool StillComposer::Compose(const StrategyRow& row, bool outlines, const TRect& 
                                         if (!read) unreadStencil = name + " (" + read.failure + ")";
                                         return std::move(read.picture);
                                     },
-                                    stencils_, stencilCache_, pickSecond_};
+                                    stencils_, stencilCache_, [this] { return PickSecond(); }};
     const std::unique_ptr<CTStrategy> strategy =
         PrepareStillStrategy(row, outlines, supplies, client, pictures_.ScreenRect());
     // Without a stencil these strategies would draw a black picture: the picture stays.
@@ -32,6 +33,21 @@ bool StillComposer::Compose(const StrategyRow& row, bool outlines, const TRect& 
     pictures_.TakeUndo();
     strategy->Apply(*pictures_.Screen(), target, pictures_.ScreenRect(), client);
     return true;
+}
+
+std::unique_ptr<TImageDef> StillComposer::PickSecond() const {
+    std::unique_ptr<TImageDef> picture;
+    const std::vector<std::string>& sources = sources_.Pictures();
+    if (!sources.empty()) {
+        Randomize();
+        picture =
+            utils_.LoadImageFile(sources[std::size_t(RandomBelow(int(sources.size())))]).picture;
+    }
+    if (!picture && pictures_.Opened()) {
+        picture = std::make_unique<TImageDef>();
+        picture->Assign(pictures_.Opened());
+    }
+    return picture;
 }
 
 void StillComposer::SayNoStencil(const std::string& unread) {
