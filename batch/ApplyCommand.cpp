@@ -38,6 +38,15 @@ const StrategyRow& StillStrategy(const std::string& word) {
     return *row;
 }
 
+// The folder second pictures come from without --source: the input's own, as the window follows
+// the opened picture's folder; none for standard input, whose copy lies alone in a folder of
+// the tool's.
+std::string InputFolder(const std::string& word) {
+    if (IsStandardStream(word)) return {};
+    const std::string folder = ExtractFileDir(word);
+    return folder.empty() ? "." : folder;
+}
+
 // The second picture of the infix and outfix strategies, picked as the window picks it: a
 // random picture of the source folder, or the input picture when the folder yields none.
 std::unique_ptr<TImageDef> PickSecondPicture(TImageUtils& utils, const std::string& sourceDir,
@@ -63,15 +72,17 @@ struct ApplySettings {
     bool outlines;
     ScreenSize size;
     std::string stencilDir;
+    // Empty: each input's own folder.
     std::string sourceDir;
 };
 
-void ApplyOne(const ApplySettings& settings, const std::string& in, const std::string& out,
-              std::optional<std::uint32_t> seed) {
+// in is the input's word on the command line, read is the file to read it from.
+void ApplyOne(const ApplySettings& settings, const std::string& in, const std::string& read,
+              const std::string& out, std::optional<std::uint32_t> seed) {
     BatchLibrary utils;
     const RandomScope random(seed);
     const ScreenSize size = settings.size;
-    const ComposedPicture composed = LoadComposed(utils, in, size);
+    const ComposedPicture composed = LoadComposed(utils, read, size);
     const TImageDef& picture = *composed.picture;
     const TImageDef& screen = *composed.screen;
     const TRect pictureRect = composed.rect;
@@ -82,9 +93,10 @@ void ApplyOne(const ApplySettings& settings, const std::string& in, const std::s
         !NeedsStencil(row.needs) ? std::vector<std::string>{}
                                  : ListPictureFolder(settings.stencilDir, utils.Extensions());
     StencilCache stencilCache;
+    const std::string sourceDir = settings.sourceDir.empty() ? InputFolder(in) : settings.sourceDir;
     const StrategySupplies supplies{
         [&utils](const std::string& name) { return utils.LoadImageFile(name).picture; }, stencils,
-        stencilCache, [&] { return PickSecondPicture(utils, settings.sourceDir, picture); }};
+        stencilCache, [&] { return PickSecondPicture(utils, sourceDir, picture); }};
     const std::unique_ptr<CTStrategy> strategy =
         PrepareStillStrategy(row, settings.outlines, supplies, client, pictureRect);
     // Without a stencil these strategies draw nothing: a black picture is no result.
@@ -118,14 +130,14 @@ int Apply(const Arguments& args) {
                                  FolderOption(args, "--stencils", ProgramFolder() + "Stencils"),
                                  FolderOption(args, "--source", "")};
     if (!many) {
-        ApplyOne(settings, InputFile(jobs[0].in), jobs[0].out, seed);
+        ApplyOne(settings, jobs[0].in, InputFile(jobs[0].in), jobs[0].out, seed);
         return ExitDone;
     }
     const int threads = WorkerThreads(args);
     return RunPictureJobs("apply", jobs, threads, [&settings, seed](const PictureJob& job) {
         // Each picture draws from its own seed: the same whatever thread takes it, and when.
         const auto own = seed ? std::optional(PictureSeed(*seed, job.in)) : std::nullopt;
-        ApplyOne(settings, job.in, job.out, own);
+        ApplyOne(settings, job.in, job.in, job.out, own);
     });
 }
 
@@ -140,7 +152,9 @@ constexpr BatchOption Options[] = {
     HeightOption,
     {"outlines", 0, OptionValue::None, "", "draw the outlines of strategies that have them"},
     StencilsOption,
-    {"source", 0, OptionValue::Folder, "DIR", "second pictures of {second} (default: the input)"},
+    {"source", 0, OptionValue::Folder, "DIR",
+     "second pictures of {second} (default: the input's\n"
+     "folder)"},
     OutDirOption,
     FormatOption,
     JobsOption,
@@ -166,9 +180,12 @@ const BatchCommand ApplyCommand = {
     Forms,
     "Runs still strategy NUMBER on a picture as the window runs it: the picture is first placed\n"
     "on a black screen of W x H pixels as the window shows it, and the result is that screen.\n"
-    "Strategies {animated-and} are animated: run them with animate. With --out-dir it runs the\n"
-    "strategy on every input into that folder on several threads and goes on past a picture\n"
-    "that fails. IN or OUT - is standard input or output (OUT - takes --format).",
+    "Strategies {animated-and} are animated: run them with animate. The second picture of\n"
+    "{second} is a random picture of the --source folder, by default the input's own folder\n"
+    "(each input's with --out-dir), or the input itself when no picture there can be read;\n"
+    "--seed fixes the choice. With --out-dir it runs the strategy on every input into that\n"
+    "folder on several threads and goes on past a picture that fails. IN or OUT - is standard\n"
+    "input or output (OUT - takes --format; standard input has no folder of pictures).",
     Options,
     Examples,
     StillStrategiesSection,
