@@ -32,6 +32,23 @@ std::string EffectChoices() {
     return choices + "fade:<picture> or scroll:L|R|U|D";
 }
 
+// The words ANIMATION may be: the animated strategies' numbers with their names, fade: before
+// a picture and each scroll.
+std::vector<CommandWord> AnimationWords() {
+    std::vector<CommandWord> words;
+    for (const StrategyRow& row : StrategyRows())
+        if (row.makeAnimation) words.push_back({std::to_string(row.number), StrategyName(row)});
+    words.push_back({FadePrefix, "a soft fade to the picture that follows", true});
+    const std::pair<ScrollDirection, const char*> scrolls[] = {{ScrollDirection::Left, "left"},
+                                                               {ScrollDirection::Right, "right"},
+                                                               {ScrollDirection::Up, "up"},
+                                                               {ScrollDirection::Down, "down"}};
+    for (const auto& [direction, way] : scrolls)
+        words.push_back(
+            {ScrollPrefix + ScrollLetter(direction), std::string("a mirror scroll ") + way});
+    return words;
+}
+
 // What the first word asks for: an animated strategy, a fade with the picture it ends on, or a
 // scroll.
 struct Effect {
@@ -162,4 +179,5 @@ const BatchCommand AnimateCommand = {
     Options,
     Examples,
     AnimatedStrategiesSection,
-    Animate};
+    Animate,
+    AnimationWords};

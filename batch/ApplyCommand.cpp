@@ -13,6 +13,7 @@
 #include "platform/Files.h"
 #include "platform/Random.h"
 #include "strategies/StrategyFactory.h"
+#include "strategies/StrategyTable.h"
 
 namespace {
 
@@ -26,6 +27,14 @@ std::string StillNumbers() {
     }
     return std::to_string(rows.front().number) + " to " + std::to_string(rows.back().number) +
            animated;
+}
+
+// The numbers apply takes, each with its strategy's name.
+std::vector<CommandWord> StillStrategyWords() {
+    std::vector<CommandWord> words;
+    for (const StrategyRow& row : StrategyRows())
+        if (!row.makeAnimation) words.push_back({std::to_string(row.number), StrategyName(row)});
+    return words;
 }
 
 const StrategyRow& StillStrategy(const std::string& word) {
@@ -189,4 +198,5 @@ const BatchCommand ApplyCommand = {
     Options,
     Examples,
     StillStrategiesSection,
-    Apply};
+    Apply,
+    StillStrategyWords};

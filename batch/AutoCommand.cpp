@@ -204,4 +204,5 @@ const BatchCommand AutoCommand = {
     Options,
     Examples,
     nullptr,
-    Auto};
+    Auto,
+    nullptr};

@@ -6,6 +6,7 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
 struct Arguments;
 
@@ -21,6 +22,14 @@ struct BatchOption {
     const char* choices = nullptr; // of a Choice: the words it takes, "h264 vp9 av1"
 };
 
+// A word a command's first argument may be, with what it names, for the shell completions;
+// prefix words ("fade:") go on with a picture file.
+struct CommandWord {
+    std::string word;
+    std::string names;
+    bool prefix = false;
+};
+
 struct BatchCommand {
     const char* name;
     const char* summary;                // one line for the tool's page
@@ -30,6 +39,7 @@ struct BatchCommand {
     std::span<const char* const> examples; // command lines after "veldra-batch "
     std::string (*sections)();             // the help page's sections of its own, or null
     int (*run)(const Arguments&);
+    std::vector<CommandWord> (*firstWords)(); // what its first argument may be, or null for a file
 };
 
 // The options every command takes, and those of several inputs.

@@ -102,4 +102,5 @@ const BatchCommand ConvertCommand = {
     Options,
     Examples,
     TiffCodesSection,
-    Convert};
+    Convert,
+    nullptr};

@@ -11,6 +11,7 @@
 #include "batch/BatchPictures.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -127,8 +128,54 @@ void AddPatterns(std::string& patterns, const BatchOption& option) {
             AddWord(patterns, flag, '|');
 }
 
+// The flags of every option that takes a value, as "|--seed|-j|...|": the words after them are
+// no arguments.
+std::string ValuedFlags() {
+    std::string flags;
+    const auto add = [&flags](const BatchOption& option) {
+        if (option.value != OptionValue::None) AddPatterns(flags, option);
+    };
+    for (const BatchOption& option : ToolOptions())
+        add(option);
+    for (const BatchCommand* command : BatchCommands())
+        for (const BatchOption& option : command->options)
+            add(option);
+    return "|" + flags + "|";
+}
+
+// The command's first words, whole words and prefixes apart.
+struct FirstWords {
+    std::vector<CommandWord> words, prefixes;
+};
+FirstWords FirstWordsOf(const BatchCommand& command) {
+    FirstWords first;
+    if (command.firstWords)
+        for (CommandWord& word : command.firstWords())
+            (word.prefix ? first.prefixes : first.words).push_back(std::move(word));
+    return first;
+}
+
+std::string WordList(const std::vector<CommandWord>& words) {
+    std::string list;
+    for (const CommandWord& word : words)
+        AddWord(list, word.word);
+    return list;
+}
+
+// What the command's first argument is called in its form: "number" for "NUMBER".
+std::string FirstArgumentName(const BatchCommand& command) {
+    std::istringstream in(command.forms.front());
+    std::string word;
+    in >> word; // the command
+    while (in >> word && word.front() == '[') {
+    }
+    std::transform(word.begin(), word.end(), word.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return word;
+}
+
 std::string Bash() {
-    std::string names, toolFlags, commandCases, folders, formats, numbers;
+    std::string names, toolFlags, commandCases, firstCases, folders, formats, numbers;
     // The words of a Choice are the command's own: its patterns are command:flag.
     std::vector<std::pair<std::string, std::string>> choices; // patterns, words
     for (const BatchOption& option : ToolOptions())
@@ -154,12 +201,16 @@ std::string Bash() {
                 AddWord(same->first, patterns, '|');
         }
         commandCases += std::string("        ") + command->name + ") command=" + command->name +
-                        " options=\"" + flags + "\"; break ;;\n";
+                        " at=$i options=\"" + flags + "\"; break ;;\n";
+        const FirstWords first = FirstWordsOf(*command);
+        if (!first.words.empty() || !first.prefixes.empty())
+            firstCases += std::string("    ") + command->name + ") firsts=\"" +
+                          WordList(first.words) + "\" prefixes=\"" + WordList(first.prefixes) +
+                          "\" ;;\n";
     }
     // The value of the option before the cursor: a folder, a format, or a number to type.
     std::string valueCases;
-    if (!folders.empty())
-        valueCases += "    " + folders + ") COMPREPLY=($(compgen -d -- \"$cur\")); return ;;\n";
+    if (!folders.empty()) valueCases += "    " + folders + ") _veldra_batch_files -d; return ;;\n";
     if (!formats.empty())
         valueCases += "    " + formats + ") COMPREPLY=($(compgen -W \"" + Joined(WrittenFormats()) +
                       "\" -- \"$cur\")); return ;;\n";
@@ -169,11 +220,63 @@ std::string Bash() {
         choiceCases += "    " + patterns + ") COMPREPLY=($(compgen -W \"" + words +
                        "\" -- \"$cur\")); return ;;\n";
     return "# bash completion for veldra-batch, made from its command table\n"
+           "\n"
+           "# The word as the shell will read it, into $word: its quotes and backslashes gone.\n"
+           "_veldra_batch_dequote() {\n"
+           "    local rest=$1 c quote=\n"
+           "    word=\n"
+           "    while [[ -n $rest ]]; do\n"
+           "        c=${rest:0:1} rest=${rest:1}\n"
+           "        if [[ $quote == \"'\" ]]; then\n"
+           "            if [[ $c == \"'\" ]]; then quote=; else word+=$c; fi\n"
+           "        elif [[ $c == '\\' ]]; then\n"
+           "            word+=${rest:0:1} rest=${rest:1}\n"
+           "        elif [[ $c == '\"' || ( -z $quote && $c == \"'\" ) ]]; then\n"
+           "            if [[ $quote == \"$c\" ]]; then quote=; else quote=$c; fi\n"
+           "        else\n"
+           "            word+=$c\n"
+           "        fi\n"
+           "    done\n"
+           "}\n"
+           "\n"
+           "# Files (-f) or folders (-d) whose names begin with the word being completed after\n"
+           "# the prefix $2, each name one reply however many spaces it holds.\n"
+           "_veldra_batch_files() {\n"
+           "    local word\n"
+           "    _veldra_batch_dequote \"${cur#\"$2\"}\"\n"
+           "    mapfile -t COMPREPLY < <(compgen \"$1\" -- \"$word\")\n"
+           "    COMPREPLY=(\"${COMPREPLY[@]/#/$2}\")\n"
+           "}\n"
+           "\n"
            "_veldra_batch() {\n"
-           "    local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}\n"
-           "    local command= options= i\n"
-           "    for ((i = 1; i < COMP_CWORD; i++)); do\n"
-           "        case ${COMP_WORDS[i]} in\n" +
+           "    # bash parts words at : and =, as in fade:PICTURE: they are joined again where\n"
+           "    # the line has no space between them.\n"
+           "    local words=() cword=0 i w pos=0 before\n"
+           "    for ((i = 0; i < ${#COMP_WORDS[@]}; i++)); do\n"
+           "        w=${COMP_WORDS[i]}\n"
+           "        before=${COMP_LINE:pos}\n"
+           "        before=${before%%\"$w\"*}\n"
+           "        if ((i > 0)) && [[ -n $COMP_LINE && -n $w && -z $before ]] &&\n"
+           "            [[ $w == [:=]* || ${words[-1]} == *[:=] ]]; then\n"
+           "            words[-1]+=$w\n"
+           "        else\n"
+           "            words+=(\"$w\")\n"
+           "        fi\n"
+           "        pos=$((pos + ${#before} + ${#w}))\n"
+           "        ((i == COMP_CWORD)) && cword=$((${#words[@]} - 1))\n"
+           "    done\n"
+           "    local cur=${words[cword]} prev=${words[cword-1]}\n"
+           "    # What the shell keeps of the word: the replies start after it.\n"
+           "    local kept=${cur%\"${COMP_WORDS[COMP_CWORD]}\"}\n"
+           "    _veldra_batch_reply\n"
+           "    [[ -n $kept ]] && COMPREPLY=(\"${COMPREPLY[@]#\"$kept\"}\")\n"
+           "    return 0\n"
+           "}\n"
+           "\n"
+           "_veldra_batch_reply() {\n"
+           "    local command= at= options=\n"
+           "    for ((i = 1; i < cword; i++)); do\n"
+           "        case ${words[i]} in\n" +
            commandCases +
            "        esac\n"
            "    done\n"
@@ -191,9 +294,37 @@ std::string Bash() {
            "    esac\n"
            "    if [[ $cur == -* ]]; then\n"
            "        COMPREPLY=($(compgen -W \"$options\" -- \"$cur\"))\n"
-           "    else\n"
-           "        COMPREPLY=($(compgen -f -- \"$cur\"))\n"
+           "        return\n"
            "    fi\n"
+           "    # The first argument may be a word of the command's own: a strategy, an "
+           "animation.\n"
+           "    local valued='" +
+           ValuedFlags() +
+           "' arguments=0 firsts= prefixes= p\n"
+           "    for ((i = at + 1; i < cword; i++)); do\n"
+           "        if [[ $valued == *\"|${words[i]}|\"* ]]; then\n"
+           "            ((i++))\n"
+           "        elif [[ ${words[i]} != -* ]]; then\n"
+           "            ((arguments++))\n"
+           "        fi\n"
+           "    done\n"
+           "    ((arguments == 0)) && case $command in\n" +
+           firstCases +
+           "    esac\n"
+           "    for p in $prefixes; do\n"
+           "        if [[ $cur == \"$p\"* ]]; then\n"
+           "            _veldra_batch_files -f \"$p\"\n"
+           "            return\n"
+           "        fi\n"
+           "    done\n"
+           "    if [[ -n $firsts$prefixes ]]; then\n"
+           "        COMPREPLY=($(compgen -W \"$firsts $prefixes\" -- \"$cur\"))\n"
+           "        # A prefix goes on with its picture.\n"
+           "        [[ ${#COMPREPLY[@]} == 1 && $COMPREPLY == *: ]] && compopt -o nospace "
+           "2>/dev/null\n"
+           "        return\n"
+           "    fi\n"
+           "    _veldra_batch_files -f\n"
            "}\n"
            "complete -o filenames -F _veldra_batch veldra-batch\n";
 }
@@ -232,12 +363,55 @@ std::string ZshSpec(const BatchOption& option, std::string exclusion = "") {
            ZshText(OneLine(HelpText(option.help).c_str())) + "]" + value + "'";
 }
 
+// Text inside single quotes.
+std::string SingleQuoted(const std::string& text) {
+    std::string out;
+    for (const char c : text)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out;
+}
+
+// A _describe entry: the word, its colons escaped, and what it names.
+std::string ZshWord(const CommandWord& word) {
+    std::string escaped;
+    for (const char c : word.word) {
+        if (c == ':') escaped += '\\';
+        escaped += c;
+    }
+    return "'" + SingleQuoted(escaped) + ":" + SingleQuoted(word.names) + "'";
+}
+
+// The function that offers a command's first words: a prefix goes on with a picture file.
+std::string ZshFirstWords(const BatchCommand& command, const FirstWords& first) {
+    const std::string name = FirstArgumentName(command);
+    std::string function = std::string("_veldra-batch-") + command.name + "-first() {\n";
+    for (const CommandWord& prefix : first.prefixes)
+        function.append("    if compset -P '")
+            .append(SingleQuoted(prefix.word))
+            .append("'; then\n        _files\n        return\n    fi\n");
+    function += "    local -a words=(";
+    for (const CommandWord& word : first.words)
+        function.append(" ").append(ZshWord(word));
+    function += " ) prefixes=(";
+    for (const CommandWord& prefix : first.prefixes)
+        function.append(" ").append(ZshWord(prefix));
+    function += " )\n    _describe -t words " + name + " words\n";
+    if (!first.prefixes.empty())
+        function += "    _describe -t prefixes " + name + " prefixes -S ''\n";
+    return function + "}\n";
+}
+
 std::string Zsh() {
     std::string script = "#compdef veldra-batch\n"
-                         "# zsh completion for veldra-batch, made from its command table\n"
-                         "_veldra-batch() {\n"
-                         "    local line state\n"
-                         "    _arguments -C \\\n";
+                         "# zsh completion for veldra-batch, made from its command table\n";
+    for (const BatchCommand* command : BatchCommands()) {
+        const FirstWords first = FirstWordsOf(*command);
+        if (!first.words.empty() || !first.prefixes.empty())
+            script += ZshFirstWords(*command, first);
+    }
+    script += "_veldra-batch() {\n"
+              "    local line state\n"
+              "    _arguments -C \\\n";
     for (const BatchOption& option : ToolOptions())
         script += "        " + ZshSpec(option, "(- :)") + " \\\n";
     script += "        '1:command:((";
@@ -250,6 +424,9 @@ std::string Zsh() {
         script += std::string("    ") + command->name + ")\n        _arguments";
         for (const BatchOption& option : command->options)
             script += " \\\n            " + ZshSpec(option);
+        if (command->firstWords)
+            script += " \\\n            '1:" + FirstArgumentName(*command) + ":_veldra-batch-" +
+                      command->name + "-first'";
         script += " \\\n            '*:picture:_files' ;;\n";
     }
     return script + "    esac\n}\n_veldra-batch \"$@\"\n";
@@ -278,16 +455,63 @@ std::string FishOption(const std::string& condition, const BatchOption& option) 
 }
 
 std::string Fish() {
-    std::string script = "# fish completion for veldra-batch, made from its command table\n";
+    std::string script =
+        "# fish completion for veldra-batch, made from its command table\n"
+        "\n"
+        "# True while the command's first argument is typed: after the command come only options\n"
+        "# and their values.\n"
+        "function __veldra_batch_first_argument\n"
+        "    set -l valued " +
+        FishText(ValuedFlags()) +
+        "\n"
+        "    set -l skip 0\n"
+        "    for word in (commandline -opc)[3..-1]\n"
+        "        if test $skip = 1\n"
+        "            set skip 0\n"
+        "        else if string match -q -- \"*|$word|*\" $valued\n"
+        "            set skip 1\n"
+        "        else if not string match -q -- '-*' $word\n"
+        "            return 1\n"
+        "        end\n"
+        "    end\n"
+        "end\n";
     for (const BatchCommand* command : BatchCommands())
         script += "complete -c veldra-batch -n '__fish_use_subcommand' -f -a " +
                   FishText(command->name) + " -d " + FishText(command->summary) + "\n";
     for (const BatchOption& option : ToolOptions())
         script += FishOption("__fish_use_subcommand", option);
-    for (const BatchCommand* command : BatchCommands())
+    for (const BatchCommand* command : BatchCommands()) {
+        const std::string seen = std::string("__fish_seen_subcommand_from ") + command->name;
         for (const BatchOption& option : command->options)
-            script +=
-                FishOption(std::string("__fish_seen_subcommand_from ") + command->name, option);
+            script += FishOption(seen, option);
+        const FirstWords first = FirstWordsOf(*command);
+        if (first.words.empty() && first.prefixes.empty()) continue;
+        // Each word with what it names; a prefix being typed goes on with the files after it.
+        const std::string function = std::string("__veldra_batch_") + command->name + "_first";
+        script += "function " + function + "\n";
+        for (const CommandWord& prefix : first.prefixes)
+            script += "    set -l token (commandline -ct)\n"
+                      "    if string match -q -- " +
+                      FishText(prefix.word + "*") +
+                      " $token\n"
+                      "        for path in (__fish_complete_path (string sub -s " +
+                      std::to_string(prefix.word.size() + 1) +
+                      " -- $token))\n"
+                      "            echo " +
+                      FishText(prefix.word) +
+                      "$path\n"
+                      "        end\n"
+                      "        return\n"
+                      "    end\n";
+        for (const std::vector<CommandWord>* words : {&first.words, &first.prefixes})
+            for (const CommandWord& word : *words)
+                script += "    printf '%s\\t%s\\n' " + FishText(word.word) + " " +
+                          FishText(word.names) + "\n";
+        script += "end\n"
+                  "complete -c veldra-batch -n " +
+                  FishText(seen + "; and __veldra_batch_first_argument") + " -f -a '(" + function +
+                  ")'\n";
+    }
     return script;
 }
 
