@@ -97,11 +97,22 @@ for page in veldra veldra-batch; do
     # man -l renders it as a reader sees it; groff's complaints fail.
     man --warnings -l "$file" >"$work/$page.txt" 2>"$work/$page.warnings" || fail "man -l $page.1"
     [[ ! -s $work/$page.warnings ]] || { cat "$work/$page.warnings"; fail "$page.1 warns"; }
-    grep -q "^NAME" "$work/$page.txt" || fail "$page(1) has no NAME"
+    # As lintian renders it: its complaints would be manpage-has-errors-from-man.
+    lintian=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 \
+        man --warnings -E UTF-8 -l -Tutf8 -Z "$file" 2>&1 >/dev/null)
+    [[ -z $lintian ]] || { echo "$lintian"; fail "$page.1 warns as lintian renders it"; }
 done
-# Each page tells what its program's help tells.
-grep -q -- '--version  print the version and exit' "$work/veldra.txt" ||
+for section in NAME SYNOPSIS DESCRIPTION OPTIONS KEYS ENVIRONMENT FILES EXAMPLES; do
+    grep -q "^$section\$" "$work/veldra.txt" || fail "veldra(1) has no $section"
+done
+for section in ENVIRONMENT EXAMPLES; do
+    grep -q "^$section\$" "$work/veldra-batch.txt" || fail "veldra-batch(1) has no $section"
+done
+# Each page tells what its program's help tells, veldra(1) the keys of the key table.
+grep -q -- '^ *print the version and exit$' "$work/veldra.txt" ||
     fail "veldra(1) lacks the program's --help"
+grep -q -- '^ *Ctrl+O open a picture with a fade$' "$work/veldra.txt" ||
+    fail "veldra(1) lacks the keys"
 for command in convert apply animate auto; do
     grep -q "^   $command\$" "$work/veldra-batch.txt" || fail "veldra-batch(1) lacks $command"
 done

@@ -58,6 +58,26 @@ std::string OptionItems(std::span<const BatchOption> options) {
     return items;
 }
 
+// The variables the tool reads, each with what it changes.
+constexpr const char* Environment =
+    ".TP\n.B TMPDIR\n"
+    "Where the private folder for the copy of standard input and the picture bound for standard "
+    "output is made (default \\fI/tmp\\fR); it is removed when the tool ends.\n"
+    ".TP\n.B VELDRA_CPU_LEVEL\n"
+    "\\fBplain\\fR, \\fBsse4.1\\fR or \\fBavx2\\fR: the most of the processor the pixel loops "
+    "use (default: all it has), to compare their speed; every level gives the same bytes.\n"
+    ".PP\nThe tool reads no settings and needs no display.\n";
+
+// Examples that join the commands to other programs.
+constexpr const char* MoreExamples =
+    ".PP\nA picture through a pipe, from standard input to standard output:\n.PP\n.nf\n"
+    "veldra\\-batch apply 5 \\- \\- \\-\\-format png < holiday.jpg > distorted.png\n.fi\n"
+    ".PP\nA folder spread over several hosts with GNU parallel, each picture drawing from the "
+    "same seed as in one run over the whole folder:\n.PP\n.nf\n"
+    "ls /shared/photos/*.jpg | parallel \\-\\-sshlogin 8/host1,8/host2,: \\e\n"
+    "    veldra\\-batch apply 12 {} \\-\\-out\\-dir /shared/woven \\-\\-format png "
+    "\\-\\-seed 7 \\-j 1\n.fi\n";
+
 std::string ManPage(const std::string& version, const std::string& date) {
     std::string page = ".TH VELDRA\\-BATCH 1 \"" + date + "\" \"veldra\\-batch " + version +
                        "\" \"User Commands\"\n"
@@ -88,7 +108,12 @@ std::string ManPage(const std::string& version, const std::string& date) {
             page += ".RS\nveldra\\-batch " + Roff(example) + "\n.RE\n";
         page += ".fi\n";
     }
-    return page + ".SH EXIT STATUS\n" + Roff(ExitCodesSection()) + ".SH SEE ALSO\n.BR veldra (1)\n";
+    page += ".SH EXIT STATUS\n" + Roff(ExitCodesSection()) + ".SH ENVIRONMENT\n" + Environment +
+            ".SH EXAMPLES\nEach command's examples, as its help page gives them:\n.PP\n.nf\n";
+    for (const BatchCommand* command : BatchCommands())
+        for (const char* example : command->examples)
+            page += "veldra\\-batch " + Roff(example) + "\n";
+    return page + ".fi\n" + MoreExamples + ".SH SEE ALSO\n.BR veldra (1)\n";
 }
 
 // The extensions --format takes, without their dots.
