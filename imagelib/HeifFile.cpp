@@ -2,18 +2,23 @@
 #include "imagelib/HeifFile.h"
 
 #include "imagelib/HeifCodedSizes.h"
+#include "imagelib/HeifLibrary.h"
 #include "imagelib/PictureLimits.h"
 
-#include <libheif/heif.h>
-
+#include <cstring>
 #include <memory>
 #include <string>
 
 namespace {
 constexpr const char* HeifExtensions[] = {".heic", ".heif", ".avif"};
 
+// libheif reads only files that start with a file-type box; others are told apart without
+// loading it.
 bool StartsLikeHeif(std::span<const std::uint8_t> head) {
-    return heif_check_filetype(head.data(), int(head.size())) == heif_filetype_yes_supported;
+    if (head.size() < 12 || std::memcmp(head.data() + 4, "ftyp", 4) != 0) return false;
+    const HeifLibrary* heif = Heif();
+    return heif &&
+           heif->check_filetype(head.data(), int(head.size())) == heif_filetype_yes_supported;
 }
 } // namespace
 
@@ -21,36 +26,38 @@ const FormatIdentity HeifIdentity{HeifExtensions, {}, StartsLikeHeif};
 
 namespace {
 
-template <typename T, void (*Release)(T*)> struct Releaser {
-    void operator()(T* p) const { Release(p); }
+template <typename T, auto HeifLibrary::*Release> struct Releaser {
+    void operator()(T* p) const { (Heif()->*Release)(p); }
 };
-using Context = std::unique_ptr<heif_context, Releaser<heif_context, heif_context_free>>;
+using Context = std::unique_ptr<heif_context, Releaser<heif_context, &HeifLibrary::context_free>>;
 using Handle = std::unique_ptr<heif_image_handle,
-                               Releaser<const heif_image_handle, heif_image_handle_release>>;
-using Image = std::unique_ptr<heif_image, Releaser<const heif_image, heif_image_release>>;
-using Options = std::unique_ptr<heif_decoding_options,
-                                Releaser<heif_decoding_options, heif_decoding_options_free>>;
+                               Releaser<heif_image_handle, &HeifLibrary::image_handle_release>>;
+using Image = std::unique_ptr<heif_image, Releaser<heif_image, &HeifLibrary::image_release>>;
+using Options =
+    std::unique_ptr<heif_decoding_options,
+                    Releaser<heif_decoding_options, &HeifLibrary::decoding_options_free>>;
 
 } // namespace
 
 ReadOutcome ReadHeifFile(const ByteSource& source, TImageDef& image, const ReadRequest&) {
-    if (!source.Readable()) return {};
-    Context context(heif_context_alloc());
+    const HeifLibrary* heif = Heif();
+    if (!heif || !source.Readable()) return {};
+    Context context(heif->context_alloc());
     if (!context) return {};
     // libheif's own limit on each side of an item, checked as it reads the file's boxes.
-    heif_context_set_maximum_image_size_limit(context.get(), int(MaxPictureSide) + 1);
+    heif->context_set_maximum_image_size_limit(context.get(), int(MaxPictureSide) + 1);
     heif_image_handle* primary = nullptr;
-    const heif_error read = heif_context_read_from_memory_without_copy(context.get(), source.Data(),
-                                                                       source.Size(), nullptr);
+    const heif_error read = heif->context_read_from_memory_without_copy(
+        context.get(), source.Data(), source.Size(), nullptr);
     if (read.subcode == heif_suberror_Security_limit_exceeded)
         return {CheckPictureLimits(MaxPictureSide + 1, 1)};
     if (read.code != heif_error_Ok ||
-        heif_context_get_primary_image_handle(context.get(), &primary).code != heif_error_Ok)
+        heif->context_get_primary_image_handle(context.get(), &primary).code != heif_error_Ok)
         return {};
     const Handle handle(primary);
     // The size as shown, after the file's rotation and cropping, checked before decoding.
-    if (!CheckPictureLimits(heif_image_handle_get_width(handle.get()),
-                            heif_image_handle_get_height(handle.get())))
+    if (!CheckPictureLimits(heif->image_handle_get_width(handle.get()),
+                            heif->image_handle_get_height(handle.get())))
         return {};
     // libheif would decode whatever size the stream declares, however small the item claims
     // to be.
@@ -60,21 +67,21 @@ ReadOutcome ReadHeifFile(const ByteSource& source, TImageDef& image, const ReadR
     const std::string gridProblem = HeifGridProblem(source.Bytes());
     if (!gridProblem.empty()) return {RefuseOversizedPicture(gridProblem)};
 
-    const Options options(heif_decoding_options_alloc());
+    const Options options(heif->decoding_options_alloc());
     if (!options) return {};
     options->ignore_transformations = 0;
     heif_image* decoded = nullptr;
-    if (heif_decode_image(handle.get(), &decoded, heif_colorspace_RGB, heif_chroma_interleaved_RGB,
-                          options.get())
+    if (heif->decode_image(handle.get(), &decoded, heif_colorspace_RGB, heif_chroma_interleaved_RGB,
+                           options.get())
             .code != heif_error_Ok)
         return {};
     const Image picture(decoded);
     int stride = 0;
     const std::uint8_t* plane =
-        heif_image_get_plane_readonly(picture.get(), heif_channel_interleaved, &stride);
-    const int width = heif_image_get_width(picture.get(), heif_channel_interleaved);
-    const int height = heif_image_get_height(picture.get(), heif_channel_interleaved);
-    if (!plane || heif_image_get_bits_per_pixel(picture.get(), heif_channel_interleaved) != 24 ||
+        heif->image_get_plane_readonly(picture.get(), heif_channel_interleaved, &stride);
+    const int width = heif->image_get_width(picture.get(), heif_channel_interleaved);
+    const int height = heif->image_get_height(picture.get(), heif_channel_interleaved);
+    if (!plane || heif->image_get_bits_per_pixel(picture.get(), heif_channel_interleaved) != 24 ||
         !SizeNewImage(&image, width, height))
         return {};
     for (int y = 0; y < height; ++y) {

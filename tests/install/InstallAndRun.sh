@@ -36,6 +36,9 @@ for f in bin/veldra bin/veldra-batch; do
     # The programs themselves, not launchers in front of them.
     [[ $(od -An -c -N4 "$prefix/$f" | tr -d ' \n') == 177ELF ]] || fail "$f is no executable"
 done
+# The installed batch tool, as a server without a desktop runs it.
+bash "$source/tests/batch/NoDesktopLibraries.sh" "$prefix/bin/veldra-batch" ||
+    fail "the installed batch tool loads desktop libraries"
 # lib/veldra holds the batch tool's video module alone, no program.
 [[ $(ls "$prefix/lib/veldra") == veldra-video.so ]] ||
     fail "lib/veldra holds $(ls "$prefix/lib/veldra" | tr '\n' ' ')instead of the video module"
