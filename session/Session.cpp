@@ -90,7 +90,9 @@ LoadResult Session::Open(const std::string& fileName, bool withTransition) {
     if (!loaded) return loaded;
     pictures_.SetOpened(std::move(loaded.picture));
     openedFileName_ = fileName;
+    // A name without a folder lies in the current one, whose pictures are its neighbours.
     openDir_ = ExtractFileDir(openedFileName_);
+    if (openDir_.empty()) openDir_ = ".";
     // The save folder, once there is one, stays the source folder while it is asked for.
     if (Saves().LastSaveDir().empty() || !switches_.UseSaveDir) sources_->Follow(openDir_);
     ShowFullScreenNoticeFor(*pictures_.Opened());

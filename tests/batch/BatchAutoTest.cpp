@@ -104,4 +104,27 @@ TEST(BatchTool, AutoRunsTheAutomaticModeAsTheWindowDoes) {
     }
 }
 
+// A picture named without its folder has the current folder's pictures as its neighbours, as
+// one named with it has its folder's: the two runs compose the same.
+TEST(BatchTool, AutoTakesSecondPicturesBesideAnInputNamedWithoutItsFolder) {
+    const StrategyFolder f;
+    TempFolder pictures;
+    std::filesystem::copy_file(f.In(), pictures.File("in.bmp"));
+    std::filesystem::copy_file(f.folder.File("sources/other.bmp"), pictures.File("other.bmp"));
+    const std::string common =
+        " --steps 40 --width 48 --height 36 --seed 3 --log --stencils " + f.folder.File("stencils");
+    const ToolRun named = RunTool(pictures, "auto " + pictures.File("in.bmp") + " " +
+                                                f.folder.File("named.webp") + common);
+    const ToolRun bare = RunTool(pictures, "auto in.bmp " + f.folder.File("bare.webp") + common,
+                                 "cd " + pictures.Path() + " && ");
+    ASSERT_EQ(named.status, 0) << named.errors;
+    ASSERT_EQ(bare.status, 0) << bare.errors;
+    bool twoPictures = false;
+    for (const AutoLogLine& line : AutoLog(named.output))
+        twoPictures = twoPictures || line.entry == 7 || line.entry == 8;
+    ASSERT_TRUE(twoPictures) << "the steps take a second picture: " << named.output;
+    EXPECT_EQ(bare.output, named.output);
+    EXPECT_EQ(FileText(f.folder.File("bare.webp")), FileText(f.folder.File("named.webp")));
+}
+
 } // namespace
