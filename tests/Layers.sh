@@ -19,8 +19,8 @@ declare -A below=(
     [app]="app session strategies animation imagelib platform resources"
 )
 # Where Qt may stand: the window, the resources, and inside the sources (never the headers) of
-# the platform and image libraries.
-qt_allowed='^(app/|resources/|platform/[^/]*\.cpp$|imagelib/[^/]*\.cpp$)'
+# the platform library.
+qt_allowed='^(app/|resources/|platform/[^/]*\.cpp$)'
 
 failures=0
 for layer in "${!below[@]}"; do
