@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "imagelib/BmpFile.h"
 #include "imagelib/JpegFile.h"
+#include "imagelib/LittleEndian.h"
+#include "imagelib/PnmFile.h"
 #include "support/FileBytes.h"
 #include "support/JpegQuality.h"
 #include "support/PictureTools.h"
@@ -13,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace {
@@ -321,6 +324,104 @@ TEST(BmpFile, RefusedFilesGiveTheirMessages) {
     }
     TImageDef picture;
     EXPECT_FALSE(ReadBmpFile(ByteSource::FromFile(folder.File("missing.bmp")), picture, {}));
+}
+
+// Bitmaps as ImageMagick and netpbm write them, each compared with the same tool's own reading
+// of the file it wrote (netpbm's for the 16-bit files with alpha, whose four-bit colours
+// ImageMagick widens as v x 16). "IN" is a picture of many colours, "IN16" of 16 and "IN2" of two
+// (so that ppmtobmp can give it fewer bits), "OUT" the bitmap made and "EXPECTED" the tool's
+// reading.
+TEST(BmpFile, FilesFromImageMagickAndNetpbmLoadAsTheyReadThem) {
+    TempFolder folder;
+    const std::string in = folder.File("in.ppm"), in16 = folder.File("in16.ppm"),
+                      in2 = folder.File("in2.ppm");
+    ASSERT_EQ(
+        std::system(("convert -size 37x23 gradient:red-blue -swirl 90 " + in + " && convert " + in +
+                     " -colors 16 " + in16 + " && convert " + in + " -colors 2 " + in2)
+                        .c_str()),
+        0);
+    const std::string magickReads = " && convert OUT -depth 8 ppm:EXPECTED";
+    const std::string netpbmReads = " && bmptopnm OUT > EXPECTED 2>/dev/null";
+    struct Case {
+        const char* what;
+        std::string make; // the shell command that writes OUT and EXPECTED
+        int tolerance;    // 16-bit colours widen with rounding that may differ by one
+    };
+    const Case cases[] = {
+        {"24 bits", "convert IN -type TrueColor BMP3:OUT" + magickReads, 0},
+        {"24 bits, version 5 header", "convert IN -type TrueColor BMP:OUT" + magickReads, 0},
+        {"24 bits, old core header", "convert IN -type TrueColor BMP2:OUT" + magickReads, 0},
+        {"8-bit palette", "convert IN -type Palette BMP3:OUT" + magickReads, 0},
+        {"8-bit palette, version 5 header", "convert IN -type Palette BMP:OUT" + magickReads, 0},
+        {"8-bit palette, old core header", "convert IN -type Palette BMP2:OUT" + magickReads, 0},
+        {"8-bit run-length", "convert IN -type Palette -compress RLE BMP3:OUT" + magickReads, 0},
+        {"8-bit run-length, version 5 header",
+         "convert IN -type Palette -compress RLE BMP:OUT" + magickReads, 0},
+        {"4-bit palette", "convert IN16 -type Palette BMP3:OUT" + magickReads, 0},
+        {"4-bit palette, old core header", "convert IN16 -type Palette BMP2:OUT" + magickReads, 0},
+        {"1 bit", "convert IN2 -type Bilevel BMP3:OUT" + magickReads, 0},
+        {"1 bit, version 5 header", "convert IN2 -type Bilevel BMP:OUT" + magickReads, 0},
+        {"16 bits 5-6-5", "convert IN -define bmp:subtype=RGB565 BMP:OUT" + magickReads, 1},
+        {"16 bits 5-5-5", "convert IN -define bmp:subtype=RGB555 BMP:OUT" + magickReads, 1},
+        {"16 bits 4-4-4 with alpha",
+         "convert IN -alpha on -channel A -fx i/w -define bmp:subtype=ARGB4444 BMP:OUT" +
+             netpbmReads,
+         1},
+        {"16 bits 5-5-5 with alpha",
+         "convert IN -alpha on -channel A -fx i/w -define bmp:subtype=ARGB1555 BMP:OUT" +
+             netpbmReads,
+         1},
+        {"32 bits with alpha", "convert IN -alpha on -channel A -fx i/w BMP:OUT" + magickReads, 0},
+        {"netpbm 24 bits", "ppmtobmp -quiet -bpp 24 IN > OUT" + netpbmReads, 0},
+        {"netpbm 8 bits", "ppmtobmp -quiet -bpp 8 IN16 > OUT" + netpbmReads, 0},
+        {"netpbm 4 bits", "ppmtobmp -quiet -bpp 4 IN16 > OUT" + netpbmReads, 0},
+        {"netpbm 1 bit", "ppmtobmp -quiet -bpp 1 IN2 > OUT" + netpbmReads, 0},
+        {"netpbm 24 bits, old core header", "ppmtobmp -quiet -os2 -bpp 24 IN > OUT" + netpbmReads,
+         0},
+        {"netpbm 8 bits, old core header", "ppmtobmp -quiet -os2 -bpp 8 IN16 > OUT" + netpbmReads,
+         0},
+        {"netpbm 4 bits, old core header", "ppmtobmp -quiet -os2 -bpp 4 IN16 > OUT" + netpbmReads,
+         0},
+        {"netpbm 1 bit, old core header", "ppmtobmp -quiet -os2 -bpp 1 IN2 > OUT" + netpbmReads, 0},
+        {"netpbm 8 bits, Windows header",
+         "ppmtobmp -quiet -windows -bpp 8 IN16 > OUT" + netpbmReads, 0},
+    };
+    const std::string out = folder.File("out.bmp"), expected = folder.File("expected.pnm");
+    auto replace = [](std::string text, const std::string& word, const std::string& by) {
+        for (std::size_t at = text.find(word); at != std::string::npos;
+             at = text.find(word, at + by.size()))
+            text.replace(at, word.size(), by);
+        return text;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string command = replace(c.make, "EXPECTED", expected);
+        command = replace(replace(replace(command, "IN16", in16), "IN2", in2), "IN", in);
+        ASSERT_EQ(std::system(replace(command, "OUT", out).c_str()), 0);
+        TImageDef tool;
+        ASSERT_TRUE(ReadPnmFile(ByteSource::FromFile(expected), tool, {}));
+        const Loaded loaded = Load(folder, ReadFileBytes(out));
+        ASSERT_TRUE(loaded.ok);
+        EXPECT_TRUE(loaded.shown.empty());
+        EXPECT_EQ(FirstDifference(*loaded.picture, tool, c.tolerance), "");
+
+        // The same rows stored top row first (run-length data has no rows to move).
+        const Bytes file = ReadFileBytes(out);
+        const std::uint32_t compression = GetLE32(file.data() + 30);
+        if (GetLE32(file.data() + 14) == 12 || (compression != 0 && compression != 3)) continue;
+        const std::size_t offset = GetLE32(file.data() + 10);
+        const std::size_t rowBytes =
+            (std::size_t(tool.Width) * GetLE16(file.data() + 28) + 31) / 32 * 4;
+        Bytes topRowFirst(file.begin(), file.begin() + std::ptrdiff_t(offset));
+        for (int y = tool.Height - 1; y >= 0; --y) {
+            const auto row = file.begin() + std::ptrdiff_t(offset + rowBytes * std::size_t(y));
+            topRowFirst.insert(topRowFirst.end(), row, row + std::ptrdiff_t(rowBytes));
+        }
+        PutLittleEndian(topRowFirst, 22, std::uint32_t(-tool.Height), 4);
+        const Loaded flipped = Load(folder, topRowFirst);
+        ASSERT_TRUE(flipped.ok);
+        EXPECT_EQ(FirstDifference(*flipped.picture, tool, c.tolerance), "");
+    }
 }
 
 TEST(BmpFile, WriteFailuresAreReported) {
