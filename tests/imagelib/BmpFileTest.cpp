@@ -234,6 +234,57 @@ TEST(BmpFile, SixteenBitFilesFromImageMagickLoadAsItReadsThem) {
     }
 }
 
+// Four-bit run-length data with its escapes, and palettes shorter than the bit count allows.
+TEST(BmpFile, FourBitRunsAndShortPalettesLoadAsTheGeneralReaderGaveThem) {
+    TempFolder folder;
+    Bytes palette16;
+    for (int i = 0; i < 16; ++i)
+        palette16.insert(palette16.end(), {std::uint8_t(i * 16), std::uint8_t(i), 200, 0});
+    auto entry = [](int i) { return Bgr{std::uint8_t(i * 16), std::uint8_t(i), 200}; };
+    const Bgr black{0, 0, 0}, white{255, 255, 255};
+    // Bottom row: a run of 1, 2 alternating, a literal 3, 4, 5 (padded to a word), the end of the
+    // line; top row: a jump of two to the right, a run of 10, 11, the end of the bitmap.
+    const Bytes rle4 = {6, 0x12, 0, 3, 0x34, 0x50, 0, 0, 0, 2, 2, 0, 2, 0xAB, 0, 1};
+    // 4-bit indexes 0, 2, 7 with a palette of three: 7 lies beyond it.
+    const Bytes palette3(palette16.begin(), palette16.begin() + 12);
+    // 1-bit pixels 0, 1 with a palette of one colour.
+    const Bytes onePalette = {1, 2, 3, 0};
+
+    struct Case {
+        const char* what;
+        Bytes file;
+        std::vector<std::pair<std::pair<int, int>, Bgr>> pixels; // (x, y from top) -> colour
+    };
+    const Case cases[] = {
+        {"4-bit run-length",
+         BitmapFile({40, 9, 2, 4, 2}, palette16, rle4),
+         {{{0, 1}, entry(1)},
+          {{5, 1}, entry(2)},
+          {{6, 1}, entry(3)},
+          {{8, 1}, entry(5)},
+          {{0, 0}, entry(0)}, // jumped over
+          {{2, 0}, entry(10)},
+          {{3, 0}, entry(11)},
+          {{4, 0}, entry(0)}}}, // never reached
+        {"4-bit index beyond the palette",
+         BitmapFile({40, 3, 1, 4}, palette3, {0x02, 0x70, 0, 0}),
+         {{{0, 0}, entry(0)}, {{1, 0}, entry(2)}, {{2, 0}, black}}},
+        {"1-bit palette of one colour",
+         BitmapFile({40, 2, 1, 1}, onePalette, {0x40, 0, 0, 0}),
+         {{{0, 0}, Bgr{1, 2, 3}}, {{1, 0}, white}}},
+    };
+    for (const Case& c : cases) {
+        const Loaded loaded = Load(folder, c.file);
+        ASSERT_TRUE(loaded.ok) << c.what;
+        EXPECT_TRUE(loaded.shown.empty()) << c.what;
+        for (const auto& [at, colour] : c.pixels) {
+            const Bgr p = PixelAt(*loaded.picture, at.first, at.second);
+            EXPECT_EQ(p, colour) << c.what << " at " << at.first << "," << at.second << ": "
+                                 << int(p.b) << "," << int(p.g) << "," << int(p.r);
+        }
+    }
+}
+
 // Run-length data that ends before the image size its header states loads as far as it goes.
 TEST(BmpFile, RunLengthDataEndingEarlyLoadsAsFarAsItGoes) {
     TempFolder folder;
