@@ -36,10 +36,12 @@ constexpr std::size_t FileHeaderSize = 14;
 enum InfoHeader {
     InfoWidth = 4,
     InfoHeight = 8,
+    InfoPlanes = 12,
     InfoBitCount = 14,
     InfoCompression = 16,
+    InfoColoursUsed = 32,
 };
-enum CoreHeader { CoreWidth = 4, CoreHeight = 6, CoreBitCount = 10 };
+enum CoreHeader { CoreWidth = 4, CoreHeight = 6, CorePlanes = 8, CoreBitCount = 10 };
 constexpr std::size_t InfoHeaderSize = 40;
 constexpr std::size_t CoreHeaderSize = 12;
 
@@ -161,10 +163,10 @@ bool ReadHeader(std::span<const std::uint8_t> file, BitmapHeader& header) {
         header.headerEnd = FileHeaderSize + read;
         header.width = std::int32_t(GetLE32(info + InfoWidth));
         header.height = std::int32_t(GetLE32(info + InfoHeight));
-        planes = GetLE16(info + InfoBitCount - 2);
+        planes = GetLE16(info + InfoPlanes);
         header.bitCount = GetLE16(info + InfoBitCount);
         header.compression = GetLE32(info + InfoCompression);
-        header.coloursUsed = GetLE32(info + 32);
+        header.coloursUsed = GetLE32(info + InfoColoursUsed);
         if (size >= V4HeaderSize)
             for (int i = 0; i < 4; ++i)
                 header.masks[i] = GetLE32(info + RedMask + 4 * i);
@@ -173,7 +175,7 @@ bool ReadHeader(std::span<const std::uint8_t> file, BitmapHeader& header) {
         header.headerEnd = FileHeaderSize + CoreHeaderSize;
         header.width = std::int16_t(GetLE16(info + CoreWidth));
         header.height = std::int16_t(GetLE16(info + CoreHeight));
-        planes = GetLE16(info + CoreBitCount - 2);
+        planes = GetLE16(info + CorePlanes);
         header.bitCount = GetLE16(info + CoreBitCount);
     }
     const int bits = header.bitCount;

@@ -26,7 +26,7 @@ struct Info {
     std::int32_t height = 0;
     std::uint16_t bitCount = 24;
     std::uint32_t compression = 0;
-    std::uint16_t planes = 1; // 0 makes the general reader refuse the file
+    std::uint16_t planes = 1; // 0 makes the complete reader refuse the file
 };
 
 // A bitmap file: file header, information header, palette, pixel data.
@@ -114,7 +114,7 @@ TEST(BmpFile, WrittenFileIsHeaderThenRowsAsInMemory) {
 
 TEST(BmpFile, RoundTripThroughEitherReaderIsExact) {
     TempFolder folder;
-    // The tall one spans several of the bands the general reader converts at a time.
+    // The tall one spans many rows.
     for (const auto& [width, height] :
          {std::pair{1, 4}, {2, 4}, {3, 4}, {4, 4}, {5, 4}, {17, 150}}) {
         const auto source = Colourful(width, height);
@@ -124,7 +124,7 @@ TEST(BmpFile, RoundTripThroughEitherReaderIsExact) {
         ASSERT_TRUE(ReadBmpFile(ByteSource::FromFile(path), general, {}));
         EXPECT_EQ(FirstDifference(general, *source), "") << width;
 
-        // The same file with a header the general reader refuses goes through the fallback.
+        // The same file with a header the complete reader refuses goes through the fallback.
         Bytes bytes = ReadFileBytes(path);
         PutLittleEndian(bytes, 26, 0, 2); // planes
         const Loaded fallback = Load(folder, bytes);
@@ -133,7 +133,7 @@ TEST(BmpFile, RoundTripThroughEitherReaderIsExact) {
     }
 }
 
-// Files the general reader accepts, each arriving as 24 bits.
+// Files the complete reader accepts, each arriving as 24 bits.
 TEST(BmpFile, GeneralReaderTakesTheCommonVariants) {
     TempFolder folder;
     const auto source = Colourful(5, 3);
@@ -235,7 +235,7 @@ TEST(BmpFile, SixteenBitFilesFromImageMagickLoadAsItReadsThem) {
 }
 
 // Four-bit run-length data with its escapes, and palettes shorter than the bit count allows.
-TEST(BmpFile, FourBitRunsAndShortPalettesLoadAsTheGeneralReaderGaveThem) {
+TEST(BmpFile, FourBitRunsAndShortPalettesLoad) {
     TempFolder folder;
     Bytes palette16;
     for (int i = 0; i < 16; ++i)
@@ -343,7 +343,7 @@ TEST(BmpFile, RefusedFilesGiveTheirMessages) {
         {"five bytes", Bytes{'B', 'M', 1, 2, 3}, "Not a Bitmap File!", 1},
         {"empty", Bytes{}, "Not a Bitmap File!", 1},
         {"JPEG data", ReadFileBytes(folder.File("photo.jpg")), "Not a Bitmap File!", 1},
-        {"8-bit palette the general reader refuses",
+        {"8-bit palette the complete reader refuses",
          BitmapFile(refusedByGeneral({40, 6, 4, 8}), Bytes(1024), Bytes(32)),
          "Unsupported Bitmap File!", 1},
         {"header of 64 bytes", BitmapFile(refusedByGeneral({64, 6, 4, 24}), {}, Bytes(96)),
