@@ -292,9 +292,11 @@ bool ReadRunLengthRows(BitmapStream& in, const BitmapHeader& header, const Palet
                        const BitmapCanvas& canvas, int width, int height) {
     const bool fourBits = header.bitCount == 4;
     int x = 0, y = 0;
+    // Past the end of its line a run goes on unseen; x stops at the width, where a jump from
+    // there lands the same.
     auto put = [&](int index) {
-        if (x < width)
-            PutColour(canvas.Row(y) + std::ptrdiff_t(x) * 3, palette[std::size_t(index)]);
+        if (x == width) return;
+        PutColour(canvas.Row(y) + std::ptrdiff_t(x) * 3, palette[std::size_t(index)]);
         ++x;
     };
     std::uint8_t count = 0, code = 0;
