@@ -233,6 +233,12 @@ struct MaskedColour {
     }
 };
 
+void PutColour(std::uint8_t* p, const Colour& colour) {
+    p[0] = colour.b;
+    p[1] = colour.g;
+    p[2] = colour.r;
+}
+
 // Paints palette indexes and colours into the picture by file row (0 the row stored first).
 class BitmapCanvas {
 public:
@@ -245,7 +251,7 @@ public:
         for (int y = 0; y < image_.Height; ++y) {
             std::uint8_t* p = Row(y);
             for (int x = 0; x < image_.Width; ++x, p += 3)
-                p[0] = colour.b, p[1] = colour.g, p[2] = colour.r;
+                PutColour(p, colour);
         }
     }
 
@@ -255,12 +261,6 @@ private:
 };
 
 using Palette = std::array<Colour, 256>;
-
-void PutColour(std::uint8_t* p, const Colour& colour) {
-    p[0] = colour.b;
-    p[1] = colour.g;
-    p[2] = colour.r;
-}
 
 // Uncompressed rows of 1, 4 or 8-bit indexes. A row the file ends inside keeps what there is
 // of it for 1 and 8 bits, none for 4; the rows after it stay as filled.
