@@ -18,10 +18,9 @@ declare -A below=(
     [batch]="batch session strategies animation imagelib platform"
     [app]="app session strategies animation imagelib platform resources"
 )
-# Where Qt may stand: the window, the resources, inside the sources (never the headers) of the
-# image library, and inside the platform's desktop services alone (the window's settings and the
-# desktop's opener), which the batch tool does not link.
-qt_allowed='^(app/|resources/|platform/(SettingsStore|Shell)\.cpp$|imagelib/[^/]*\.cpp$)'
+# Where Qt may stand: the window, the resources, and inside the platform's desktop services alone
+# (the window's settings and the desktop's opener), which the batch tool does not link.
+qt_allowed='^(app/|resources/|platform/(SettingsStore|Shell)\.cpp$)'
 
 failures=0
 for layer in "${!below[@]}"; do

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "imagelib/BmpFile.h"
 #include "imagelib/JpegFile.h"
+#include "imagelib/LittleEndian.h"
+#include "imagelib/PnmFile.h"
 #include "support/FileBytes.h"
 #include "support/JpegQuality.h"
 #include "support/PictureTools.h"
@@ -13,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace {
@@ -23,7 +26,7 @@ struct Info {
     std::int32_t height = 0;
     std::uint16_t bitCount = 24;
     std::uint32_t compression = 0;
-    std::uint16_t planes = 1; // 0 makes the general reader refuse the file
+    std::uint16_t planes = 1; // 0 makes the complete reader refuse the file
 };
 
 // A bitmap file: file header, information header, palette, pixel data.
@@ -111,7 +114,7 @@ TEST(BmpFile, WrittenFileIsHeaderThenRowsAsInMemory) {
 
 TEST(BmpFile, RoundTripThroughEitherReaderIsExact) {
     TempFolder folder;
-    // The tall one spans several of the bands the general reader converts at a time.
+    // The tall one spans many rows.
     for (const auto& [width, height] :
          {std::pair{1, 4}, {2, 4}, {3, 4}, {4, 4}, {5, 4}, {17, 150}}) {
         const auto source = Colourful(width, height);
@@ -121,7 +124,7 @@ TEST(BmpFile, RoundTripThroughEitherReaderIsExact) {
         ASSERT_TRUE(ReadBmpFile(ByteSource::FromFile(path), general, {}));
         EXPECT_EQ(FirstDifference(general, *source), "") << width;
 
-        // The same file with a header the general reader refuses goes through the fallback.
+        // The same file with a header the complete reader refuses goes through the fallback.
         Bytes bytes = ReadFileBytes(path);
         PutLittleEndian(bytes, 26, 0, 2); // planes
         const Loaded fallback = Load(folder, bytes);
@@ -130,7 +133,7 @@ TEST(BmpFile, RoundTripThroughEitherReaderIsExact) {
     }
 }
 
-// Files the general reader accepts, each arriving as 24 bits.
+// Files the complete reader accepts, each arriving as 24 bits.
 TEST(BmpFile, GeneralReaderTakesTheCommonVariants) {
     TempFolder folder;
     const auto source = Colourful(5, 3);
@@ -231,6 +234,57 @@ TEST(BmpFile, SixteenBitFilesFromImageMagickLoadAsItReadsThem) {
     }
 }
 
+// Four-bit run-length data with its escapes, and palettes shorter than the bit count allows.
+TEST(BmpFile, FourBitRunsAndShortPalettesLoad) {
+    TempFolder folder;
+    Bytes palette16;
+    for (int i = 0; i < 16; ++i)
+        palette16.insert(palette16.end(), {std::uint8_t(i * 16), std::uint8_t(i), 200, 0});
+    auto entry = [](int i) { return Bgr{std::uint8_t(i * 16), std::uint8_t(i), 200}; };
+    const Bgr black{0, 0, 0}, white{255, 255, 255};
+    // Bottom row: a run of 1, 2 alternating, a literal 3, 4, 5 (padded to a word), the end of the
+    // line; top row: a jump of two to the right, a run of 10, 11, the end of the bitmap.
+    const Bytes rle4 = {6, 0x12, 0, 3, 0x34, 0x50, 0, 0, 0, 2, 2, 0, 2, 0xAB, 0, 1};
+    // 4-bit indexes 0, 2, 7 with a palette of three: 7 lies beyond it.
+    const Bytes palette3(palette16.begin(), palette16.begin() + 12);
+    // 1-bit pixels 0, 1 with a palette of one colour.
+    const Bytes onePalette = {1, 2, 3, 0};
+
+    struct Case {
+        const char* what;
+        Bytes file;
+        std::vector<std::pair<std::pair<int, int>, Bgr>> pixels; // (x, y from top) -> colour
+    };
+    const Case cases[] = {
+        {"4-bit run-length",
+         BitmapFile({40, 9, 2, 4, 2}, palette16, rle4),
+         {{{0, 1}, entry(1)},
+          {{5, 1}, entry(2)},
+          {{6, 1}, entry(3)},
+          {{8, 1}, entry(5)},
+          {{0, 0}, entry(0)}, // jumped over
+          {{2, 0}, entry(10)},
+          {{3, 0}, entry(11)},
+          {{4, 0}, entry(0)}}}, // never reached
+        {"4-bit index beyond the palette",
+         BitmapFile({40, 3, 1, 4}, palette3, {0x02, 0x70, 0, 0}),
+         {{{0, 0}, entry(0)}, {{1, 0}, entry(2)}, {{2, 0}, black}}},
+        {"1-bit palette of one colour",
+         BitmapFile({40, 2, 1, 1}, onePalette, {0x40, 0, 0, 0}),
+         {{{0, 0}, Bgr{1, 2, 3}}, {{1, 0}, white}}},
+    };
+    for (const Case& c : cases) {
+        const Loaded loaded = Load(folder, c.file);
+        ASSERT_TRUE(loaded.ok) << c.what;
+        EXPECT_TRUE(loaded.shown.empty()) << c.what;
+        for (const auto& [at, colour] : c.pixels) {
+            const Bgr p = PixelAt(*loaded.picture, at.first, at.second);
+            EXPECT_EQ(p, colour) << c.what << " at " << at.first << "," << at.second << ": "
+                                 << int(p.b) << "," << int(p.g) << "," << int(p.r);
+        }
+    }
+}
+
 // Run-length data that ends before the image size its header states loads as far as it goes.
 TEST(BmpFile, RunLengthDataEndingEarlyLoadsAsFarAsItGoes) {
     TempFolder folder;
@@ -289,7 +343,7 @@ TEST(BmpFile, RefusedFilesGiveTheirMessages) {
         {"five bytes", Bytes{'B', 'M', 1, 2, 3}, "Not a Bitmap File!", 1},
         {"empty", Bytes{}, "Not a Bitmap File!", 1},
         {"JPEG data", ReadFileBytes(folder.File("photo.jpg")), "Not a Bitmap File!", 1},
-        {"8-bit palette the general reader refuses",
+        {"8-bit palette the complete reader refuses",
          BitmapFile(refusedByGeneral({40, 6, 4, 8}), Bytes(1024), Bytes(32)),
          "Unsupported Bitmap File!", 1},
         {"header of 64 bytes", BitmapFile(refusedByGeneral({64, 6, 4, 24}), {}, Bytes(96)),
@@ -321,6 +375,104 @@ TEST(BmpFile, RefusedFilesGiveTheirMessages) {
     }
     TImageDef picture;
     EXPECT_FALSE(ReadBmpFile(ByteSource::FromFile(folder.File("missing.bmp")), picture, {}));
+}
+
+// Bitmaps as ImageMagick and netpbm write them, each compared with the same tool's own reading
+// of the file it wrote (netpbm's for the 16-bit files with alpha, whose four-bit colours
+// ImageMagick widens as v x 16). "IN" is a picture of many colours, "IN16" of 16 and "IN2" of two
+// (so that ppmtobmp can give it fewer bits), "OUT" the bitmap made and "EXPECTED" the tool's
+// reading.
+TEST(BmpFile, FilesFromImageMagickAndNetpbmLoadAsTheyReadThem) {
+    TempFolder folder;
+    const std::string in = folder.File("in.ppm"), in16 = folder.File("in16.ppm"),
+                      in2 = folder.File("in2.ppm");
+    ASSERT_EQ(
+        std::system(("convert -size 37x23 gradient:red-blue -swirl 90 " + in + " && convert " + in +
+                     " -colors 16 " + in16 + " && convert " + in + " -colors 2 " + in2)
+                        .c_str()),
+        0);
+    const std::string magickReads = " && convert OUT -depth 8 ppm:EXPECTED";
+    const std::string netpbmReads = " && bmptopnm OUT > EXPECTED 2>/dev/null";
+    struct Case {
+        const char* what;
+        std::string make; // the shell command that writes OUT and EXPECTED
+        int tolerance;    // 16-bit colours widen with rounding that may differ by one
+    };
+    const Case cases[] = {
+        {"24 bits", "convert IN -type TrueColor BMP3:OUT" + magickReads, 0},
+        {"24 bits, version 5 header", "convert IN -type TrueColor BMP:OUT" + magickReads, 0},
+        {"24 bits, old core header", "convert IN -type TrueColor BMP2:OUT" + magickReads, 0},
+        {"8-bit palette", "convert IN -type Palette BMP3:OUT" + magickReads, 0},
+        {"8-bit palette, version 5 header", "convert IN -type Palette BMP:OUT" + magickReads, 0},
+        {"8-bit palette, old core header", "convert IN -type Palette BMP2:OUT" + magickReads, 0},
+        {"8-bit run-length", "convert IN -type Palette -compress RLE BMP3:OUT" + magickReads, 0},
+        {"8-bit run-length, version 5 header",
+         "convert IN -type Palette -compress RLE BMP:OUT" + magickReads, 0},
+        {"4-bit palette", "convert IN16 -type Palette BMP3:OUT" + magickReads, 0},
+        {"4-bit palette, old core header", "convert IN16 -type Palette BMP2:OUT" + magickReads, 0},
+        {"1 bit", "convert IN2 -type Bilevel BMP3:OUT" + magickReads, 0},
+        {"1 bit, version 5 header", "convert IN2 -type Bilevel BMP:OUT" + magickReads, 0},
+        {"16 bits 5-6-5", "convert IN -define bmp:subtype=RGB565 BMP:OUT" + magickReads, 1},
+        {"16 bits 5-5-5", "convert IN -define bmp:subtype=RGB555 BMP:OUT" + magickReads, 1},
+        {"16 bits 4-4-4 with alpha",
+         "convert IN -alpha on -channel A -fx i/w -define bmp:subtype=ARGB4444 BMP:OUT" +
+             netpbmReads,
+         1},
+        {"16 bits 5-5-5 with alpha",
+         "convert IN -alpha on -channel A -fx i/w -define bmp:subtype=ARGB1555 BMP:OUT" +
+             netpbmReads,
+         1},
+        {"32 bits with alpha", "convert IN -alpha on -channel A -fx i/w BMP:OUT" + magickReads, 0},
+        {"netpbm 24 bits", "ppmtobmp -quiet -bpp 24 IN > OUT" + netpbmReads, 0},
+        {"netpbm 8 bits", "ppmtobmp -quiet -bpp 8 IN16 > OUT" + netpbmReads, 0},
+        {"netpbm 4 bits", "ppmtobmp -quiet -bpp 4 IN16 > OUT" + netpbmReads, 0},
+        {"netpbm 1 bit", "ppmtobmp -quiet -bpp 1 IN2 > OUT" + netpbmReads, 0},
+        {"netpbm 24 bits, old core header", "ppmtobmp -quiet -os2 -bpp 24 IN > OUT" + netpbmReads,
+         0},
+        {"netpbm 8 bits, old core header", "ppmtobmp -quiet -os2 -bpp 8 IN16 > OUT" + netpbmReads,
+         0},
+        {"netpbm 4 bits, old core header", "ppmtobmp -quiet -os2 -bpp 4 IN16 > OUT" + netpbmReads,
+         0},
+        {"netpbm 1 bit, old core header", "ppmtobmp -quiet -os2 -bpp 1 IN2 > OUT" + netpbmReads, 0},
+        {"netpbm 8 bits, Windows header",
+         "ppmtobmp -quiet -windows -bpp 8 IN16 > OUT" + netpbmReads, 0},
+    };
+    const std::string out = folder.File("out.bmp"), expected = folder.File("expected.pnm");
+    auto replace = [](std::string text, const std::string& word, const std::string& by) {
+        for (std::size_t at = text.find(word); at != std::string::npos;
+             at = text.find(word, at + by.size()))
+            text.replace(at, word.size(), by);
+        return text;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string command = replace(c.make, "EXPECTED", expected);
+        command = replace(replace(replace(command, "IN16", in16), "IN2", in2), "IN", in);
+        ASSERT_EQ(std::system(replace(command, "OUT", out).c_str()), 0);
+        TImageDef tool;
+        ASSERT_TRUE(ReadPnmFile(ByteSource::FromFile(expected), tool, {}));
+        const Loaded loaded = Load(folder, ReadFileBytes(out));
+        ASSERT_TRUE(loaded.ok);
+        EXPECT_TRUE(loaded.shown.empty());
+        EXPECT_EQ(FirstDifference(*loaded.picture, tool, c.tolerance), "");
+
+        // The same rows stored top row first (run-length data has no rows to move).
+        const Bytes file = ReadFileBytes(out);
+        const std::uint32_t compression = GetLE32(file.data() + 30);
+        if (GetLE32(file.data() + 14) == 12 || (compression != 0 && compression != 3)) continue;
+        const std::size_t offset = GetLE32(file.data() + 10);
+        const std::size_t rowBytes =
+            (std::size_t(tool.Width) * GetLE16(file.data() + 28) + 31) / 32 * 4;
+        Bytes topRowFirst(file.begin(), file.begin() + std::ptrdiff_t(offset));
+        for (int y = tool.Height - 1; y >= 0; --y) {
+            const auto row = file.begin() + std::ptrdiff_t(offset + rowBytes * std::size_t(y));
+            topRowFirst.insert(topRowFirst.end(), row, row + std::ptrdiff_t(rowBytes));
+        }
+        PutLittleEndian(topRowFirst, 22, std::uint32_t(-tool.Height), 4);
+        const Loaded flipped = Load(folder, topRowFirst);
+        ASSERT_TRUE(flipped.ok);
+        EXPECT_EQ(FirstDifference(*flipped.picture, tool, c.tolerance), "");
+    }
 }
 
 TEST(BmpFile, WriteFailuresAreReported) {
