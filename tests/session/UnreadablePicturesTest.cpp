@@ -3,6 +3,7 @@
 // and the second picture of Infix and Outfix falls back on the opened one, exactly as for a
 // missing file. Neither ever shows the loader's stand-in of a damaged file.
 
+#include "session/QuietHost.h"
 #include "session/Session.h"
 
 #include "imagelib/Imgutils.h"
@@ -24,7 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Stands for the window: answers Save As with the name it is given and keeps the caption.
-class AnsweringHost final : public SessionHost {
+class AnsweringHost final : public QuietHost {
 public:
     int ClientWidth() const override { return 64; }
     int ClientHeight() const override { return 40; }
@@ -34,20 +35,10 @@ public:
     void SetTicking(bool on) override { ticking = on; }
     bool Ticking() const override { return ticking; }
     void ShowCaption(const std::string& path) override { caption = path; }
-    void SetFullScreen(bool) override {}
-    void ShowFullScreenNotice() override {}
-    void Minimise() override {}
-    void Close() override {}
-    void SwitchesChanged() override {}
-    std::optional<std::string> AskOpenFile(const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
     std::optional<std::string> AskSaveFile(const std::string&, const std::string&,
                                            const std::string&) override {
         return saveAnswer;
     }
-    std::unique_ptr<TImageDef> LoadSeal() override { return nullptr; }
-    void Post(std::function<void()>) override {}
 
     Session* session = nullptr;
     bool ticking = false;
