@@ -9,6 +9,7 @@
 #include "batch/BatchHelp.h"
 #include "batch/BatchOptions.h"
 #include "batch/BatchPictures.h"
+#include "tools/roff/RoffText.h"
 
 #include <algorithm>
 #include <cctype>
@@ -19,23 +20,6 @@
 #include <vector>
 
 namespace {
-
-// Text for roff: backslashes and hyphens as typed, a leading dot or quote not a request.
-std::string Roff(const std::string& text) {
-    std::string out;
-    bool lineStart = true;
-    for (char c : text) {
-        if (lineStart && (c == '.' || c == '\'')) out += "\\&";
-        if (c == '\\')
-            out += "\\e";
-        else if (c == '-')
-            out += "\\-";
-        else
-            out += c;
-        lineStart = c == '\n';
-    }
-    return out;
-}
 
 // Text kept line for line, as the help page shows it.
 std::string Verbatim(const std::string& text) {

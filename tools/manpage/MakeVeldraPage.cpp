@@ -6,6 +6,7 @@
 // PREFIX stands for PREFIX in the help's file names.
 
 #include "session/KeyTable.h"
+#include "tools/roff/RoffText.h"
 
 #include <cctype>
 #include <cstdio>
@@ -29,23 +30,6 @@ std::string Output(const std::string& program, const char* option) {
     for (std::size_t count; (count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
         text.append(buffer, count);
     return pclose(pipe) == 0 ? text : std::string();
-}
-
-// Text for roff: backslashes and hyphens as typed, a leading dot or quote not a request.
-std::string Roff(const std::string& text) {
-    std::string out;
-    bool lineStart = true;
-    for (const char c : text) {
-        if (lineStart && (c == '.' || c == '\'')) out += "\\&";
-        if (c == '\\')
-            out += "\\e";
-        else if (c == '-')
-            out += "\\-";
-        else
-            out += c;
-        lineStart = c == '\n';
-    }
-    return out;
 }
 
 std::vector<std::string> Lines(const std::string& text) {
