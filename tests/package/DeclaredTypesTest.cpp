@@ -16,6 +16,7 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -125,7 +126,9 @@ std::string Replaced(std::string text, const std::string& field, const std::stri
 
 // Each extension's files: the program's own when it writes the extension, and the other
 // programs'. Each is one the front reads, and xdg-mime gives it the type its row names for the
-// extension; where the row names none, the database knows no picture type for it.
+// extension; where the row names none, the database knows no picture type for it. The open
+// dialog's entry of every picture read shows the extension, so a file the desktop hands the
+// program can be opened again from the dialog.
 TEST_F(DeclaredTypes, EveryReadExtensionsFilesGetItsRowsType) {
     const auto picture = MakePicture(24, 16, [](int x, int y) {
         return Bgr{std::uint8_t(10 * x), std::uint8_t(15 * y), std::uint8_t(5 * (x + y))};
@@ -133,6 +136,11 @@ TEST_F(DeclaredTypes, EveryReadExtensionsFilesGetItsRowsType) {
     const std::string png = folder.File("source.png");
     ASSERT_TRUE(WritePngFile(png, *picture, {}));
     const TImageUtils utils({.writeWebp = true});
+    const std::string filter = utils.ReadFilter();
+    std::set<std::string> patterns;
+    std::istringstream patternList(filter.substr(filter.find('|') + 1));
+    for (std::string pattern; std::getline(patternList, pattern, ';');)
+        patterns.insert(pattern);
     for (const PictureFormat& row : PictureFormats()) {
         const FormatIdentity& identity = row.identity;
         std::vector<std::string> names(identity.extensions.begin(), identity.extensions.end());
@@ -141,6 +149,7 @@ TEST_F(DeclaredTypes, EveryReadExtensionsFilesGetItsRowsType) {
         for (std::size_t i = 0; i < names.size(); ++i) {
             const std::string& extension = names[i];
             SCOPED_TRACE(extension);
+            EXPECT_EQ(patterns.count("*" + extension), 1u) << filter;
             std::vector<std::string> files;
             if (utils.CanWrite("a" + extension)) {
                 files.push_back(folder.File("written" + extension));
