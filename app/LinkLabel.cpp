@@ -1,10 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/LinkLabel.h"
 
+#include <QAccessibleWidget>
 #include <QMouseEvent>
+
+#include <mutex>
+
+namespace {
+
+// A screen reader announces the text as a link, which a click follows.
+QAccessibleInterface* LinkInterface(const QString&, QObject* object) {
+    auto* link = qobject_cast<TLinkLabel*>(object);
+    return link ? new QAccessibleWidget(link, QAccessible::Link) : nullptr;
+}
+
+} // namespace
 
 TLinkLabel::TLinkLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
     setCursor(Qt::PointingHandCursor);
+    setAccessibleName(text);
+    static std::once_flag roleGiven;
+    std::call_once(roleGiven, [] { QAccessible::installFactory(LinkInterface); });
 }
 
 void TLinkLabel::mouseReleaseEvent(QMouseEvent* event) {

@@ -4,6 +4,7 @@
 // rules below the window are tested through the session's commands in tests/session/.
 
 #include "MainWindowFixture.h"
+#include "platform/Shell.h"
 
 #include <QCloseEvent>
 #include <QDialog>
@@ -14,7 +15,10 @@
 #include <QUrl>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -273,4 +277,47 @@ TEST_F(WindowCommands, KeysReachTheirCommands) {
         w->TimerAction(nullptr);
     EXPECT_TRUE(TimerOn(*w));
     EXPECT_EQ(StrategyNo(*w), 13) << "R would repeat it";
+}
+
+// Help > Help... hands the page beside the program to the desktop, and says so when the page is
+// missing or no program could be started for it, rather than doing nothing at all.
+TEST_F(WindowCommands, HelpSaysWhyThePageCannotBeShown) {
+    struct HelpCase {
+        const char* what;
+        bool installed;
+        bool desktopOpens;
+        bool asksDesktop;
+        const char* message; // a part of the message shown, or null for none
+    };
+    const std::string page = env.ProgramDir() + "Includes/help.html";
+    for (const HelpCase& c : {
+             HelpCase{"page shown", true, true, true, nullptr},
+             HelpCase{"no program for it", true, false, true, "No program could be started"},
+             HelpCase{"page missing", false, true, false, "is missing"},
+         }) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(env.ProgramDir() + "Includes");
+        if (c.installed) {
+            fs::create_directories(env.ProgramDir() + "Includes");
+            std::ofstream(page) << "<html></html>";
+        }
+        std::vector<std::string> asked;
+        SetShellOpener([&](const std::string& target) {
+            asked.push_back(target);
+            return c.desktopOpens;
+        });
+        messages.Clear();
+        auto w = ReadyWindow();
+        w->findChild<QAction*>("VD_HelpHTML")->trigger();
+        SetShellOpener({});
+        EXPECT_EQ(asked,
+                  c.asksDesktop ? std::vector<std::string>{page} : std::vector<std::string>{});
+        if (!c.message) {
+            EXPECT_TRUE(messages.shown.empty());
+            continue;
+        }
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_NE(messages.shown[0].find(c.message), std::string::npos) << messages.shown[0];
+        EXPECT_NE(messages.shown[0].find(page), std::string::npos) << messages.shown[0];
+    }
 }
