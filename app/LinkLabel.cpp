@@ -18,9 +18,9 @@ QAccessibleInterface* LinkInterface(const QString&, QObject* object) {
 
 TLinkLabel::TLinkLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
     setCursor(Qt::PointingHandCursor);
-    setAccessibleName(text);
     static std::once_flag roleGiven;
     std::call_once(roleGiven, [] { QAccessible::installFactory(LinkInterface); });
+    setAccessibleName(text);
 }
 
 void TLinkLabel::mouseReleaseEvent(QMouseEvent* event) {

@@ -6,6 +6,7 @@
 #include "support/TestDoubles.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -338,3 +339,26 @@ TEST(InfoWindowButtons, FlatButtonClosesWithOk) {
 }
 
 } // namespace
+
+// A screen reader finds every control of both windows by a name, and the links as links.
+TEST(InfoWindows, EveryControlHasAnAccessibleNameAndTheLinksAreLinks) {
+    bool showStart = true;
+    for (const char* which : {"start", "about"}) {
+        SCOPED_TRACE(which);
+        auto window = MakeWindow(which, showStart);
+        window->show();
+        for (QWidget* control : window->findChildren<QWidget*>()) {
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
+            ASSERT_NE(face, nullptr);
+            if (face->role() == QAccessible::ScrollBar || !control->isVisibleTo(window.get()) ||
+                control->objectName().startsWith(QStringLiteral("qt_")))
+                continue;
+            EXPECT_FALSE(face->text(QAccessible::Name).isEmpty())
+                << control->metaObject()->className() << " " << control->objectName().toStdString();
+        }
+        QAccessibleInterface* link = QAccessible::queryAccessibleInterface(
+            window->findChild<QWidget*>(QStringLiteral("AV_Website")));
+        EXPECT_EQ(link->role(), QAccessible::Link);
+        EXPECT_EQ(link->text(QAccessible::Name), qobject_cast<QLabel*>(link->object())->text());
+    }
+}

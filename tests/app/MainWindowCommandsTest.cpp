@@ -6,6 +6,7 @@
 #include "MainWindowFixture.h"
 #include "platform/Shell.h"
 
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDropEvent>
@@ -320,4 +321,34 @@ TEST_F(WindowCommands, HelpSaysWhyThePageCannotBeShown) {
         EXPECT_NE(messages.shown[0].find(c.message), std::string::npos) << messages.shown[0];
         EXPECT_NE(messages.shown[0].find(page), std::string::npos) << messages.shown[0];
     }
+}
+
+// A screen reader names the picture area by the program and the opened picture, and finds the
+// pop-up menu under the window while it is open (a pop-up is a window of its own, which the
+// toolkit lists nowhere by itself).
+TEST_F(WindowCommands, ScreenReadersFindThePictureAreaByItsPictureAndThePopupWhileOpen) {
+    auto w = ReadyWindow();
+    QAccessibleInterface* canvas =
+        QAccessible::queryAccessibleInterface(w->findChild<QWidget*>("VeldraCanvas"));
+    EXPECT_EQ(canvas->role(), QAccessible::Canvas);
+    EXPECT_EQ(canvas->text(QAccessible::Name), QStringLiteral("VELDRA Tessival Duvuzizov"));
+    w.reset();
+    w = WindowWithPicture(60, 40, "stripes.png");
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(w.get());
+    canvas = QAccessible::queryAccessibleInterface(w->findChild<QWidget*>("VeldraCanvas"));
+    EXPECT_EQ(canvas->text(QAccessible::Name),
+              QStringLiteral("VELDRA Tessival Duvuzizov - stripes.png"));
+
+    QMenu* popup = w->findChild<QMenu*>(QStringLiteral("VD_PopUpMenu"));
+    const int closedChildren = window->childCount();
+    popup->popup(QPoint(10, 10));
+    ASSERT_EQ(window->childCount(), closedChildren + 1);
+    QAccessibleInterface* listed = window->child(closedChildren);
+    ASSERT_NE(listed, nullptr);
+    EXPECT_EQ(listed->object(), popup);
+    EXPECT_EQ(listed->role(), QAccessible::PopupMenu);
+    EXPECT_EQ(listed->text(QAccessible::Name), QStringLiteral("Menu"));
+    EXPECT_EQ(window->indexOfChild(listed), closedChildren);
+    popup->close();
+    EXPECT_EQ(window->childCount(), closedChildren);
 }
