@@ -16,10 +16,13 @@ QAccessibleInterface* LinkInterface(const QString&, QObject* object) {
 
 } // namespace
 
-TLinkLabel::TLinkLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
+TLinkLabel::TLinkLabel(const QString& text, QWidget* parent) : QLabel(parent) {
     setCursor(Qt::PointingHandCursor);
     static std::once_flag roleGiven;
     std::call_once(roleGiven, [] { QAccessible::installFactory(LinkInterface); });
+    // The text is set only now that the label is a link: while a screen reader listens, setting
+    // it makes the label's accessible interface, which is kept for the label's life.
+    setText(text);
     setAccessibleName(text);
 }
 
