@@ -37,14 +37,14 @@ bool ClosesWindow(const QKeyEvent* event) {
 }
 
 // The width a window manager's title bar needs to show caption whole: the caption, with room for
-// the window's icon and three buttons around it, each about as wide as the bar is high, and their
-// gaps. The bar's font is the window manager's own, which a program cannot ask for; the desktop's
-// font in bold is at least as wide as the usual ones.
+// the window's icon and three buttons around it (each about as wide as the bar is high, some two
+// lines of text) and their gaps and margins. The bar's font is the window manager's own, which a
+// program cannot ask for; the desktop's font in bold is about as wide as the usual ones.
 int CaptionRoom(const QString& caption) {
     QFont font = QGuiApplication::font();
     font.setBold(true);
     const QFontMetrics metrics(font);
-    return metrics.horizontalAdvance(caption) + 8 * metrics.height();
+    return metrics.horizontalAdvance(caption) + 10 * metrics.height();
 }
 
 } // namespace
