@@ -61,7 +61,7 @@ TEST_F(PictureFormatTable, EveryRowIsOneFormatThatReadsWhatItWrites) {
         // Whoever writes it, the front sends the save to this row too.
         EXPECT_TRUE(utils.CanWrite(path));
     }
-    EXPECT_EQ(PictureFormatNamed("GIF"), nullptr);
+    EXPECT_EQ(PictureFormatNamed("PCX"), nullptr);
 }
 
 // Counts the opens of one file through inotify. A close is watched too, so that two opens one

@@ -1,0 +1,199 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "imagelib/GifFile.h"
+
+#include "imagelib/DecodedRows.h"
+#include "imagelib/PictureLimits.h"
+#include "imagelib/ReadFailure.h"
+
+#include <gif_lib.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+constexpr const char* GifExtensions[] = {".gif"};
+
+bool StartsLikeGif(std::span<const std::uint8_t> head) {
+    return head.size() >= 6 && (std::memcmp(head.data(), "GIF87a", 6) == 0 ||
+                                std::memcmp(head.data(), "GIF89a", 6) == 0);
+}
+} // namespace
+
+const FormatIdentity GifIdentity{GifExtensions, {}, StartsLikeGif};
+
+namespace {
+
+// Where giflib's reads take the next bytes from. While the frame's rows are read, the end of the
+// bytes reads as one empty block: after a frame's last pixel giflib reads on to the empty block
+// that ends its data, so a file cut right after its pixels still gives its last row, while one
+// cut inside them still fails there (an empty block amid the pixels is a damaged frame to it).
+struct GifInput {
+    const std::uint8_t* next;
+    std::size_t left;
+    bool endBlockAtEnd = false;
+};
+
+int ReadFromBytes(GifFileType* gif, GifByteType* target, int count) {
+    auto* input = static_cast<GifInput*>(gif->UserData);
+    const std::size_t wanted = std::size_t(std::max(count, 0));
+    std::size_t given = std::min(wanted, input->left);
+    if (given > 0) std::memcpy(target, input->next, given);
+    input->next += given;
+    input->left -= given;
+    if (given < wanted && input->endBlockAtEnd) {
+        target[given++] = 0;
+        input->endBlockAtEnd = false;
+    }
+    return int(given);
+}
+
+struct GifClose {
+    void operator()(GifFileType* gif) const { DGifCloseFile(gif, nullptr); }
+};
+
+// Blue, green and red of each index a pixel can have.
+using Colour = std::array<std::uint8_t, 3>;
+using Palette = std::array<Colour, 256>;
+
+// The frame's own colour table, or else the global one. Indices beyond the table, and every
+// index of a frame without any table, are black, as ImageMagick shows them.
+Palette FramePalette(const GifFileType& gif) {
+    Palette palette{};
+    const ColorMapObject* map = gif.Image.ColorMap ? gif.Image.ColorMap : gif.SColorMap;
+    if (!map) return palette;
+    const int count = std::clamp(map->ColorCount, 0, 256);
+    for (int i = 0; i < count; ++i)
+        palette[std::size_t(i)] = {map->Colors[i].Blue, map->Colors[i].Green, map->Colors[i].Red};
+    return palette;
+}
+
+// The screen's background colour shows where the first frame does not cover it: the file says
+// that is the colour of those pixels, as a transparent pixel's index says its colour, and the
+// rule for transparent pictures is to show the colours the file gives without their alpha.
+// Black when the file has no global table to name it from.
+Colour BackgroundOf(const GifFileType& gif) {
+    const ColorMapObject* map = gif.SColorMap;
+    if (!map || gif.SBackGroundColor < 0 || gif.SBackGroundColor >= map->ColorCount) return {};
+    const GifColorType& c = map->Colors[gif.SBackGroundColor];
+    return {c.Blue, c.Green, c.Red};
+}
+
+void Fill(std::uint8_t* pixels, int count, Colour colour) {
+    for (int x = 0; x < count; ++x, pixels += 3)
+        std::memcpy(pixels, colour.data(), 3);
+}
+
+// Skips the records before the first frame (extensions: comments, loop counts, the frame's
+// transparency and timing, none of which changes a first frame shown without alpha) and reads
+// that frame's descriptor. False when the file ends or holds no frame.
+bool ReadToFirstFrame(GifFileType* gif) {
+    for (;;) {
+        GifRecordType type;
+        if (DGifGetRecordType(gif, &type) == GIF_ERROR) return false;
+        if (type == IMAGE_DESC_RECORD_TYPE) return DGifGetImageDesc(gif) != GIF_ERROR;
+        if (type != EXTENSION_RECORD_TYPE) return false;
+        int code = 0;
+        GifByteType* block = nullptr;
+        if (DGifGetExtension(gif, &code, &block) == GIF_ERROR) return false;
+        while (block)
+            if (DGifGetExtensionNext(gif, &block) == GIF_ERROR) return false;
+    }
+}
+
+// The frame's rows in the order they are stored: an interlaced frame holds every eighth row
+// from the first, then every eighth from the fifth, every fourth from the third, and every
+// second from the second.
+std::vector<int> StoredRowOrder(int height, bool interlaced) {
+    std::vector<int> order;
+    order.reserve(std::size_t(height));
+    if (!interlaced) {
+        for (int y = 0; y < height; ++y)
+            order.push_back(y);
+        return order;
+    }
+    constexpr int Start[] = {0, 4, 2, 1}, Step[] = {8, 8, 4, 2};
+    for (int pass = 0; pass < 4; ++pass)
+        for (int y = Start[pass]; y < height; y += Step[pass])
+            order.push_back(y);
+    return order;
+}
+
+std::string DamageOf(int error, int rowsRead, int height) {
+    const char* what = error == D_GIF_ERR_IMAGE_DEFECT   ? "GIF frame damaged"
+                       : error == D_GIF_ERR_EOF_TOO_SOON ? "GIF frame ends early"
+                                                         : "GIF file cut short";
+    return std::string(what) + " after " + std::to_string(rowsRead) + " of " +
+           std::to_string(height) + " rows";
+}
+
+bool DecodeFirstFrame(GifInput* input, TImageDef* image, DecodedRows* rows) {
+    int error = 0;
+    const std::unique_ptr<GifFileType, GifClose> gif(DGifOpen(input, ReadFromBytes, &error));
+    if (!gif) return false;
+    // A logical screen beyond the limits is refused before anything else is read.
+    if (!PictureFitsLimits(std::max(gif->SWidth, 1), std::max(gif->SHeight, 1)))
+        return CheckPictureLimits(gif->SWidth, gif->SHeight);
+    if (!ReadToFirstFrame(gif.get())) return false;
+    const GifImageDesc frame = gif->Image;
+    if (frame.Width < 1 || frame.Height < 1) return false;
+    // A screen that does not hold the first frame (of no size, as some writers leave it, or
+    // smaller than the frame's place) grows to hold it, as web browsers show such files, rather
+    // than losing the frame's pixels.
+    const std::int64_t width = std::max<std::int64_t>(gif->SWidth, frame.Left + frame.Width);
+    const std::int64_t height = std::max<std::int64_t>(gif->SHeight, frame.Top + frame.Height);
+    if (!PictureFitsLimits(width, height)) return CheckPictureLimits(width, height);
+
+    // The first row is decoded before the picture is made, so that a frame without any pixel
+    // data fails without the memory of a picture it cannot fill.
+    input->endBlockAtEnd = true;
+    const std::vector<int> order = StoredRowOrder(frame.Height, frame.Interlace);
+    std::vector<GifPixelType> line(std::size_t(frame.Width));
+    if (DGifGetLine(gif.get(), line.data(), frame.Width) == GIF_ERROR ||
+        !SizeNewImage(image, width, height))
+        return false;
+
+    const Palette palette = FramePalette(*gif);
+    const Colour background = BackgroundOf(*gif);
+    const int right = frame.Left + frame.Width;
+    for (int y = 0; y < image->Height; ++y)
+        if (y < frame.Top || y >= frame.Top + frame.Height)
+            Fill(image->Row(y), image->Width, background);
+    const auto store = [&](int y) {
+        std::uint8_t* row = image->Row(frame.Top + y);
+        Fill(row, frame.Left, background);
+        std::uint8_t* pixel = row + std::ptrdiff_t(frame.Left) * 3;
+        for (int x = 0; x < frame.Width; ++x, pixel += 3)
+            std::memcpy(pixel, palette[line[std::size_t(x)]].data(), 3);
+        Fill(pixel, image->Width - right, background);
+    };
+    // Rows are final from the top as they come only when the frame is not interlaced.
+    DecodedRows* const followed = frame.Interlace ? nullptr : rows;
+    if (followed) followed->Sized(*image);
+    int read = 0;
+    for (;;) {
+        store(order[std::size_t(read)]);
+        ++read;
+        if (followed && (frame.Top + read) % DecodedRows::Band == 0)
+            followed->Done(frame.Top + read);
+        if (read == frame.Height) return true;
+        if (DGifGetLine(gif.get(), line.data(), frame.Width) == GIF_ERROR) break;
+    }
+    // The rows the frame did not give show the screen beneath them.
+    NoteReadDamage(DamageOf(gif->Error, read, frame.Height));
+    for (std::size_t i = std::size_t(read); i < order.size(); ++i)
+        Fill(image->Row(frame.Top + order[i]), image->Width, background);
+    return true;
+}
+
+} // namespace
+
+ReadOutcome ReadGifFile(const ByteSource& source, TImageDef& image, const ReadRequest& request) {
+    if (!source.Readable()) return {};
+    GifInput input{source.Data(), source.Size()};
+    return {DecodeFirstFrame(&input, &image, request.rows)};
+}
