@@ -36,6 +36,7 @@ struct GifInput {
     const std::uint8_t* next;
     std::size_t left;
     bool endBlockAtEnd = false;
+    bool ranOut = false; // a read wanted more than the bytes held
 };
 
 int ReadFromBytes(GifFileType* gif, GifByteType* target, int count) {
@@ -45,6 +46,7 @@ int ReadFromBytes(GifFileType* gif, GifByteType* target, int count) {
     if (given > 0) std::memcpy(target, input->next, given);
     input->next += given;
     input->left -= given;
+    input->ranOut |= given < wanted;
     if (given < wanted && input->endBlockAtEnd) {
         target[given++] = 0;
         input->endBlockAtEnd = false;
@@ -123,10 +125,12 @@ std::vector<int> StoredRowOrder(int height, bool interlaced) {
     return order;
 }
 
-std::string DamageOf(int error, int rowsRead, int height) {
-    const char* what = error == D_GIF_ERR_IMAGE_DEFECT   ? "GIF frame damaged"
+// What stopped the frame's rows: the bytes ran out, its code stream ended before its pixels
+// did, or the stream is damaged (a code the table does not hold yet).
+std::string DamageOf(const GifInput& input, int error, int rowsRead, int height) {
+    const char* what = input.ranOut                      ? "GIF file cut short"
                        : error == D_GIF_ERR_EOF_TOO_SOON ? "GIF frame ends early"
-                                                         : "GIF file cut short";
+                                                         : "GIF frame damaged";
     return std::string(what) + " after " + std::to_string(rowsRead) + " of " +
            std::to_string(height) + " rows";
 }
@@ -184,7 +188,7 @@ bool DecodeFirstFrame(GifInput* input, TImageDef* image, DecodedRows* rows) {
         if (DGifGetLine(gif.get(), line.data(), frame.Width) == GIF_ERROR) break;
     }
     // The rows the frame did not give show the screen beneath them.
-    NoteReadDamage(DamageOf(gif->Error, read, frame.Height));
+    NoteReadDamage(DamageOf(*input, gif->Error, read, frame.Height));
     for (std::size_t i = std::size_t(read); i < order.size(); ++i)
         Fill(image->Row(frame.Top + order[i]), image->Width, background);
     return true;
