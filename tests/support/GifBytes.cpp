@@ -23,7 +23,7 @@ Bytes GifCodes(int codeSize, const std::vector<int>& codes) {
     std::uint32_t bits = 0;
     int count = 0;
     for (int code : codes) {
-        bits |= std::uint32_t(code) << count;
+        bits |= std::uint32_t(code & ((1 << width) - 1)) << count;
         count += width;
         for (; count >= 8; count -= 8, bits >>= 8)
             coded.push_back(std::uint8_t(bits));

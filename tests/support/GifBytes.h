@@ -27,8 +27,8 @@ struct GifFrame {
 };
 
 // The code size and the blocks of data of the codes as given, each in as many bits as a decoder
-// reads it in: a clear code starts the table again, every other code after the first adds an
-// entry until there are 4096.
+// reads it in (a code too large for them keeps its low bits): a clear code starts the table again,
+// every other code after the first adds an entry until there are 4096.
 Bytes GifCodes(int codeSize, const std::vector<int>& codes);
 // The indices as one code each, between a clear code and the end code.
 Bytes GifPixels(int codeSize, const std::vector<int>& indices);
