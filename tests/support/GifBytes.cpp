@@ -55,7 +55,8 @@ Bytes GifPixels(int codeSize, const std::vector<int>& indices) {
     return GifCodes(codeSize, codes);
 }
 
-Bytes GifBytes(const GifScreen& screen, const std::vector<GifFrame>& frames) {
+Bytes GifBytes(const GifScreen& screen, const std::vector<GifFrame>& frames,
+               const Bytes& extensions) {
     Bytes b = ToBytes("GIF89a");
     AppendLittleEndian(b, std::uint64_t(screen.width), 2);
     AppendLittleEndian(b, std::uint64_t(screen.height), 2);
@@ -63,6 +64,7 @@ Bytes GifBytes(const GifScreen& screen, const std::vector<GifFrame>& frames) {
     b.push_back(std::uint8_t(screen.background));
     b.push_back(0);
     b.insert(b.end(), screen.table.begin(), screen.table.end());
+    b.insert(b.end(), extensions.begin(), extensions.end());
     for (const GifFrame& frame : frames) {
         b.push_back(0x2c);
         for (int v : {frame.left, frame.top, frame.width, frame.height})

@@ -32,5 +32,7 @@ struct GifFrame {
 Bytes GifCodes(int codeSize, const std::vector<int>& codes);
 // The indices as one code each, between a clear code and the end code.
 Bytes GifPixels(int codeSize, const std::vector<int>& indices);
-// A GIF89a file of the screen and its frames, with the closing byte.
-Bytes GifBytes(const GifScreen& screen, const std::vector<GifFrame>& frames);
+// A GIF89a file of the screen and its frames, with the closing byte; extensions are whole
+// extension blocks written before the first frame.
+Bytes GifBytes(const GifScreen& screen, const std::vector<GifFrame>& frames,
+               const Bytes& extensions = {});
