@@ -139,6 +139,26 @@ TEST_F(GifFile, FilesFromOtherToolsLoadAsImageMagickShowsThem) {
     EXPECT_TRUE(messages.shown.empty());
 }
 
+// One code a pixel and no clear code after the first: the code table is full after 3839 codes, and
+// the other 2561 go on in 12-bit codes that add nothing to it.
+TEST_F(GifFile, AStreamPastAFullCodeTableLoadsAsImageMagickReadsIt) {
+    std::vector<int> pixels(64 * 100);
+    Bytes table;
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = int(i * 7 % 256);
+    for (int i = 0; i < 256; ++i)
+        table.insert(table.end(), {std::uint8_t(i), std::uint8_t(255 - i), std::uint8_t(i * 3)});
+    const std::string path = File("full.gif");
+    ASSERT_TRUE(WriteFileBytes(
+        path, GifBytes({64, 100, table, 0}, {{0, 0, 64, 100, {}, false, GifPixels(8, pixels)}})));
+    auto loaded = NewPicture();
+    ASSERT_TRUE(ReadGifFile(ByteSource::FromFile(path), *loaded, {}));
+    EXPECT_EQ(FirstDifference(*loaded, *MagickReading(path, "black")), "");
+    EXPECT_EQ(PixelAt(*loaded, 63, 99),
+              (Bgr{std::uint8_t(6399 * 7 % 256 * 3), std::uint8_t(255 - 6399 * 7 % 256),
+                   std::uint8_t(6399 * 7 % 256)}));
+}
+
 constexpr Bgr Red{0, 0, 255}, Green{0, 255, 0}, Blue{255, 0, 0}, Grey{128, 128, 128},
     Black{0, 0, 0};
 // Red, green, blue and grey as a GIF colour table.

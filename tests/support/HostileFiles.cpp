@@ -386,7 +386,7 @@ Bytes GifFrameFarOutside() {
     return GifBytes({16, 16, GifGreys, 0}, {{65000, 65000, 1, 1, {}, false, GifPixels(2, {1})}});
 }
 // A 64 x 100 frame of one code a pixel and no clear code after the first: the code table is full
-// after 4094 of them and the stream goes on in 12-bit codes that add nothing to it.
+// after 3839 of them, and the other 2561 go on in 12-bit codes that add nothing to it.
 Bytes GifTableFull() {
     std::vector<int> pixels(64 * 100);
     for (std::size_t i = 0; i < pixels.size(); ++i)
