@@ -178,18 +178,18 @@ bool DecodeFirstFrame(GifInput* input, TImageDef* image, DecodedRows* rows) {
     // Rows are final from the top as they come only when the frame is not interlaced.
     DecodedRows* const followed = frame.Interlace ? nullptr : rows;
     if (followed) followed->Sized(*image);
-    int read = 0;
+    int rowsRead = 0;
     for (;;) {
-        store(order[std::size_t(read)]);
-        ++read;
-        if (followed && (frame.Top + read) % DecodedRows::Band == 0)
-            followed->Done(frame.Top + read);
-        if (read == frame.Height) return true;
+        store(order[std::size_t(rowsRead)]);
+        ++rowsRead;
+        if (followed && (frame.Top + rowsRead) % DecodedRows::Band == 0)
+            followed->Done(frame.Top + rowsRead);
+        if (rowsRead == frame.Height) return true;
         if (DGifGetLine(gif.get(), line.data(), frame.Width) == GIF_ERROR) break;
     }
     // The rows the frame did not give show the screen beneath them.
-    NoteReadDamage(DamageOf(*input, gif->Error, read, frame.Height));
-    for (std::size_t i = std::size_t(read); i < order.size(); ++i)
+    NoteReadDamage(DamageOf(*input, gif->Error, rowsRead, frame.Height));
+    for (std::size_t i = std::size_t(rowsRead); i < order.size(); ++i)
         Fill(image->Row(frame.Top + order[i]), image->Width, background);
     return true;
 }
