@@ -74,20 +74,14 @@ Palette FramePalette(const GifFileType& gif) {
     return palette;
 }
 
-// The screen's background colour shows where the first frame does not cover it: the file says
-// that is the colour of those pixels, as a transparent pixel's index says its colour, and the
-// rule for transparent pictures is to show the colours the file gives without their alpha.
-// Black when the file has no global table to name it from.
-Colour BackgroundOf(const GifFileType& gif) {
-    const ColorMapObject* map = gif.SColorMap;
-    if (!map || gif.SBackGroundColor < 0 || gif.SBackGroundColor >= map->ColorCount) return {};
-    const GifColorType& c = map->Colors[gif.SBackGroundColor];
-    return {c.Blue, c.Green, c.Red};
-}
-
-void Fill(std::uint8_t* pixels, int count, Colour colour) {
-    for (int x = 0; x < count; ++x, pixels += 3)
-        std::memcpy(pixels, colour.data(), 3);
+// Where the first frame does not cover the screen, the picture is black. Viewers show what lies
+// behind the picture there, not the file's background colour (an index most writers leave at 0
+// and web browsers ignore), so those pixels are transparent, and a transparent pixel without its
+// alpha shows its colour, here the black of none, as on an animated WebP's canvas. A
+// transparent pixel of the frame keeps the colour its index names, as a transparent PNG's
+// palette entry does.
+void Clear(std::uint8_t* pixels, int count) {
+    std::memset(pixels, 0, std::size_t(count) * 3);
 }
 
 // Skips the records before the first frame (extensions: comments, loop counts, the frame's
@@ -162,18 +156,16 @@ bool DecodeFirstFrame(GifInput* input, TImageDef* image, DecodedRows* rows) {
         return false;
 
     const Palette palette = FramePalette(*gif);
-    const Colour background = BackgroundOf(*gif);
     const int right = frame.Left + frame.Width;
     for (int y = 0; y < image->Height; ++y)
-        if (y < frame.Top || y >= frame.Top + frame.Height)
-            Fill(image->Row(y), image->Width, background);
+        if (y < frame.Top || y >= frame.Top + frame.Height) Clear(image->Row(y), image->Width);
     const auto store = [&](int y) {
         std::uint8_t* row = image->Row(frame.Top + y);
-        Fill(row, frame.Left, background);
+        Clear(row, frame.Left);
         std::uint8_t* pixel = row + std::ptrdiff_t(frame.Left) * 3;
         for (int x = 0; x < frame.Width; ++x, pixel += 3)
             std::memcpy(pixel, palette[line[std::size_t(x)]].data(), 3);
-        Fill(pixel, image->Width - right, background);
+        Clear(pixel, image->Width - right);
     };
     // Rows are final from the top as they come only when the frame is not interlaced.
     DecodedRows* const followed = frame.Interlace ? nullptr : rows;
@@ -187,10 +179,10 @@ bool DecodeFirstFrame(GifInput* input, TImageDef* image, DecodedRows* rows) {
         if (rowsRead == frame.Height) return true;
         if (DGifGetLine(gif.get(), line.data(), frame.Width) == GIF_ERROR) break;
     }
-    // The rows the frame did not give show the screen beneath them.
+    // The rows the frame did not give are not covered.
     NoteReadDamage(DamageOf(*input, gif->Error, rowsRead, frame.Height));
     for (std::size_t i = std::size_t(rowsRead); i < order.size(); ++i)
-        Fill(image->Row(frame.Top + order[i]), image->Width, background);
+        Clear(image->Row(frame.Top + order[i]), image->Width);
     return true;
 }
 

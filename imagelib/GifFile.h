@@ -3,12 +3,12 @@
 // GIF reading over giflib; GIF is read, never written.
 //
 // ReadGifFile reads the first frame as a viewer shows it before anything moves: the logical
-// screen in its background colour, the frame at its place on it in its own colour table or else
-// the global one, interlaced rows in their places. Transparency is dropped as it is for PNG:
-// a transparent pixel shows the colour its index names. An animation gives its first frame, as
-// an animated WebP does. A size beyond the picture limits shows "Image creation failure!"; a
-// frame cut short or damaged after some of its rows gives the picture with the rows read and a
-// damage note; other damage gives false without a message.
+// screen, black where the frame does not cover it, the frame at its place on it in its own colour
+// table or else the global one, interlaced rows in their places. Transparency is dropped as it is
+// for PNG: a transparent pixel shows the colour its index names. An animation gives its first
+// frame, as an animated WebP does. A size beyond the picture limits shows "Image creation
+// failure!"; a frame cut short or damaged after some of its rows gives the picture with the rows
+// read and a damage note; other damage gives false without a message.
 
 #include "imagelib/FormatIdentity.h"
 #include "imagelib/PictureCodec.h"

@@ -23,7 +23,8 @@ std::string Replaced(std::string text, const std::string& word, const std::strin
 }
 
 // A frame of three colours at (2, 1) on a screen of 8 x 6 whose background is the third colour
-// of the global table: the frame has a table of its own, and its second colour is transparent.
+// of the global table, which is not shown: the frame has a table of its own, and its second
+// colour is transparent.
 constexpr const char* OffsetFrameSpec = R"(screen width 8
 screen height 6
 screen background 2
@@ -79,15 +80,15 @@ cca
 
 class GifFile : public CodecTest {
 protected:
-    // ImageMagick's reading of the file's first frame on its screen (the canvas in the given
-    // background colour), its alpha dropped.
-    std::unique_ptr<TImageDef> MagickReading(const std::string& path,
-                                             const std::string& background) {
+    // ImageMagick's reading of the file's first frame on its screen, a canvas of transparent
+    // black, with alpha dropped.
+    std::unique_ptr<TImageDef> MagickReading(const std::string& path) {
         const std::string expected = File("expected.ppm");
-        EXPECT_EQ(std::system(("convert '" + path + "[0]' -background '" + background +
-                               "' -coalesce -alpha off -depth 8 ppm:" + expected)
-                                  .c_str()),
-                  0);
+        EXPECT_EQ(
+            std::system(("convert '" + path +
+                         "[0]' -background none -coalesce -alpha off -depth 8 ppm:" + expected)
+                            .c_str()),
+            0);
         auto picture = NewPicture();
         EXPECT_TRUE(ReadPnmFile(ByteSource::FromFile(expected), *picture, {}));
         return picture;
@@ -106,22 +107,22 @@ TEST_F(GifFile, FilesFromOtherToolsLoadAsImageMagickShowsThem) {
     const struct {
         const char* what;
         std::string make; // the shell command that writes OUT
-        const char* background;
     } cases[] = {
-        {"a palette of 200 colours", "convert IN -colors 200 OUT", "black"},
-        {"two colours", "convert IN -colors 2 OUT", "black"},
-        {"grey", "convert IN -colorspace Gray OUT", "black"},
-        {"interlaced", "convert IN -colors 100 -interlace GIF OUT", "black"},
-        {"GIF87a", "convert IN -colors 64 GIF87:OUT", "black"},
+        {"a palette of 200 colours", "convert IN -colors 200 OUT"},
+        {"two colours", "convert IN -colors 2 OUT"},
+        {"grey", "convert IN -colorspace Gray OUT"},
+        {"interlaced", "convert IN -colors 100 -interlace GIF OUT"},
+        {"GIF87a", "convert IN -colors 64 GIF87:OUT"},
         {"transparent: the pixels keep their colours",
-         "convert IN -colors 30 -fuzz 10% -transparent 'rgb(128,0,128)' OUT", "black"},
-        {"animated: the first frame", "convert -delay 10 IN IN2 -loop 0 OUT", "black"},
-        {"netpbm, interlaced", "pnmquant 64 IN 2>/dev/null | pamtogif -interlace > OUT 2>/dev/null",
-         "black"},
-        {"gifbuild: a frame with its own table at its place over the background",
-         "gifbuild " + File("offset.txt") + " > OUT", "rgb(10,20,200)"},
-        {"gifbuild: interlaced, eleven rows", "gifbuild " + File("interlaced.txt") + " > OUT",
-         "black"},
+         "convert IN -colors 30 -fuzz 10% -transparent 'rgb(128,0,128)' OUT"},
+        {"animated: the first frame", "convert -delay 10 IN IN2 -loop 0 OUT"},
+        {"animated, the first frame at its place on a larger screen",
+         "convert -page 60x40+10+5 IN -colors 64 -page +0+0 IN2 OUT"},
+        {"netpbm, interlaced",
+         "pnmquant 64 IN 2>/dev/null | pamtogif -interlace > OUT 2>/dev/null"},
+        {"gifbuild: a frame with its own table at its place, transparent pixels",
+         "gifbuild " + File("offset.txt") + " > OUT"},
+        {"gifbuild: interlaced, eleven rows", "gifbuild " + File("interlaced.txt") + " > OUT"},
     };
     const std::string out = File("out.gif");
     for (const auto& c : cases) {
@@ -129,7 +130,7 @@ TEST_F(GifFile, FilesFromOtherToolsLoadAsImageMagickShowsThem) {
         const std::string command =
             Replaced(Replaced(Replaced(c.make, "IN2", in2), "IN", in), "OUT", out);
         ASSERT_EQ(std::system(command.c_str()), 0);
-        const auto expected = MagickReading(out, c.background);
+        const auto expected = MagickReading(out);
         auto loaded = NewPicture();
         TakeReadDamage();
         ASSERT_TRUE(ReadGifFile(ByteSource::FromFile(out), *loaded, {}));
@@ -153,14 +154,13 @@ TEST_F(GifFile, AStreamPastAFullCodeTableLoadsAsImageMagickReadsIt) {
         path, GifBytes({64, 100, table, 0}, {{0, 0, 64, 100, {}, false, GifPixels(8, pixels)}})));
     auto loaded = NewPicture();
     ASSERT_TRUE(ReadGifFile(ByteSource::FromFile(path), *loaded, {}));
-    EXPECT_EQ(FirstDifference(*loaded, *MagickReading(path, "black")), "");
+    EXPECT_EQ(FirstDifference(*loaded, *MagickReading(path)), "");
     EXPECT_EQ(PixelAt(*loaded, 63, 99),
               (Bgr{std::uint8_t(6399 * 7 % 256 * 3), std::uint8_t(255 - 6399 * 7 % 256),
                    std::uint8_t(6399 * 7 % 256)}));
 }
 
-constexpr Bgr Red{0, 0, 255}, Green{0, 255, 0}, Blue{255, 0, 0}, Grey{128, 128, 128},
-    Black{0, 0, 0};
+constexpr Bgr Red{0, 0, 255}, Green{0, 255, 0}, Blue{255, 0, 0}, Black{0, 0, 0};
 // Red, green, blue and grey as a GIF colour table.
 const Bytes FourColours = {255, 0, 0, 0, 255, 0, 0, 0, 255, 128, 128, 128};
 
@@ -173,10 +173,10 @@ TEST_F(GifFile, ScreensAndTablesTheToolsNeverWriteShowAsTheRuleSays) {
         int width;
         std::vector<Bgr> pixels;
     } cases[] = {
-        {"a frame beyond its screen widens it, the background around",
+        {"a frame beyond its screen widens it, black around whatever the background",
          GifBytes({2, 1, FourColours, 3}, {{1, 1, 2, 1, {}, false, GifPixels(2, {0, 1})}}),
          3,
-         {Grey, Grey, Grey, Grey, Red, Green}},
+         {Black, Black, Black, Black, Red, Green}},
         {"a screen of no size takes the frame's",
          GifBytes({0, 0, FourColours, 3}, {{0, 0, 2, 1, {}, false, GifPixels(2, {2, 1})}}),
          2,
@@ -189,10 +189,6 @@ TEST_F(GifFile, ScreensAndTablesTheToolsNeverWriteShowAsTheRuleSays) {
          GifBytes({2, 1, {}, 0}, {{0, 0, 2, 1, {}, false, GifPixels(2, {0, 3})}}),
          2,
          {Black, Black}},
-        {"a background beyond the global table is black",
-         GifBytes({3, 1, twoColours, 5}, {{0, 0, 1, 1, FourColours, false, GifPixels(2, {2})}}),
-         3,
-         {Blue, Black, Black}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -205,7 +201,7 @@ TEST_F(GifFile, ScreensAndTablesTheToolsNeverWriteShowAsTheRuleSays) {
     }
 }
 
-// A frame of 4 x 6 pixels, each row one colour after another, on a grey screen.
+// A frame of 4 x 6 pixels, each row one colour after another, on a screen whose background is grey.
 std::vector<int> FramePixels(int rows) {
     std::vector<int> pixels;
     for (int y = 0; y < rows; ++y)
@@ -227,8 +223,8 @@ Bytes WithoutLast(Bytes file, std::size_t count) {
     return file;
 }
 
-// A frame whose rows stop early loads with the rows it gave and the screen's background in the
-// others, and says what stopped it; one that gives no row fails.
+// A frame whose rows stop early loads with the rows it gave, the others black, and says what
+// stopped it; one that gives no row fails.
 TEST_F(GifFile, FramesStoppedEarlyKeepTheRowsTheyGave) {
     const std::vector<int> whole = FramePixels(6), threeRows = FramePixels(3);
     // A file ends in the end code, the empty block that ends the data, and the closing byte.
@@ -236,7 +232,7 @@ TEST_F(GifFile, FramesStoppedEarlyKeepTheRowsTheyGave) {
         const char* what;
         Bytes file;
         bool loaded;
-        std::vector<int> rowsShown; // each row of the picture: its colour index, or 3 (grey)
+        std::vector<int> rowsShown; // each row of the picture: its colour index, or 3 for black
         const char* damage;
     } cases[] = {
         {"whole", FrameOf(Codes(whole, {5})), true, {0, 1, 2, 0, 1, 2}, ""},
@@ -268,7 +264,7 @@ TEST_F(GifFile, FramesStoppedEarlyKeepTheRowsTheyGave) {
         {"cut before its first row", WithoutLast(FrameOf(Codes({0, 1}, {5})), 5), false, {}, ""},
         {"no frame at all", GifBytes({4, 6, FourColours, 3}, {}), false, {}, ""},
     };
-    const Bgr colours[] = {Red, Green, Blue, Grey};
+    const Bgr colours[] = {Red, Green, Blue, Black};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string path = File("case.gif");
