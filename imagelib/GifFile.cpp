@@ -62,8 +62,10 @@ struct GifClose {
 using Colour = std::array<std::uint8_t, 3>;
 using Palette = std::array<Colour, 256>;
 
-// The frame's own colour table, or else the global one. Indices beyond the table, and every
-// index of a frame without any table, are black, as ImageMagick shows them.
+// The frame's own colour table, or else the global one, as if padded with black to the 256
+// indices a pixel can have: indices beyond the table are black (ImageMagick calls them invalid
+// and shows the first colour), and so is every pixel of a frame without any table, as
+// ImageMagick shows it.
 Palette FramePalette(const GifFileType& gif) {
     Palette palette{};
     const ColorMapObject* map = gif.Image.ColorMap ? gif.Image.ColorMap : gif.SColorMap;
