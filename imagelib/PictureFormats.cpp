@@ -2,6 +2,7 @@
 #include "imagelib/PictureFormats.h"
 
 #include "imagelib/BmpFile.h"
+#include "imagelib/GifFile.h"
 #include "imagelib/HeifFile.h"
 #include "imagelib/JasperFormats.h"
 #include "imagelib/Jpeg2000File.h"
@@ -32,6 +33,7 @@ const PictureFormat Formats[] = {
     // What phones and web pages give people: read by every host, WebP written on request.
     {10, "WebP", WebpIdentity, ReadWebpFile, WriteWebpFile, false, false},
     {11, "HEIF", HeifIdentity, ReadHeifFile, nullptr, false, false},
+    {12, "GIF", GifIdentity, ReadGifFile, nullptr, false, false},
 };
 
 } // namespace

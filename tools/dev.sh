@@ -23,7 +23,8 @@ packages=(cmake g++ ninja-build pkg-config qt6-base-dev libjpeg62-turbo-dev libp
           libwayland-dev libwayland-bin wayland-protocols libxkbcommon-dev qt6-wayland
           libavcodec-dev libavformat-dev libavfilter-dev libswscale-dev libavutil-dev ffmpeg
           xdg-utils libfile-mimeinfo-perl libglib2.0-bin shared-mime-info
-          at-spi2-core python3-pyatspi gir1.2-atspi-2.0 dbus-daemon)
+          at-spi2-core python3-pyatspi gir1.2-atspi-2.0 dbus-daemon
+          libgif-dev giflib-tools)
 
 missing=()
 for p in "${packages[@]}"; do

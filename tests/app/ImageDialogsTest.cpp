@@ -200,7 +200,8 @@ TEST_F(ImageDialogs, OpenDialogOffersEveryReadTypeSecond) {
         ASSERT_EQ(filters.size(), 2);
         EXPECT_TRUE(filters[0].startsWith("Image Files (.jpg,")) << filters[0].toStdString();
         EXPECT_FALSE(filters[0].contains("webp"));
-        for (const char* pattern : {"*.jpg", "*.ras", "*.webp", "*.heic", "*.heif", "*.avif"})
+        for (const char* pattern :
+             {"*.jpg", "*.ras", "*.webp", "*.heic", "*.heif", "*.avif", "*.gif"})
             EXPECT_TRUE(filters[1].contains(pattern)) << pattern;
         d.SelectionChanged(QString::fromStdString(webp));
         EXPECT_EQ(d.dimensionsLabel->text(), "30x20");

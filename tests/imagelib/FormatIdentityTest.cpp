@@ -5,6 +5,7 @@
 
 #include "CodecTestTools.h"
 #include "imagelib/BmpFile.h"
+#include "imagelib/GifFile.h"
 #include "imagelib/HeifFile.h"
 #include "imagelib/ImgOpts.h"
 #include "imagelib/Jpeg2000File.h"
@@ -80,6 +81,10 @@ TEST_F(FormatIdentities, FilesOfEachFormatShowThatFormatAndNoOther) {
          &HeifIdentity},
         {"AVIF", [&](auto& path) { return command("heif-enc -A " + png + " -o " + path); },
          &HeifIdentity},
+        {"GIF", [&](auto& path) { return command("convert " + png + " gif:" + path); },
+         &GifIdentity},
+        {"GIF87a", [&](auto& path) { return command("convert " + png + " gif87:" + path); },
+         &GifIdentity},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
