@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "imagelib/PngFile.h"
 
+#include "imagelib/ColourConversion.h"
 #include "imagelib/DecodedRows.h"
 #include "imagelib/PictureLimits.h"
 #include "imagelib/PngEncoder.h"
@@ -12,6 +13,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -94,7 +96,28 @@ void ReadFromBytes(png_structp png, png_bytep target, png_size_t count) {
     input->left -= count;
 }
 
-bool DecodePng(PngInput* input, TImageDef* image, DecodedRows* rows) {
+// What the file says of its colours: an sRGB chunk means sRGB whatever else it holds, then a
+// profile; without both, the gamma and chromaticities.
+ColourConversion ColoursOf(png_structp png, png_infop info) {
+    if (png_get_valid(png, info, PNG_INFO_sRGB)) return {};
+    png_charp name = nullptr;
+    int compression = 0;
+    png_bytep profile = nullptr;
+    png_uint_32 length = 0;
+    if (png_get_iCCP(png, info, &name, &compression, &profile, &length))
+        return RgbConversionFromIcc({profile, length});
+    std::optional<double> gamma;
+    double fileGamma = 0;
+    if (png_get_gAMA(png, info, &fileGamma)) gamma = fileGamma;
+    std::optional<Chromaticities> chromaticities;
+    Chromaticities c{};
+    if (png_get_cHRM(png, info, &c.whiteX, &c.whiteY, &c.redX, &c.redY, &c.greenX, &c.greenY,
+                     &c.blueX, &c.blueY))
+        chromaticities = c;
+    return ConversionFromGammaAndChromaticities(gamma, chromaticities);
+}
+
+bool DecodePng(PngInput* input, TImageDef* image, DecodedRows* rows, ColourConversion& colours) {
     png_structp png =
         png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, ErrorExit, NoteWarning);
     if (!png) return false;
@@ -129,6 +152,7 @@ bool DecodePng(PngInput* input, TImageDef* image, DecodedRows* rows) {
     const int passes = interlaceType != PNG_INTERLACE_NONE ? png_set_interlace_handling(png) : 1;
     png_set_bgr(png);
     png_read_update_info(png, info);
+    colours = ColoursOf(png, info);
 
     if (png_get_rowbytes(png, info) != png_size_t(width) * 3 ||
         !CheckPictureLimits(width, height) || !image->SetSize(int(width), int(height))) {
@@ -140,11 +164,18 @@ bool DecodePng(PngInput* input, TImageDef* image, DecodedRows* rows) {
     // followed as it decodes.
     DecodedRows* const followed = passes == 1 ? rows : nullptr;
     if (followed) followed->Sized(*image);
+    // A followed picture's colours are converted a band at a time before it is told final, an
+    // interlaced one's once all passes are in.
     for (int pass = 0; pass < passes; ++pass)
         for (int y = 0; y < int(height); ++y) {
             png_read_row(png, image->Row(y), nullptr);
-            if (followed && (y + 1) % DecodedRows::Band == 0) followed->Done(y + 1);
+            if (followed && (y + 1) % DecodedRows::Band == 0) {
+                colours.ConvertRows(*image, y + 1 - DecodedRows::Band, y + 1);
+                followed->Done(y + 1);
+            }
         }
+    const int converted = followed ? int(height) / DecodedRows::Band * DecodedRows::Band : 0;
+    colours.ConvertRows(*image, converted, int(height));
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
     return true;
@@ -155,7 +186,8 @@ bool DecodePng(PngInput* input, TImageDef* image, DecodedRows* rows) {
 ReadOutcome ReadPngFile(const ByteSource& source, TImageDef& image, const ReadRequest& request) {
     if (!source.Readable()) return {};
     PngInput input{source.Data(), source.Size()};
-    return {DecodePng(&input, &image, request.rows)};
+    ColourConversion colours;
+    return {DecodePng(&input, &image, request.rows, colours)};
 }
 
 bool WritePngFile(const std::string& fileName, const TImageDef& image, const WriteSettings&) {
