@@ -53,10 +53,15 @@ int IntentFor(cmsHPROFILE input) {
 // holds no state while it runs, so pictures read on several threads share it.
 constexpr cmsUInt32Number TransformFlags = cmsFLAGS_BLACKPOINTCOMPENSATION | cmsFLAGS_NOCACHE;
 
+// A profile with tables is sampled onto a grid of its own; the finer grid keeps CMYK's colours
+// within a level or two of an exact conversion, where the usual one strays by several.
 std::shared_ptr<void> TransformToSrgb(cmsHPROFILE input, cmsUInt32Number inputFormat) {
     const Profile srgb(cmsCreate_sRGBProfile());
+    const int intent = IntentFor(input);
+    const cmsUInt32Number flags =
+        TransformFlags | (intent == INTENT_PERCEPTUAL ? cmsFLAGS_HIGHRESPRECALC : 0);
     cmsHTRANSFORM transform = cmsCreateTransform(input, inputFormat, srgb.get(), TYPE_BGR_8,
-                                                 cmsUInt32Number(IntentFor(input)), TransformFlags);
+                                                 cmsUInt32Number(intent), flags);
     if (!transform) return nullptr;
     return std::shared_ptr<void>(transform, cmsDeleteTransform);
 }

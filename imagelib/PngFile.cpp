@@ -37,12 +37,13 @@ constexpr png_alloc_size_t MaxChunkBytes = png_alloc_size_t(8) << 20;
 // limit above.
 constexpr png_uint_32 MaxCachedChunks = 1000;
 
+constexpr png_uint_32 Type(const char (&name)[5]) {
+    return png_uint_32(name[0]) << 24 | png_uint_32(name[1]) << 16 | png_uint_32(name[2]) << 8 |
+           png_uint_32(name[3]);
+}
+
 // Chunks the library reads whole into memory before it looks inside them.
 bool ReadIntoMemory(png_uint_32 chunk) {
-    constexpr auto Type = [](const char(&name)[5]) {
-        return png_uint_32(name[0]) << 24 | png_uint_32(name[1]) << 16 | png_uint_32(name[2]) << 8 |
-               png_uint_32(name[3]);
-    };
     for (png_uint_32 type :
          {Type("tEXt"), Type("zTXt"), Type("iTXt"), Type("sPLT"), Type("eXIf"), Type("iCCP")})
         if (chunk == type) return true;
@@ -53,16 +54,18 @@ bool ReadIntoMemory(png_uint_32 chunk) {
 struct PngInput {
     const std::uint8_t* next;
     std::size_t left;
-    bool sizeRefused = false; // once for a header whose width and height are both too large
+    bool sizeRefused = false;    // once for a header whose width and height are both too large
+    bool profileRefused = false; // the library found the colour profile unusable
 };
 
 // The library's errors and warnings go unprinted: an error only jumps to the recovery point,
 // and a warning about the bytes themselves ("tEXt: CRC error", "Extra compressed data") is
-// noted as the picture's damage; complaints about colour profiles and other metadata the
-// reader ignores are not. A chunk over the reader's size limit is only a warning to the library,
-// which would then allocate and zero all of it; for a chunk it reads into memory that is the
-// reason the load fails instead. A side over the picture limits, also only a warning before the
-// header's error, is refused as the other readers refuse it.
+// noted as the picture's damage; complaints about metadata the reader ignores are not, and
+// one about the colour profile only when the library drops the profile for it. A chunk over the
+// reader's size limit is only a warning to the library, which would then allocate and zero all of
+// it; for a chunk it reads into memory that is the reason the load fails instead. A side over the
+// picture limits, also only a warning before the header's error, is refused as the other readers
+// refuse it.
 [[noreturn]] void ErrorExit(png_structp png, png_const_charp) {
     png_longjmp(png, 1);
 }
@@ -78,6 +81,7 @@ void NoteWarning(png_structp png, png_const_charp text) {
                                " pixels a side");
     if (std::strstr(text, "CRC") || std::strstr(text, "data") || std::strstr(text, "IDAT"))
         NoteReadDamage(text);
+    if (png_get_io_chunk_type(png) == Type("iCCP")) input->profileRefused = true;
 }
 
 // The library's own limits: chunk sizes as above, and each side of the picture (the budget of
@@ -98,7 +102,7 @@ void ReadFromBytes(png_structp png, png_bytep target, png_size_t count) {
 
 // What the file says of its colours: an sRGB chunk means sRGB whatever else it holds, then a
 // profile; without both, the gamma and chromaticities.
-ColourConversion ColoursOf(png_structp png, png_infop info) {
+ColourConversion ColoursOf(png_structp png, png_infop info, const PngInput& input) {
     if (png_get_valid(png, info, PNG_INFO_sRGB)) return {};
     png_charp name = nullptr;
     int compression = 0;
@@ -106,6 +110,10 @@ ColourConversion ColoursOf(png_structp png, png_infop info) {
     png_uint_32 length = 0;
     if (png_get_iCCP(png, info, &name, &compression, &profile, &length))
         return RgbConversionFromIcc({profile, length});
+    if (input.profileRefused) {
+        NoteReadDamage("damaged colour profile (colours read as stored)");
+        return {};
+    }
     std::optional<double> gamma;
     double fileGamma = 0;
     if (png_get_gAMA(png, info, &fileGamma)) gamma = fileGamma;
@@ -152,7 +160,7 @@ bool DecodePng(PngInput* input, TImageDef* image, DecodedRows* rows, ColourConve
     const int passes = interlaceType != PNG_INTERLACE_NONE ? png_set_interlace_handling(png) : 1;
     png_set_bgr(png);
     png_read_update_info(png, info);
-    colours = ColoursOf(png, info);
+    colours = ColoursOf(png, info, *input);
 
     if (png_get_rowbytes(png, info) != png_size_t(width) * 3 ||
         !CheckPictureLimits(width, height) || !image->SetSize(int(width), int(height))) {

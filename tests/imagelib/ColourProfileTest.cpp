@@ -1,0 +1,246 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Pictures with colour profiles, tagged by ImageMagick, heif-enc and cwebp with Debian's free
+// profiles, read in sRGB as lcms2's own tools and ImageMagick convert them to sRGB.
+#include "CodecTestTools.h"
+#include "imagelib/HeifFile.h"
+#include "imagelib/JpegFile.h"
+#include "imagelib/PngFile.h"
+#include "imagelib/PnmFile.h"
+#include "imagelib/ReadFailure.h"
+#include "imagelib/TiffFile.h"
+#include "imagelib/WebpFile.h"
+#include "support/HeifWriter.h"
+
+#include <lcms2.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+const std::string ColordProfiles = "/usr/share/color/icc/colord/";
+const std::string SrgbProfile = "/usr/share/color/icc/sRGB.icc";
+const std::string CmykProfile = "/usr/share/color/icc/ghostscript/default_cmyk.icc";
+
+// Ramps that run each channel its own way across the picture: saturated colours, where profiles
+// differ most, and the darks, where curves do.
+std::unique_ptr<TImageDef> ColourfulPicture() {
+    return MakePicture(64, 48, [](int x, int y) {
+        return Bgr{std::uint8_t(x * 4), std::uint8_t(y * 5), std::uint8_t(255 - 2 * (x + y))};
+    });
+}
+
+void WritePpm(const std::string& path, const TImageDef& picture) {
+    Bytes file = ToBytes("P6\n" + std::to_string(picture.Width) + " " +
+                         std::to_string(picture.Height) + "\n255\n");
+    for (int y = 0; y < picture.Height; ++y)
+        for (int x = 0; x < picture.Width; ++x) {
+            const Bgr p = PixelAt(picture, x, y);
+            file.insert(file.end(), {p.r, p.g, p.b});
+        }
+    ASSERT_TRUE(WriteFileBytes(path, file));
+}
+
+// Display P3 as phones describe it: P3 primaries, D65 white and sRGB's curve. Debian has no such
+// profile. Padding, a private tag of that many bytes, makes the profile span several markers.
+Bytes DisplayP3Profile(std::size_t padding = 0) {
+    const cmsCIExyY d65{0.3127, 0.3290, 1.0};
+    const cmsCIExyYTRIPLE p3{{0.680, 0.320, 1.0}, {0.265, 0.690, 1.0}, {0.150, 0.060, 1.0}};
+    const cmsFloat64Number srgbCurve[] = {2.4, 1 / 1.055, 0.055 / 1.055, 1 / 12.92, 0.04045};
+    cmsToneCurve* curve = cmsBuildParametricToneCurve(nullptr, 4, srgbCurve);
+    cmsToneCurve* curves[3] = {curve, curve, curve};
+    cmsHPROFILE profile = cmsCreateRGBProfile(&d65, &p3, curves);
+    cmsFreeToneCurve(curve);
+    if (padding > 0) {
+        const Bytes filler(padding, 0x5A);
+        cmsWriteRawTag(profile, cmsTagSignature(0x7A7A7A7A), filler.data(),
+                       cmsUInt32Number(padding));
+    }
+    cmsUInt32Number size = 0;
+    cmsSaveProfileToMem(profile, nullptr, &size);
+    Bytes bytes(size);
+    cmsSaveProfileToMem(profile, bytes.data(), &size);
+    cmsCloseProfile(profile);
+    return bytes;
+}
+
+int RunCommand(const std::string& command) {
+    return std::system((command + " >/dev/null 2>&1").c_str());
+}
+
+class ColourProfile : public CodecTest {
+protected:
+    void SetUp() override {
+        source = File("source.ppm");
+        WritePpm(source, *ColourfulPicture());
+        ASSERT_TRUE(WriteFileBytes(File("p3.icc"), DisplayP3Profile()));
+        ASSERT_TRUE(WriteFileBytes(File("p3-large.icc"), DisplayP3Profile(150000)));
+        TakeReadDamage();
+    }
+
+    // The file read by the format's reader; null when it refuses it.
+    std::unique_ptr<TImageDef> Read(const std::string& path) {
+        auto picture = NewPicture();
+        const ByteSource bytes = ByteSource::FromFile(path);
+        const std::string extension = path.substr(path.rfind('.'));
+        const ReadFunction reader = extension == ".jpg"    ? ReadJpegFile
+                                    : extension == ".png"  ? ReadPngFile
+                                    : extension == ".tif"  ? ReadTiffFile
+                                    : extension == ".webp" ? ReadWebpFile
+                                    : extension == ".heic" ? ReadHeifFile
+                                                           : ReadPnmFile;
+        if (!reader(bytes, *picture, {})) return nullptr;
+        return picture;
+    }
+
+    std::string source;
+};
+
+// Each file is converted to sRGB by ImageMagick (lcms2 underneath) with the intent the program
+// chooses and black-point compensation; the program's reading is within 2 levels of it.
+TEST_F(ColourProfile, TaggedPicturesReadAsImageMagickConvertsThemToSrgb) {
+    const std::string p3 = File("p3.icc"), large = File("p3-large.icc");
+    const std::string adobe = ColordProfiles + "AdobeRGB1998.icc";
+    const std::string prophoto = ColordProfiles + "ProPhotoRGB.icc";
+    const struct {
+        const char* name;
+        std::string tagging; // ImageMagick's options that tag the picture
+        const char* format;
+        const char* intent; // the one the program picks for the profile
+    } cases[] = {
+        {"Display P3 JPEG", "-profile " + p3, "jpg", "Relative"},
+        {"Display P3 JPEG, profile over three markers", "-profile " + large, "jpg", "Relative"},
+        {"Adobe RGB JPEG", "-profile " + adobe, "jpg", "Relative"},
+        {"ProPhoto JPEG", "-profile " + prophoto, "jpg", "Relative"},
+        {"Display P3 PNG", "-profile " + p3, "png", "Relative"},
+        {"Adobe RGB PNG", "-profile " + adobe, "png", "Relative"},
+        {"ProPhoto PNG", "-profile " + prophoto, "png", "Relative"},
+        {"Display P3 WebP", "-profile " + p3, "webp", "Relative"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string tagged = File(std::string("tagged.") + c.format);
+        const std::string coding =
+            std::string(c.format) == "webp" ? " -define webp:lossless=true " : " -quality 95 ";
+        ASSERT_EQ(RunCommand("convert " + source + coding + c.tagging + " " + tagged), 0);
+        ASSERT_EQ(RunCommand(std::string("convert ") + tagged + " -intent " + c.intent +
+                             " -black-point-compensation -profile " + SrgbProfile + " " +
+                             File("reference.ppm")),
+                  0);
+        const auto read = Read(tagged), reference = Read(File("reference.ppm"));
+        ASSERT_TRUE(read && reference);
+        EXPECT_EQ(FirstDifference(*read, *reference, 2), "");
+        EXPECT_EQ(TakeReadDamage(), "");
+        // Not as stored: the conversion did something.
+        ASSERT_EQ(RunCommand("convert " + tagged + " +profile '*' " + File("untagged.ppm")), 0);
+        EXPECT_NE(FirstDifference(*read, *Read(File("untagged.ppm")), 2), "");
+    }
+}
+
+// TIFF files are converted by lcms2's own tificc, relative colorimetric with black-point
+// compensation.
+TEST_F(ColourProfile, TaggedTiffReadsAsLcmsConvertsIt) {
+    for (const std::string& profile : {File("p3.icc"), ColordProfiles + "AdobeRGB1998.icc",
+                                       ColordProfiles + "ProPhotoRGB.icc"}) {
+        SCOPED_TRACE(profile);
+        const std::string tagged = File("tagged.tif"), reference = File("reference.tif");
+        ASSERT_EQ(RunCommand("convert " + source + " -profile " + profile + " " + tagged), 0);
+        ASSERT_EQ(RunCommand("tificc -t1 -b " + tagged + " " + reference), 0);
+        const auto read = Read(tagged), converted = Read(reference);
+        ASSERT_TRUE(read && converted);
+        EXPECT_EQ(FirstDifference(*read, *converted, 2), "");
+        EXPECT_NE(FirstDifference(*read, *Read(source), 2), "");
+    }
+}
+
+// A CMYK JPEG with its profile (made by ImageMagick through sRGB, with the inverted samples of
+// Adobe's marker) reads as tificc converts its samples, perceptual with black-point
+// compensation on the same fine grid; without the profile it reads by the fixed formula.
+TEST_F(ColourProfile, CmykJpegReadsThroughItsProfile) {
+    const std::string cmyk = File("cmyk.jpg");
+    ASSERT_EQ(RunCommand("convert " + source + " -quality 95 -profile " + SrgbProfile +
+                         " -profile " + CmykProfile + " " + cmyk),
+              0);
+    ASSERT_EQ(RunCommand("convert " + cmyk + " " + File("samples.tif")), 0);
+    ASSERT_EQ(RunCommand("tificc -t0 -b -c2 " + File("samples.tif") + " " + File("reference.tif")),
+              0);
+    const auto read = Read(cmyk), reference = Read(File("reference.tif"));
+    ASSERT_TRUE(read && reference);
+    EXPECT_EQ(FirstDifference(*read, *reference, 2), "");
+
+    ASSERT_EQ(RunCommand("convert " + cmyk + " +profile '*' " + File("bare.jpg")), 0);
+    const auto bare = Read(File("bare.jpg"));
+    ASSERT_TRUE(bare);
+    EXPECT_NE(FirstDifference(*read, *bare, 2), "");
+}
+
+// A HEIC whose colour box gives Display P3's primaries and sRGB's curve by their codes reads as
+// libheif's own decoding of it, tagged with a P3 profile and converted by tificc; with sRGB's
+// primaries it reads as libheif decodes it. (heif-enc of Debian 12 leaves the colour box out of
+// HEVC files: the file is made with libheif's encoder itself.)
+TEST_F(ColourProfile, HeicColourBoxCodesReadAsLcmsConvertsThem) {
+    for (const int primaries : {12, 1}) {
+        SCOPED_TRACE(primaries);
+        const std::string heic = File("coded.heic"), decoded = File("decoded.png");
+        ASSERT_TRUE(
+            WriteHeifPicture(heic, *ColourfulPicture(), heif_compression_HEVC, 95, 1, primaries));
+        ASSERT_EQ(RunCommand("heif-convert " + heic + " " + decoded), 0);
+        std::string reference = decoded;
+        if (primaries == 12) {
+            reference = File("reference.tif");
+            ASSERT_EQ(RunCommand("convert " + decoded + " -profile " + File("p3.icc") + " " +
+                                 File("decoded.tif")),
+                      0);
+            ASSERT_EQ(RunCommand("tificc -t1 -b " + File("decoded.tif") + " " + reference), 0);
+        }
+        const auto read = Read(heic), expected = Read(reference);
+        ASSERT_TRUE(read && expected);
+        EXPECT_EQ(FirstDifference(*read, *expected, primaries == 12 ? 2 : 0), "");
+    }
+}
+
+// Files tagged with either of Debian's sRGB profiles read byte for byte as the same file
+// without a profile.
+TEST_F(ColourProfile, SrgbTaggedPicturesReadAsUntagged) {
+    for (const std::string& profile : {SrgbProfile, ColordProfiles + "sRGB.icc"})
+        for (const std::string format : {"jpg", "png", "tif", "webp"}) {
+            SCOPED_TRACE(profile + " " + format);
+            const std::string coding =
+                format == "png" ? " -define png:preserve-iCCP=true " : " -quality 95 ";
+            const std::string plain = File("plain." + format), tagged = File("tagged." + format);
+            ASSERT_EQ(RunCommand("convert " + source + coding + plain), 0);
+            ASSERT_EQ(
+                RunCommand("convert " + source + coding + "-profile " + profile + " " + tagged), 0);
+            ASSERT_NE(ReadFileBytes(plain), ReadFileBytes(tagged));
+            const auto read = Read(tagged), untagged = Read(plain);
+            ASSERT_TRUE(read && untagged);
+            EXPECT_EQ(FirstDifference(*read, *untagged), "");
+            EXPECT_EQ(TakeReadDamage(), "");
+        }
+}
+
+// A profile lcms2 cannot open is the picture's damage, and the picture reads as stored.
+TEST_F(ColourProfile, BrokenProfileIsNotedAndThePictureReadsAsStored) {
+    for (const std::string format : {"jpg", "tif", "webp"}) {
+        SCOPED_TRACE(format);
+        const std::string plain = File("plain." + format), tagged = File("tagged." + format);
+        ASSERT_EQ(RunCommand("convert " + source + " -quality 95 " + plain), 0);
+        ASSERT_EQ(RunCommand("convert " + source + " -quality 95 -profile " + File("p3.icc") + " " +
+                             tagged),
+                  0);
+        // The profile's signature, stored as it is in these formats, is spoilt.
+        Bytes file = ReadFileBytes(tagged);
+        const Bytes signature = ToBytes("acsp");
+        const auto at = std::search(file.begin(), file.end(), signature.begin(), signature.end());
+        ASSERT_NE(at, file.end());
+        std::copy_n("xxxx", 4, at);
+        ASSERT_TRUE(WriteFileBytes(tagged, file));
+        const auto read = Read(tagged);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(TakeReadDamage(), "damaged colour profile (colours read as stored)");
+        EXPECT_EQ(FirstDifference(*read, *Read(plain)), "");
+    }
+}
+
+} // namespace
