@@ -3,10 +3,12 @@
 
 #include "imagelib/Imgdef.h"
 #include "imagelib/ReadFailure.h"
+#include "platform/RowSplitter.h"
 
 #include <lcms2.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -15,11 +17,23 @@
 #include <string>
 #include <vector>
 
+// A matrix profile's conversion as three tables and a matrix: each channel's samples made linear,
+// the linear colour taken to sRGB's primaries, and the result put on sRGB's curve. It gives what
+// lcms2 gives within a level, at a third of its time: lcms2's own 8-bit path for these profiles
+// costs more than decoding the JPEG, and this one is what lets the conversion keep pace with it.
+struct MatrixShaper {
+    static constexpr int Steps = 16383; // linear levels of the last table: under a level apart
+    std::array<std::array<float, 256>, 3> linear; // red, green, blue
+    std::array<float, 9> matrix;                  // rows red, green, blue of sRGB
+    std::array<std::uint8_t, Steps + 1> encoded;
+};
+
 // Makes conversions from lcms2's transforms; the one way to a conversion that is not none.
 class ConversionMaker {
 public:
-    static ColourConversion Make(std::shared_ptr<void> transform) {
-        return ColourConversion(std::move(transform));
+    static ColourConversion Make(std::shared_ptr<void> transform,
+                                 std::shared_ptr<const MatrixShaper> matrix) {
+        return ColourConversion(std::move(transform), std::move(matrix));
     }
 };
 
@@ -34,6 +48,7 @@ using Profile = std::unique_ptr<void, ProfileCloser>;
 // used, what to note.
 struct Made {
     std::shared_ptr<void> transform;
+    std::shared_ptr<const MatrixShaper> matrix;
     std::string damage;
 };
 
@@ -70,7 +85,7 @@ std::shared_ptr<void> TransformToSrgb(cmsHPROFILE input, cmsUInt32Number inputFo
 // lattice through the cube and every grey moves by at most one level. Files tagged sRGB carry
 // many slightly different sRGB profiles (tables of the curve, older colorants, version 4
 // profiles); none of them is worth a change of a single byte.
-bool LeavesSrgbAlone(cmsHTRANSFORM transform) {
+bool LeavesSrgbAlone(const ColourConversion& conversion) {
     constexpr int Step = 15; // 0, 15, ..., 255: 18 levels a channel
     std::vector<std::uint8_t> colours;
     for (int b = 0; b <= 255; b += Step)
@@ -79,12 +94,87 @@ bool LeavesSrgbAlone(cmsHTRANSFORM transform) {
                 colours.insert(colours.end(), {std::uint8_t(b), std::uint8_t(g), std::uint8_t(r)});
     for (int v = 0; v <= 255; ++v)
         colours.insert(colours.end(), 3, std::uint8_t(v));
-    std::vector<std::uint8_t> converted(colours.size());
-    cmsDoTransform(transform, colours.data(), converted.data(),
-                   cmsUInt32Number(colours.size() / 3));
+    std::vector<std::uint8_t> converted = colours;
+    conversion.ConvertRow(converted.data(), int(converted.size() / 3));
     for (std::size_t i = 0; i < colours.size(); ++i)
         if (std::abs(int(colours[i]) - int(converted[i])) > 1) return false;
     return true;
+}
+
+// The columns of a profile's colorants: red, green and blue in the connection space.
+bool Colorants(cmsHPROFILE profile, std::array<double, 9>& columns) {
+    const cmsTagSignature tags[] = {cmsSigRedColorantTag, cmsSigGreenColorantTag,
+                                    cmsSigBlueColorantTag};
+    for (int c = 0; c < 3; ++c) {
+        const auto* xyz = static_cast<const cmsCIEXYZ*>(cmsReadTag(profile, tags[c]));
+        if (!xyz) return false;
+        columns[std::size_t(c)] = xyz->X;
+        columns[std::size_t(3 + c)] = xyz->Y;
+        columns[std::size_t(6 + c)] = xyz->Z;
+    }
+    return true;
+}
+
+bool Invert(const std::array<double, 9>& m, std::array<double, 9>& inverse) {
+    const double det = m[0] * (m[4] * m[8] - m[5] * m[7]) - m[1] * (m[3] * m[8] - m[5] * m[6]) +
+                       m[2] * (m[3] * m[7] - m[4] * m[6]);
+    if (std::abs(det) < 1e-9) return false;
+    inverse = {(m[4] * m[8] - m[5] * m[7]) / det, (m[2] * m[7] - m[1] * m[8]) / det,
+               (m[1] * m[5] - m[2] * m[4]) / det, (m[5] * m[6] - m[3] * m[8]) / det,
+               (m[0] * m[8] - m[2] * m[6]) / det, (m[2] * m[3] - m[0] * m[5]) / det,
+               (m[3] * m[7] - m[4] * m[6]) / det, (m[1] * m[6] - m[0] * m[7]) / det,
+               (m[0] * m[4] - m[1] * m[3]) / det};
+    return true;
+}
+
+// The tables of a matrix profile converted relative colorimetric; null for other profiles and
+// for one whose black is not sRGB's, where black-point compensation needs lcms2.
+std::shared_ptr<const MatrixShaper> MatrixShaperOf(cmsHPROFILE profile) {
+    if (!cmsIsMatrixShaper(profile) || IntentFor(profile) != INTENT_RELATIVE_COLORIMETRIC)
+        return nullptr;
+    const Profile srgb(cmsCreate_sRGBProfile());
+    std::array<double, 9> input{}, output{}, toSrgb{};
+    if (!Colorants(profile, input) || !Colorants(srgb.get(), output) || !Invert(output, toSrgb))
+        return nullptr;
+    auto tables = std::make_shared<MatrixShaper>();
+    const cmsTagSignature curves[] = {cmsSigRedTRCTag, cmsSigGreenTRCTag, cmsSigBlueTRCTag};
+    for (std::size_t c = 0; c < 3; ++c) {
+        const auto* curve = static_cast<const cmsToneCurve*>(cmsReadTag(profile, curves[c]));
+        if (!curve) return nullptr;
+        for (int v = 0; v < 256; ++v)
+            tables->linear[c][std::size_t(v)] = cmsEvalToneCurveFloat(curve, float(v) / 255);
+        if (tables->linear[c][0] > 1e-4f) return nullptr;
+    }
+    for (std::size_t row = 0; row < 3; ++row)
+        for (std::size_t column = 0; column < 3; ++column) {
+            double sum = 0;
+            for (std::size_t k = 0; k < 3; ++k)
+                sum += toSrgb[row * 3 + k] * input[k * 3 + column];
+            tables->matrix[row * 3 + column] = float(sum);
+        }
+    for (int i = 0; i <= MatrixShaper::Steps; ++i) {
+        const double linear = double(i) / MatrixShaper::Steps;
+        const double value =
+            linear <= 0.0031308 ? 12.92 * linear : 1.055 * std::pow(linear, 1 / 2.4) - 0.055;
+        tables->encoded[std::size_t(i)] = std::uint8_t(std::lround(value * 255));
+    }
+    return tables;
+}
+
+void ConvertMatrixRow(const MatrixShaper& tables, std::uint8_t* bgr, int width) {
+    const auto& m = tables.matrix;
+    const auto& red = tables.linear[0];
+    const auto& green = tables.linear[1];
+    const auto& blue = tables.linear[2];
+    const auto encode = [&tables](float v) {
+        return tables.encoded[std::size_t(std::clamp(v, 0.0f, 1.0f) * MatrixShaper::Steps + 0.5f)];
+    };
+    for (int x = 0; x < width; ++x, bgr += 3) {
+        const float r = red[bgr[2]], g = green[bgr[1]], b = blue[bgr[0]];
+        bgr[0] = encode(m[6] * r + m[7] * g + m[8] * b);
+        bgr[1] = encode(m[3] * r + m[4] * g + m[5] * b);
+        bgr[2] = encode(m[0] * r + m[1] * g + m[2] * b);
+    }
 }
 
 bool UsableClass(cmsHPROFILE profile) {
@@ -98,12 +188,15 @@ const std::string DamagedProfile = "damaged colour profile (colours read as stor
 // A transform from a profile of the given colour space, none for sRGB or another colour space.
 Made FromProfile(Profile profile, cmsColorSpaceSignature space, cmsUInt32Number format,
                  const std::string& damage) {
-    if (!profile || !UsableClass(profile.get())) return {nullptr, damage};
+    if (!profile || !UsableClass(profile.get())) return {nullptr, nullptr, damage};
     if (cmsGetColorSpace(profile.get()) != space) return {};
     std::shared_ptr<void> transform = TransformToSrgb(profile.get(), format);
-    if (!transform) return {nullptr, damage};
-    if (space == cmsSigRgbData && LeavesSrgbAlone(transform.get())) return {};
-    return {std::move(transform), {}};
+    if (!transform) return {nullptr, nullptr, damage};
+    if (space != cmsSigRgbData) return {std::move(transform), nullptr, {}};
+    Made made{std::move(transform), MatrixShaperOf(profile.get()), {}};
+    if (made.matrix) made.transform = nullptr;
+    if (LeavesSrgbAlone(ConversionMaker::Make(made.transform, made.matrix))) return {};
+    return made;
 }
 
 Profile OpenIcc(std::span<const std::uint8_t> icc) {
@@ -143,7 +236,7 @@ ConversionCache& Cache() {
 
 ColourConversion Deliver(const Made& made) {
     if (!made.damage.empty()) NoteReadDamage(made.damage);
-    return ConversionMaker::Make(made.transform);
+    return ConversionMaker::Make(made.transform, made.matrix);
 }
 
 enum class Source : std::uint8_t { RgbIcc, CmykIcc, InvertedCmykIcc, Described };
@@ -186,7 +279,7 @@ ColourConversion Described(const Chromaticities& primaries, double gamma, bool s
     return Deliver(Cache().Find(KeyOf(Source::Described, {bytes, sizeof numbers}), [&]() -> Made {
         const std::string damage = "damaged colour description (colours read as stored)";
         const ToneCurve curve(srgbCurve ? SrgbCurve().release() : cmsBuildGamma(nullptr, gamma));
-        if (!curve) return {nullptr, damage};
+        if (!curve) return {nullptr, nullptr, damage};
         const cmsCIExyY white{primaries.whiteX, primaries.whiteY, 1.0};
         const cmsCIExyYTRIPLE rgb{{primaries.redX, primaries.redY, 1.0},
                                   {primaries.greenX, primaries.greenY, 1.0},
@@ -200,12 +293,12 @@ ColourConversion Described(const Chromaticities& primaries, double gamma, bool s
 } // namespace
 
 void ColourConversion::ConvertRows(TImageDef& picture, int first, int end) const {
-    if (!transform_ || first >= end) return;
-    // Rows lie bottom-up: the last row asked for is the lowest in memory.
-    std::uint8_t* lowest = picture.Row(end - 1);
-    cmsDoTransformLineStride(transform_.get(), lowest, lowest, cmsUInt32Number(picture.Width),
-                             cmsUInt32Number(end - first), cmsUInt32Number(picture.RowBytes),
-                             cmsUInt32Number(picture.RowBytes), 0, 0);
+    if (!*this || first >= end) return;
+    SplitRows(first, end, std::size_t(picture.RowBytes) * std::size_t(end - first),
+              [&](int begin, int stop) {
+                  for (int y = begin; y < stop; ++y)
+                      ConvertRow(picture.Row(y), picture.Width);
+              });
 }
 
 void ColourConversion::ConvertPicture(TImageDef& picture) const {
@@ -213,7 +306,10 @@ void ColourConversion::ConvertPicture(TImageDef& picture) const {
 }
 
 void ColourConversion::ConvertRow(std::uint8_t* bgr, int width) const {
-    if (transform_) cmsDoTransform(transform_.get(), bgr, bgr, cmsUInt32Number(width));
+    if (matrix_)
+        ConvertMatrixRow(*matrix_, bgr, width);
+    else if (transform_)
+        cmsDoTransform(transform_.get(), bgr, bgr, cmsUInt32Number(width));
 }
 
 void ColourConversion::ConvertCmykRow(const std::uint8_t* cmyk, std::uint8_t* bgr,

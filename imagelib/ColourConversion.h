@@ -13,15 +13,17 @@
 #include <span>
 
 class TImageDef;
+struct MatrixShaper;
 
 class ColourConversion {
 public:
     // No conversion: rows stay as they are.
     ColourConversion() = default;
 
-    explicit operator bool() const { return transform_ != nullptr; }
+    explicit operator bool() const { return transform_ || matrix_; }
 
-    // Rows first to end (counted from the top) of a picture of B, G, R bytes, in place.
+    // Rows first to end (counted from the top) of a picture of B, G, R bytes, in place, on every
+    // core that is free.
     void ConvertRows(TImageDef& picture, int first, int end) const;
     void ConvertPicture(TImageDef& picture) const;
     // One row of width B, G, R pixels, in place.
@@ -31,9 +33,13 @@ public:
 
 private:
     friend class ConversionMaker;
-    explicit ColourConversion(std::shared_ptr<void> transform) : transform_(std::move(transform)) {}
+    ColourConversion(std::shared_ptr<void> transform, std::shared_ptr<const MatrixShaper> matrix)
+        : transform_(std::move(transform)), matrix_(std::move(matrix)) {}
 
-    std::shared_ptr<void> transform_; // lcms2's transform, shared by every picture of its profile
+    // Either, shared by every picture of the profile: lcms2's transform, or the program's own
+    // tables for a matrix profile.
+    std::shared_ptr<void> transform_;
+    std::shared_ptr<const MatrixShaper> matrix_;
 };
 
 // The conversion of an RGB picture's ICC profile; none for an empty span, an sRGB profile or one

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "imagelib/JpegFile.h"
 
+#include "imagelib/BandConversion.h"
 #include "imagelib/ColourConversion.h"
 #include "imagelib/DecodedRows.h"
 #include "imagelib/ExifOrientation.h"
@@ -131,9 +132,9 @@ ColourConversion ProfileConversion(jpeg_decompress_struct& cinfo, bool fourCompo
 }
 
 // The error exit jumps back into this function: it holds no object with a destructor, and the
-// conversion it makes lives with its caller.
+// conversion it makes and the bands it converts live with its caller.
 ReadOutcome DecodeJpeg(const ByteSource& source, TImageDef& image, const ReadRequest& request,
-                       ColourConversion& colours) {
+                       ColourConversion& colours, BandConversion& bands) {
 
     jpeg_decompress_struct cinfo{};
     ErrorManager errors;
@@ -202,6 +203,10 @@ ReadOutcome DecodeJpeg(const ByteSource& source, TImageDef& image, const ReadReq
     DecodedRows* const followed = orientation == 1 ? request.rows : nullptr;
     jpeg_start_decompress(&cinfo);
     if (followed) followed->Sized(image);
+    // Upright rows are converted a band at a time on a thread of their own and then told final,
+    // while this thread decodes the next band; others are converted here, a row at a time.
+    const bool inBands = !storedRow && !cmykRow;
+    if (inBands) bands.Begin(colours, image, followed);
     while (cinfo.output_scanline < cinfo.output_height) {
         const int y = int(cinfo.output_scanline);
         JSAMPROW row = storedRow ? storedRow[0] : image.Row(y);
@@ -213,17 +218,16 @@ ReadOutcome DecodeJpeg(const ByteSource& source, TImageDef& image, const ReadReq
                 CmykRowToBgr(cmykRow[0], row, cinfo.output_width, inverted);
         } else {
             jpeg_read_scanlines(&cinfo, &row, 1);
-            // A turned row is converted before it is placed; upright rows a band at a time.
             if (storedRow) colours.ConvertRow(row, width);
         }
         if (storedRow) placement.PlaceRow(y, row, width);
-        // Each band is converted before it is told final, on this thread while the follower
-        // works on the bands before it.
-        const bool bandEnds = (y + 1) % DecodedRows::Band == 0 || y + 1 == height;
-        if (!storedRow && !cmykRow && bandEnds)
-            colours.ConvertRows(image, (y / DecodedRows::Band) * DecodedRows::Band, y + 1);
-        if (followed && (y + 1) % DecodedRows::Band == 0) followed->Done(y + 1);
+        if ((y + 1) % DecodedRows::Band != 0 && y + 1 != height) continue;
+        if (inBands)
+            bands.Decoded(y + 1);
+        else if (followed)
+            followed->Done(y + 1);
     }
+    bands.Finish();
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
     return {true, scaleDenom};
@@ -234,7 +238,8 @@ ReadOutcome DecodeJpeg(const ByteSource& source, TImageDef& image, const ReadReq
 ReadOutcome ReadJpegFile(const ByteSource& source, TImageDef& image, const ReadRequest& request) {
     if (!source.Readable()) return {};
     ColourConversion colours;
-    return DecodeJpeg(source, image, request, colours);
+    BandConversion bands;
+    return DecodeJpeg(source, image, request, colours, bands);
 }
 
 bool WriteJpegFile(const std::string& fileName, const TImageDef& image,
