@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -197,6 +199,91 @@ TEST_F(ColourProfile, HeicColourBoxCodesReadAsLcmsConvertsThem) {
         const auto read = Read(heic), expected = Read(reference);
         ASSERT_TRUE(read && expected);
         EXPECT_EQ(FirstDifference(*read, *expected, primaries == 12 ? 2 : 0), "");
+    }
+}
+
+// A profile of the given primaries and one gamma curve (0 for sRGB's curve) for tificc.
+Bytes RgbProfile(const cmsCIExyYTRIPLE& primaries, double gamma) {
+    const cmsCIExyY d65{0.3127, 0.3290, 1.0};
+    const cmsFloat64Number srgbCurve[] = {2.4, 1 / 1.055, 0.055 / 1.055, 1 / 12.92, 0.04045};
+    cmsToneCurve* curve = gamma > 0 ? cmsBuildGamma(nullptr, gamma)
+                                    : cmsBuildParametricToneCurve(nullptr, 4, srgbCurve);
+    cmsToneCurve* curves[3] = {curve, curve, curve};
+    cmsHPROFILE profile = cmsCreateRGBProfile(&d65, &primaries, curves);
+    cmsFreeToneCurve(curve);
+    cmsUInt32Number size = 0;
+    cmsSaveProfileToMem(profile, nullptr, &size);
+    Bytes bytes(size);
+    cmsSaveProfileToMem(profile, bytes.data(), &size);
+    cmsCloseProfile(profile);
+    return bytes;
+}
+
+Bytes Numbers(std::initializer_list<std::uint64_t> values) {
+    Bytes bytes;
+    for (const std::uint64_t v : values)
+        AppendBigEndian(bytes, v, 4);
+    return bytes;
+}
+
+// A PNG without a profile describes its colours by gamma (gAMA) and primaries (cHRM). About 1/2.2
+// with sRGB's primaries, or either chunk of those alone, is what encoders write for sRGB and is
+// left as stored, as is everything beside an sRGB chunk; other values convert as a profile of
+// them would, by tificc.
+TEST_F(ColourProfile, PngGammaAndPrimariesConvertUnlessTheyMeanSrgb) {
+    const cmsCIExyYTRIPLE srgbPrimaries{{0.64, 0.33, 1}, {0.30, 0.60, 1}, {0.15, 0.06, 1}};
+    const cmsCIExyYTRIPLE p3Primaries{{0.680, 0.320, 1}, {0.265, 0.690, 1}, {0.150, 0.060, 1}};
+    const Bytes usualGamma = Numbers({45455}), linearGamma = Numbers({100000});
+    const Bytes srgbChromaticities =
+        Numbers({31270, 32900, 64000, 33000, 30000, 60000, 15000, 6000});
+    const Bytes p3Chromaticities = Numbers({31270, 32900, 68000, 32000, 26500, 69000, 15000, 6000});
+    const struct {
+        const char* name;
+        std::vector<std::pair<const char*, Bytes>> chunks;
+        std::optional<Bytes> profile; // of the conversion, none for the picture as stored
+    } cases[] = {
+        {"gamma 1/2.2", {{"gAMA", usualGamma}}, std::nullopt},
+        {"gamma 1/2.2, sRGB primaries",
+         {{"gAMA", usualGamma}, {"cHRM", srgbChromaticities}},
+         std::nullopt},
+        {"sRGB chunk beside linear gamma", {{"sRGB", {0}}, {"gAMA", linearGamma}}, std::nullopt},
+        {"linear gamma", {{"gAMA", linearGamma}}, RgbProfile(srgbPrimaries, 1.0)},
+        {"P3 primaries",
+         {{"gAMA", usualGamma}, {"cHRM", p3Chromaticities}},
+         RgbProfile(p3Primaries, 0)},
+        {"P3 primaries alone", {{"cHRM", p3Chromaticities}}, RgbProfile(p3Primaries, 0)},
+    };
+    const auto picture = ColourfulPicture();
+    ASSERT_TRUE(WritePngFile(File("plain.png"), *picture, {}));
+    const Bytes plain = ReadFileBytes(File("plain.png"));
+    // The signature, the header and the sRGB chunk, which the cases replace.
+    constexpr std::size_t AfterHeader = 33, AfterSrgb = 46;
+    ASSERT_EQ(std::string(plain.begin() + AfterHeader + 4, plain.begin() + AfterHeader + 8),
+              "sRGB");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes file(plain.begin(), plain.begin() + AfterHeader);
+        for (const auto& [type, data] : c.chunks)
+            AppendPngChunk(file, type, data);
+        file.insert(file.end(), plain.begin() + AfterSrgb, plain.end());
+        ASSERT_TRUE(WriteFileBytes(File("described.png"), file));
+        const auto read = Read(File("described.png"));
+        ASSERT_TRUE(read);
+        EXPECT_EQ(TakeReadDamage(), "");
+        if (!c.profile) {
+            EXPECT_EQ(FirstDifference(*read, *picture), "");
+            continue;
+        }
+        ASSERT_TRUE(WriteFileBytes(File("described.icc"), *c.profile));
+        ASSERT_EQ(RunCommand("convert " + source + " -profile " + File("described.icc") + " " +
+                             File("described.tif")),
+                  0);
+        ASSERT_EQ(
+            RunCommand("tificc -t1 -b " + File("described.tif") + " " + File("reference.tif")), 0);
+        const auto reference = Read(File("reference.tif"));
+        ASSERT_TRUE(reference);
+        EXPECT_EQ(FirstDifference(*read, *reference, 2), "");
+        EXPECT_NE(FirstDifference(*read, *picture, 2), "");
     }
 }
 
