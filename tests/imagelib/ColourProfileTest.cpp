@@ -3,6 +3,7 @@
 // profiles, read in sRGB as lcms2's own tools and ImageMagick convert them to sRGB.
 #include "CodecTestTools.h"
 #include "imagelib/HeifFile.h"
+#include "imagelib/Jpeg2000File.h"
 #include "imagelib/JpegFile.h"
 #include "imagelib/PngFile.h"
 #include "imagelib/PnmFile.h"
@@ -285,6 +286,47 @@ TEST_F(ColourProfile, PngGammaAndPrimariesConvertUnlessTheyMeanSrgb) {
         EXPECT_EQ(FirstDifference(*read, *reference, 2), "");
         EXPECT_NE(FirstDifference(*read, *picture, 2), "");
     }
+}
+
+// A lossless JP2 of the picture whose colour box holds the profile. Neither OpenJPEG's tools
+// nor ImageMagick put a profile into a JPEG 2000 file, and OpenJPEG's encoder fails on one: the
+// program's own file gets its colour box (sRGB by number) replaced by one with the profile.
+void WriteJp2WithProfile(const std::string& path, const TImageDef& picture, const Bytes& icc) {
+    WriteSettings lossless;
+    lossless.options.J2kLossless = true;
+    ASSERT_TRUE(WriteJp2File(path, picture, lossless));
+    Bytes file = ReadFileBytes(path);
+    const Bytes header = ToBytes("jp2h"), colour = ToBytes("colr");
+    const auto headerAt = std::search(file.begin(), file.end(), header.begin(), header.end());
+    const auto colourAt = std::search(file.begin(), file.end(), colour.begin(), colour.end());
+    ASSERT_TRUE(headerAt != file.end() && colourAt != file.end());
+    const std::size_t headerBox = std::size_t(headerAt - file.begin()) - 4;
+    const std::size_t colourBox = std::size_t(colourAt - file.begin()) - 4;
+    const std::size_t oldLength = BigEndianAt(file, colourBox, 4);
+    Bytes box;
+    AppendBigEndian(box, 8 + 3 + icc.size(), 4);
+    box.insert(box.end(), colour.begin(), colour.end());
+    box.insert(box.end(), {2, 0, 0}); // a restricted profile, no precedence or approximation
+    box.insert(box.end(), icc.begin(), icc.end());
+    PutBigEndian(file, headerBox, BigEndianAt(file, headerBox, 4) - oldLength + box.size(), 4);
+    file.erase(file.begin() + std::ptrdiff_t(colourBox),
+               file.begin() + std::ptrdiff_t(colourBox + oldLength));
+    file.insert(file.begin() + std::ptrdiff_t(colourBox), box.begin(), box.end());
+    ASSERT_TRUE(WriteFileBytes(path, file));
+}
+
+// A JP2 whose colour box holds a profile reads as tificc converts the same numbers.
+TEST_F(ColourProfile, Jp2ColourBoxReadsAsLcmsConvertsIt) {
+    const std::string p3 = File("p3.icc");
+    WriteJp2WithProfile(File("p3.jp2"), *ColourfulPicture(), ReadFileBytes(p3));
+    ASSERT_EQ(RunCommand("convert " + source + " -profile " + p3 + " " + File("p3.tif")), 0);
+    ASSERT_EQ(RunCommand("tificc -t1 -b " + File("p3.tif") + " " + File("reference.tif")), 0);
+    auto read = NewPicture();
+    ASSERT_TRUE(ReadJp2File(ByteSource::FromFile(File("p3.jp2")), *read, {}));
+    const auto reference = Read(File("reference.tif"));
+    ASSERT_TRUE(reference);
+    EXPECT_EQ(FirstDifference(*read, *reference, 2), "");
+    EXPECT_NE(FirstDifference(*read, *ColourfulPicture(), 2), "");
 }
 
 // Files tagged with either of Debian's sRGB profiles read byte for byte as the same file
