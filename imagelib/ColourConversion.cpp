@@ -223,6 +223,7 @@ public:
                 }
         }
         Made made = make();
+        if (key.size() > KeptBytes) return made;
         const std::lock_guard lock(mutex_);
         kept_.emplace_front(key, made);
         if (kept_.size() > Kept) kept_.pop_back();
@@ -231,6 +232,9 @@ public:
 
 private:
     static constexpr std::size_t Kept = 8;
+    // Real profiles are a few kilobytes, those with tables some hundreds; a larger one is not
+    // kept, so a run of odd files cannot hold their profiles' memory.
+    static constexpr std::size_t KeptBytes = std::size_t(1) << 20;
     std::mutex mutex_;
     std::list<std::pair<std::vector<std::uint8_t>, Made>> kept_;
 };

@@ -2,6 +2,7 @@
 // Pictures with colour profiles, tagged by ImageMagick, heif-enc and cwebp with Debian's free
 // profiles, read in sRGB as lcms2's own tools and ImageMagick convert them to sRGB.
 #include "CodecTestTools.h"
+#include "imagelib/DecodedRows.h"
 #include "imagelib/HeifFile.h"
 #include "imagelib/Jpeg2000File.h"
 #include "imagelib/JpegFile.h"
@@ -18,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -116,9 +118,12 @@ TEST_F(ColourProfile, TaggedPicturesReadAsImageMagickConvertsThemToSrgb) {
         {"Display P3 JPEG, profile over three markers", "-profile " + large, "jpg", "Relative"},
         {"Adobe RGB JPEG", "-profile " + adobe, "jpg", "Relative"},
         {"ProPhoto JPEG", "-profile " + prophoto, "jpg", "Relative"},
+        // Stored turned: each row is converted before it is placed upright.
+        {"Display P3 JPEG, stored turned", "-orient RightTop -profile " + p3, "jpg", "Relative"},
         {"Display P3 PNG", "-profile " + p3, "png", "Relative"},
         {"Adobe RGB PNG", "-profile " + adobe, "png", "Relative"},
         {"ProPhoto PNG", "-profile " + prophoto, "png", "Relative"},
+        {"Display P3 PNG, interlaced", "-interlace PNG -profile " + p3, "png", "Relative"},
         {"Display P3 WebP", "-profile " + p3, "webp", "Relative"},
     };
     for (const auto& c : cases) {
@@ -127,8 +132,8 @@ TEST_F(ColourProfile, TaggedPicturesReadAsImageMagickConvertsThemToSrgb) {
         const std::string coding =
             std::string(c.format) == "webp" ? " -define webp:lossless=true " : " -quality 95 ";
         ASSERT_EQ(RunCommand("convert " + source + coding + c.tagging + " " + tagged), 0);
-        ASSERT_EQ(RunCommand(std::string("convert ") + tagged + " -intent " + c.intent +
-                             " -black-point-compensation -profile " + SrgbProfile + " " +
+        ASSERT_EQ(RunCommand(std::string("convert ") + tagged + " -auto-orient -intent " +
+                             c.intent + " -black-point-compensation -profile " + SrgbProfile + " " +
                              File("reference.ppm")),
                   0);
         const auto read = Read(tagged), reference = Read(File("reference.ppm"));
@@ -136,9 +141,54 @@ TEST_F(ColourProfile, TaggedPicturesReadAsImageMagickConvertsThemToSrgb) {
         EXPECT_EQ(FirstDifference(*read, *reference, 2), "");
         EXPECT_EQ(TakeReadDamage(), "");
         // Not as stored: the conversion did something.
-        ASSERT_EQ(RunCommand("convert " + tagged + " +profile '*' " + File("untagged.ppm")), 0);
+        ASSERT_EQ(
+            RunCommand("convert " + tagged + " -auto-orient +profile '*' " + File("untagged.ppm")),
+            0);
         EXPECT_NE(FirstDifference(*read, *Read(File("untagged.ppm")), 2), "");
     }
+}
+
+// A JPEG followed as it is read (the window places it while it loads) tells a band final only
+// once it is converted: every band as the follower saw it is as the finished picture has it.
+TEST_F(ColourProfile, FollowedJpegBandsAreConvertedWhenToldFinal) {
+    const auto large = MakePicture(200, 20 * DecodedRows::Band + 7, [](int x, int y) {
+        return Bgr{std::uint8_t(x), std::uint8_t(y), std::uint8_t(255 - x)};
+    });
+    WritePpm(File("large.ppm"), *large);
+    const std::string tagged = File("tagged.jpg");
+    ASSERT_EQ(RunCommand("convert " + File("large.ppm") + " -quality 95 -profile " +
+                         File("p3.icc") + " " + tagged),
+              0);
+    DecodedRows rows;
+    std::vector<Bytes> seen; // each band's rows as the follower found them
+    std::thread follower([&] {
+        const TImageDef* picture = rows.WaitForSize();
+        if (!picture) return;
+        for (int first = 0; first < picture->Height; first += DecodedRows::Band) {
+            const int end = std::min(picture->Height, first + DecodedRows::Band);
+            rows.WaitForRows(end);
+            Bytes band;
+            for (int y = first; y < end; ++y)
+                band.insert(band.end(), picture->Row(y), picture->Row(y) + picture->Width * 3);
+            seen.push_back(band);
+        }
+    });
+    TImageDef picture;
+    const bool read = bool(ReadJpegFile(ByteSource::FromFile(tagged), picture, {0, 0, &rows}));
+    rows.Finish();
+    follower.join();
+    ASSERT_TRUE(read);
+    ASSERT_EQ(seen.size(), 21u);
+    for (std::size_t band = 0; band < seen.size(); ++band) {
+        SCOPED_TRACE(band);
+        Bytes finished;
+        const int first = int(band) * DecodedRows::Band;
+        for (int y = first; y < std::min(picture.Height, first + DecodedRows::Band); ++y)
+            finished.insert(finished.end(), picture.Row(y), picture.Row(y) + picture.Width * 3);
+        EXPECT_TRUE(seen[band] == finished);
+    }
+    EXPECT_EQ(FirstDifference(picture, *Read(tagged)), "");
+    EXPECT_NE(FirstDifference(picture, *large, 2), "");
 }
 
 // TIFF files are converted by lcms2's own tificc, relative colorimetric with black-point
