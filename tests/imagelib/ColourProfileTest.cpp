@@ -14,6 +14,7 @@
 #include "support/HeifWriter.h"
 
 #include <lcms2.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -253,6 +254,38 @@ TEST_F(ColourProfile, HeicColourBoxCodesReadAsLcmsConvertsThem) {
     }
 }
 
+// Files whose tools copy the profile of the PNG they are made from: a HEIC by heif-enc, a WebP
+// by cwebp. Each reads as the tool's own decoding, tagged with the profile and converted by
+// tificc.
+TEST_F(ColourProfile, ProfilesCopiedByHeifEncAndCwebpReadAsLcmsConvertsThem) {
+    const std::string p3 = File("p3.icc"), png = File("tagged.png");
+    ASSERT_EQ(RunCommand("convert " + source + " -profile " + p3 + " " + png), 0);
+    const struct {
+        const char* name;
+        std::string make, decode; // the file from the PNG, its pixels to decoded.png
+    } cases[] = {
+        {"HEIC", "heif-enc -q 95 " + png + " -o " + File("p3.heic"),
+         "heif-convert " + File("p3.heic") + " " + File("decoded.png")},
+        {"WebP", "cwebp -lossless -metadata icc " + png + " -o " + File("p3.webp"),
+         "dwebp " + File("p3.webp") + " -o " + File("decoded.png")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(RunCommand(c.make), 0);
+        ASSERT_EQ(RunCommand(c.decode), 0);
+        ASSERT_EQ(RunCommand("convert " + File("decoded.png") + " +profile '*' -profile " + p3 +
+                             " " + File("decoded.tif")),
+                  0);
+        ASSERT_EQ(RunCommand("tificc -t1 -b " + File("decoded.tif") + " " + File("reference.tif")),
+                  0);
+        const std::string file = File(std::string("p3.") + (c.name[0] == 'H' ? "heic" : "webp"));
+        const auto read = Read(file), reference = Read(File("reference.tif"));
+        ASSERT_TRUE(read && reference);
+        EXPECT_EQ(FirstDifference(*read, *reference, 2), "");
+        EXPECT_NE(FirstDifference(*read, *ColourfulPicture(), 2), "");
+    }
+}
+
 // A profile of the given primaries and one gamma curve (0 for sRGB's curve) for tificc.
 Bytes RgbProfile(const cmsCIExyYTRIPLE& primaries, double gamma) {
     const cmsCIExyY d65{0.3127, 0.3290, 1.0};
@@ -420,6 +453,32 @@ TEST_F(ColourProfile, BrokenProfileIsNotedAndThePictureReadsAsStored) {
         EXPECT_EQ(TakeReadDamage(), "damaged colour profile (colours read as stored)");
         EXPECT_EQ(FirstDifference(*read, *Read(plain)), "");
     }
+}
+
+// The same in a PNG, whose profile is compressed: libpng refuses it itself.
+TEST_F(ColourProfile, BrokenPngProfileIsNotedAndThePictureReadsAsStored) {
+    const auto picture = ColourfulPicture();
+    ASSERT_TRUE(WritePngFile(File("plain.png"), *picture, {}));
+    const Bytes plain = ReadFileBytes(File("plain.png"));
+    Bytes profile = ReadFileBytes(File("p3.icc"));
+    std::copy_n("xxxx", 4, profile.begin() + 36); // the signature "acsp"
+    uLongf packedSize = compressBound(uLong(profile.size()));
+    Bytes packed(packedSize);
+    ASSERT_EQ(compress(packed.data(), &packedSize, profile.data(), uLong(profile.size())), Z_OK);
+    packed.resize(packedSize);
+    Bytes chunk = ToBytes("P3");
+    chunk.insert(chunk.end(), {0, 0}); // the name's end, deflate
+    chunk.insert(chunk.end(), packed.begin(), packed.end());
+    // The signature and header, the profile in place of the sRGB chunk, the rest.
+    constexpr std::size_t AfterHeader = 33, AfterSrgb = 46;
+    Bytes file(plain.begin(), plain.begin() + AfterHeader);
+    AppendPngChunk(file, "iCCP", chunk);
+    file.insert(file.end(), plain.begin() + AfterSrgb, plain.end());
+    ASSERT_TRUE(WriteFileBytes(File("tagged.png"), file));
+    const auto read = Read(File("tagged.png"));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(TakeReadDamage(), "damaged colour profile (colours read as stored)");
+    EXPECT_EQ(FirstDifference(*read, *picture), "");
 }
 
 } // namespace
