@@ -17,10 +17,11 @@
 #include <string>
 #include <vector>
 
-// A matrix profile's conversion as three tables and a matrix: each channel's samples made linear,
-// the linear colour taken to sRGB's primaries, and the result put on sRGB's curve. It gives what
-// lcms2 gives within a level, at a quarter of its time: lcms2's own 8-bit path for these profiles
-// costs several times the decoding of a JPEG, and this one lets the conversion keep pace with it.
+// A matrix profile's conversion as tables: what each sample of each channel, made linear, adds to
+// each linear channel of sRGB (the profile's primaries taken to sRGB's), and sRGB's curve over
+// the sums. It gives what lcms2 gives within a level, at a quarter of its time: lcms2's own 8-bit
+// path for these profiles costs several times the decoding of a JPEG, and this one lets the
+// conversion keep pace with the decoder.
 struct MatrixShaper {
     static constexpr int Steps = 16383; // linear levels of the last table: under a level apart
     static constexpr int Fraction = 4;  // bits of a linear level the sums keep
@@ -66,9 +67,8 @@ int IntentFor(cmsHPROFILE input) {
                                                                    : INTENT_RELATIVE_COLORIMETRIC;
 }
 
-// Eight-bit formats keep lcms2's own optimisation (a fixed-point matrix between curve tables for
-// matrix profiles, a precalculated table otherwise). Without its one-pixel cache the transform
-// holds no state while it runs, so pictures read on several threads share it.
+// Eight-bit formats keep lcms2's own optimisation (a precalculated table). Without its one-pixel
+// cache the transform holds no state while it runs, so pictures read on several threads share it.
 constexpr cmsUInt32Number TransformFlags = cmsFLAGS_BLACKPOINTCOMPENSATION | cmsFLAGS_NOCACHE;
 
 // A profile with tables is sampled onto a grid of its own; the finer grid keeps CMYK's colours
@@ -144,8 +144,12 @@ std::shared_ptr<const MatrixShaper> MatrixShaperOf(cmsHPROFILE profile) {
     for (std::size_t c = 0; c < 3; ++c) {
         const auto* curve = static_cast<const cmsToneCurve*>(cmsReadTag(profile, curves[c]));
         if (!curve) return nullptr;
-        for (int v = 0; v < 256; ++v)
-            linear[c][std::size_t(v)] = cmsEvalToneCurveFloat(curve, float(v) / 255);
+        for (int v = 0; v < 256; ++v) {
+            const double level = cmsEvalToneCurveFloat(curve, float(v) / 255);
+            // A curve that leaves the range is no photograph's; lcms2 copes with such.
+            if (!(level >= 0 && level <= 1.0001)) return nullptr;
+            linear[c][std::size_t(v)] = level;
+        }
         if (linear[c][0] > 1e-4) return nullptr;
     }
     auto tables = std::make_shared<MatrixShaper>();
@@ -154,6 +158,8 @@ std::shared_ptr<const MatrixShaper> MatrixShaperOf(cmsHPROFILE profile) {
             double weight = 0;
             for (std::size_t k = 0; k < 3; ++k)
                 weight += toSrgb[row * 3 + k] * input[k * 3 + column];
+            // Real primaries give weights of a few units; these keep the sums in range.
+            if (!(std::abs(weight) <= 16)) return nullptr;
             for (std::size_t v = 0; v < 256; ++v)
                 tables->share[row * 3 + column][v] =
                     std::int32_t(std::lround(weight * linear[column][v] * MatrixShaper::Most));
