@@ -6,6 +6,10 @@
 // through it. A conversion is none when the file describes nothing, describes sRGB (the picture
 // then stays byte for byte as read) or describes it so badly that no conversion can be built:
 // that is noted as the picture's damage (ReadFailure.h) and the picture is read as stored.
+//
+// What the program writes is sRGB too. A PNG says so with its sRGB chunk (PngEncoder); JPEG, WebP
+// and TIFF files carry no profile: every reader, colour-managed or not, takes an untagged picture
+// as sRGB, so even a small sRGB profile would add bytes to every file and change no one's colours.
 
 #include <cstdint>
 #include <memory>
