@@ -2,6 +2,7 @@
 // Raster layer speed, each figure a ratio against a memcpy of the bound's bytes timed in the
 // same iteration, so both see the same load and cache state.
 
+#include "imagelib/ByteSource.h"
 #include "imagelib/Imgdef.h"
 #include "imagelib/Imgutils.h"
 #include "imagelib/JpegFile.h"
@@ -12,10 +13,12 @@
 #include <benchmark/benchmark.h>
 
 #include <jpeglib.h>
+#include <lcms2.h>
 #include <png.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -210,6 +213,78 @@ void BM_OpenPngToScreen4000x3000(benchmark::State& state) {
     std::filesystem::remove(file);
 }
 
+// Display P3 as phones describe it (P3 primaries, D65 white, sRGB's curve), made here: Debian
+// has no such profile.
+std::vector<std::uint8_t> DisplayP3Profile() {
+    const cmsCIExyY d65{0.3127, 0.3290, 1.0};
+    const cmsCIExyYTRIPLE p3{{0.680, 0.320, 1.0}, {0.265, 0.690, 1.0}, {0.150, 0.060, 1.0}};
+    const cmsFloat64Number srgbCurve[] = {2.4, 1 / 1.055, 0.055 / 1.055, 1 / 12.92, 0.04045};
+    cmsToneCurve* curve = cmsBuildParametricToneCurve(nullptr, 4, srgbCurve);
+    cmsToneCurve* curves[3] = {curve, curve, curve};
+    cmsHPROFILE profile = cmsCreateRGBProfile(&d65, &p3, curves);
+    cmsFreeToneCurve(curve);
+    cmsUInt32Number size = 0;
+    cmsSaveProfileToMem(profile, nullptr, &size);
+    std::vector<std::uint8_t> bytes(size);
+    cmsSaveProfileToMem(profile, bytes.data(), &size);
+    cmsCloseProfile(profile);
+    return bytes;
+}
+
+// The same JPEG with the P3 profile in an APP2 marker after its start, as phones write it.
+std::string P3PhotoFile(const std::string& plain) {
+    const std::string file = BenchFile("veldra_bench_6000x4000_p3.jpg");
+    std::vector<std::uint8_t> bytes(std::filesystem::file_size(plain));
+    std::FILE* in = std::fopen(plain.c_str(), "rb");
+    if (!in || std::fread(bytes.data(), 1, bytes.size(), in) != bytes.size()) std::abort();
+    std::fclose(in);
+    const std::vector<std::uint8_t> icc = DisplayP3Profile();
+    static const char Signature[] = "ICC_PROFILE"; // with its terminating zero
+    const std::size_t length = 2 + sizeof Signature + 2 + icc.size();
+    // The marker, its length, the signature, its place among the profile's markers (1 of 1).
+    std::vector<std::uint8_t> marker(4 + sizeof Signature + 2 + icc.size());
+    marker[0] = 0xFF;
+    marker[1] = 0xE2;
+    marker[2] = std::uint8_t(length >> 8);
+    marker[3] = std::uint8_t(length);
+    std::memcpy(marker.data() + 4, Signature, sizeof Signature);
+    marker[4 + sizeof Signature] = 1;
+    marker[5 + sizeof Signature] = 1;
+    std::memcpy(marker.data() + 6 + sizeof Signature, icc.data(), icc.size());
+    bytes.insert(bytes.begin() + 2, marker.begin(), marker.end());
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    if (!out || std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size()) std::abort();
+    std::fclose(out);
+    return file;
+}
+
+// Reading a 24-megapixel P3 photograph, its bands converted to sRGB as they are decoded, against
+// reading the same file without its profile, alternately in the same run.
+void BM_ReadP3Jpeg6000x4000(benchmark::State& state) {
+    const std::string plain = PhotoFile(), p3 = P3PhotoFile(plain);
+    const auto read = [](const std::string& file) {
+        TImageDef picture;
+        ReadJpegFile(ByteSource::FromFile(file), picture, {});
+    };
+    AgainstBound(
+        state, "x_untagged", [&] { read(plain); }, [&] { read(p3); });
+    std::filesystem::remove(plain);
+    std::filesystem::remove(p3);
+}
+
+// The same opened onto a 1920 x 1080 screen: on two cores the fit places the bands the reader
+// has converted while it decodes the next.
+void BM_OpenP3ToScreen6000x4000(benchmark::State& state) {
+    UseCores(state);
+    const std::string plain = PhotoFile(), p3 = P3PhotoFile(plain);
+    TImageUtils library;
+    AgainstBound(
+        state, "x_untagged", [&] { OpenToScreen(library, plain); },
+        [&] { OpenToScreen(library, p3); });
+    std::filesystem::remove(plain);
+    std::filesystem::remove(p3);
+}
+
 } // namespace
 
 BENCHMARK(BM_RectangleCopy1080p)->Unit(benchmark::kMillisecond);
@@ -225,6 +300,13 @@ BENCHMARK(BM_OpenToScreen6000x4000)
     ->Arg(2)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenPngToScreen4000x3000)
+    ->ArgName("cores")
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_ReadP3Jpeg6000x4000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenP3ToScreen6000x4000)
     ->ArgName("cores")
     ->Arg(1)
     ->Arg(2)

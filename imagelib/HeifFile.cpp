@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "imagelib/HeifFile.h"
 
+#include "imagelib/ColourConversion.h"
 #include "imagelib/HeifCodedSizes.h"
 #include "imagelib/HeifLibrary.h"
 #include "imagelib/PictureLimits.h"
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 constexpr const char* HeifExtensions[] = {".heic", ".heif", ".avif"};
@@ -39,6 +41,28 @@ using Image = std::unique_ptr<heif_image, Releaser<heif_image, &HeifLibrary::ima
 using Options =
     std::unique_ptr<heif_decoding_options,
                     Releaser<heif_decoding_options, &HeifLibrary::decoding_options_free>>;
+
+// The conversion of the picture's colour box: an ICC profile, or the codes of its primaries and
+// transfer curve.
+ColourConversion ColoursOf(const heif_image_handle* handle) {
+    const HeifLibrary* heif = Heif();
+    const heif_color_profile_type type = heif->image_handle_get_color_profile_type(handle);
+    if (type == heif_color_profile_type_prof || type == heif_color_profile_type_rICC) {
+        std::vector<std::uint8_t> icc(heif->image_handle_get_raw_color_profile_size(handle));
+        if (icc.empty() ||
+            heif->image_handle_get_raw_color_profile(handle, icc.data()).code != heif_error_Ok)
+            return {};
+        return RgbConversionFromIcc(icc);
+    }
+    heif_color_profile_nclx* nclx = nullptr;
+    if (type != heif_color_profile_type_nclx ||
+        heif->image_handle_get_nclx_color_profile(handle, &nclx).code != heif_error_Ok || !nclx)
+        return {};
+    const ColourConversion conversion =
+        ConversionFromCodePoints(nclx->color_primaries, nclx->transfer_characteristics);
+    heif->nclx_color_profile_free(nclx);
+    return conversion;
+}
 
 } // namespace
 
@@ -96,5 +120,6 @@ ReadOutcome ReadHeifFile(const ByteSource& source, TImageDef& image, const ReadR
             target[2] = source[0];
         }
     }
+    ColoursOf(handle.get()).ConvertPicture(image);
     return {true};
 }

@@ -36,7 +36,16 @@ bool Load(HeifLibrary& heif) {
            Find(library, "heif_image_get_plane_readonly", heif.image_get_plane_readonly) &&
            Find(library, "heif_image_get_width", heif.image_get_width) &&
            Find(library, "heif_image_get_height", heif.image_get_height) &&
-           Find(library, "heif_image_get_bits_per_pixel", heif.image_get_bits_per_pixel);
+           Find(library, "heif_image_get_bits_per_pixel", heif.image_get_bits_per_pixel) &&
+           Find(library, "heif_image_handle_get_color_profile_type",
+                heif.image_handle_get_color_profile_type) &&
+           Find(library, "heif_image_handle_get_raw_color_profile_size",
+                heif.image_handle_get_raw_color_profile_size) &&
+           Find(library, "heif_image_handle_get_raw_color_profile",
+                heif.image_handle_get_raw_color_profile) &&
+           Find(library, "heif_image_handle_get_nclx_color_profile",
+                heif.image_handle_get_nclx_color_profile) &&
+           Find(library, "heif_nclx_color_profile_free", heif.nclx_color_profile_free);
 }
 
 } // namespace

@@ -25,6 +25,11 @@ struct HeifLibrary {
     decltype(&heif_image_get_width) image_get_width;
     decltype(&heif_image_get_height) image_get_height;
     decltype(&heif_image_get_bits_per_pixel) image_get_bits_per_pixel;
+    decltype(&heif_image_handle_get_color_profile_type) image_handle_get_color_profile_type;
+    decltype(&heif_image_handle_get_raw_color_profile_size) image_handle_get_raw_color_profile_size;
+    decltype(&heif_image_handle_get_raw_color_profile) image_handle_get_raw_color_profile;
+    decltype(&heif_image_handle_get_nclx_color_profile) image_handle_get_nclx_color_profile;
+    decltype(&heif_nclx_color_profile_free) nclx_color_profile_free;
 };
 
 // The library, loaded on the first call (from any thread); null when it is not installed or

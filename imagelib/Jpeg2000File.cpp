@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "imagelib/Jpeg2000File.h"
 
+#include "imagelib/ColourConversion.h"
 #include "imagelib/PictureLimits.h"
 #include "imagelib/WriteFailure.h"
 
@@ -426,19 +427,34 @@ int ResolutionsFor(int width, int height) {
     return resolutions;
 }
 
-bool ReadJpeg2000(const ByteSource& source, TImageDef* image, Jpeg2000Container container) {
-    if (!source.Readable()) return false;
-    Decoder decoder;
-    if (!OpenDecoder(source.Bytes(), container, decoder)) return false;
+bool Decode(std::span<const std::uint8_t> bytes, TImageDef* image, Jpeg2000Container container,
+            Decoder& decoder) {
+    if (!OpenDecoder(bytes, container, decoder)) return false;
     const std::uint64_t tiles = TileCount(decoder.codec.get());
     if (tiles > 0) {
         const PartResult result =
             tiles == 1 ? DecodeInBands(decoder, image) : DecodeByTiles(decoder, image, tiles);
         if (result != PartResult::NeedsWholeDecode) return result == PartResult::Done;
         decoder = Decoder();
-        if (!OpenDecoder(source.Bytes(), container, decoder)) return false;
+        if (!OpenDecoder(bytes, container, decoder)) return false;
     }
     return DecodeWhole(decoder, image);
+}
+
+// The conversion of the colour box's profile, which the library hands over with the decoded
+// picture. A grey picture's profile is left aside, as are the library's numbers for a Lab
+// picture, which come without a length.
+ColourConversion ColoursOf(const opj_image_t& decoded) {
+    if (decoded.numcomps < 3 || !decoded.icc_profile_buf || decoded.icc_profile_len == 0) return {};
+    return RgbConversionFromIcc({decoded.icc_profile_buf, decoded.icc_profile_len});
+}
+
+bool ReadJpeg2000(const ByteSource& source, TImageDef* image, Jpeg2000Container container) {
+    if (!source.Readable()) return false;
+    Decoder decoder;
+    if (!Decode(source.Bytes(), image, container, decoder)) return false;
+    ColoursOf(*decoder.image).ConvertPicture(*image);
+    return true;
 }
 
 bool WriteJpeg2000(const std::string& fileName, const TImageDef* image, Jpeg2000Container container,

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "imagelib/JpegFile.h"
 
+#include "imagelib/BandConversion.h"
+#include "imagelib/ColourConversion.h"
 #include "imagelib/DecodedRows.h"
 #include "imagelib/ExifOrientation.h"
 #include "imagelib/Orientation.h"
@@ -13,7 +15,9 @@
 #include <climits>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <span>
 
 #include <jpeglib.h>
 
@@ -79,8 +83,8 @@ int PreviewDenominator(JDIMENSION width, JDIMENSION height, int maxWidth, int ma
     return 1;
 }
 
-// CMYK samples to B, G, R. Adobe writes the samples inverted (255 means no ink); with that
-// convention each channel is simply colour x black / 255.
+// CMYK samples to B, G, R when the file has no profile. Adobe writes the samples inverted (255
+// means no ink); with that convention each channel is simply colour x black / 255.
 void CmykRowToBgr(const JSAMPLE* in, std::uint8_t* out, JDIMENSION width, bool inverted) {
     const unsigned flip = inverted ? 0 : 0xFF;
     for (JDIMENSION x = 0; x < width; ++x, in += 4, out += 3) {
@@ -117,10 +121,24 @@ std::int64_t CoefficientBytes(jpeg_decompress_struct& cinfo) {
     return bytes;
 }
 
-} // namespace
+// The colour profile the file carries, which a large one spreads over several APP2 markers in
+// sequence; its conversion for the samples the decoder delivers.
+ColourConversion ProfileConversion(jpeg_decompress_struct& cinfo, bool fourComponents) {
+    JOCTET* icc = nullptr;
+    unsigned int length = 0;
+    if (!jpeg_read_icc_profile(&cinfo, &icc, &length)) return {};
+    const std::span<const std::uint8_t> bytes(icc, length);
+    const ColourConversion conversion = fourComponents
+                                            ? CmykConversionFromIcc(bytes, cinfo.saw_Adobe_marker)
+                                            : RgbConversionFromIcc(bytes);
+    std::free(icc);
+    return conversion;
+}
 
-ReadOutcome ReadJpegFile(const ByteSource& source, TImageDef& image, const ReadRequest& request) {
-    if (!source.Readable()) return {};
+// The error exit jumps back into this function: it holds no object with a destructor, and the
+// conversion it makes and the bands it converts live with its caller.
+ReadOutcome DecodeJpeg(const ByteSource& source, TImageDef& image, const ReadRequest& request,
+                       ColourConversion& colours, BandConversion& bands) {
 
     jpeg_decompress_struct cinfo{};
     ErrorManager errors;
@@ -139,6 +157,7 @@ ReadOutcome ReadJpegFile(const ByteSource& source, TImageDef& image, const ReadR
     cinfo.progress = &progress;
     jpeg_mem_src(&cinfo, source.Data(), static_cast<unsigned long>(source.Size()));
     jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
+    jpeg_save_markers(&cinfo, JPEG_APP0 + 2, 0xFFFF);
     jpeg_read_header(&cinfo, TRUE);
     const int orientation = RecordedOrientation(cinfo);
     const bool swapped = OrientationSwapsSides(orientation);
@@ -169,6 +188,8 @@ ReadOutcome ReadJpegFile(const ByteSource& source, TImageDef& image, const ReadR
         return {};
     }
 
+    // Made after the checks, so that a refused file notes no damage of its profile.
+    colours = ProfileConversion(cinfo, fourComponents);
     JSAMPARRAY cmykRow = nullptr;
     if (fourComponents)
         cmykRow = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
@@ -186,21 +207,43 @@ ReadOutcome ReadJpegFile(const ByteSource& source, TImageDef& image, const ReadR
     DecodedRows* const followed = orientation == 1 ? request.rows : nullptr;
     jpeg_start_decompress(&cinfo);
     if (followed) followed->Sized(image);
+    // Upright rows are converted a band at a time on a thread of their own and then told final,
+    // while this thread decodes the next band; others are converted here, a row at a time.
+    const bool inBands = !storedRow && !cmykRow;
+    if (inBands) bands.Begin(colours, image, followed);
     while (cinfo.output_scanline < cinfo.output_height) {
         const int y = int(cinfo.output_scanline);
         JSAMPROW row = storedRow ? storedRow[0] : image.Row(y);
         if (cmykRow) {
             jpeg_read_scanlines(&cinfo, cmykRow, 1);
-            CmykRowToBgr(cmykRow[0], row, cinfo.output_width, inverted);
+            if (colours)
+                colours.ConvertCmykRow(cmykRow[0], row, width);
+            else
+                CmykRowToBgr(cmykRow[0], row, cinfo.output_width, inverted);
         } else {
             jpeg_read_scanlines(&cinfo, &row, 1);
+            if (storedRow) colours.ConvertRow(row, width);
         }
         if (storedRow) placement.PlaceRow(y, row, width);
-        if (followed && (y + 1) % DecodedRows::Band == 0) followed->Done(y + 1);
+        if ((y + 1) % DecodedRows::Band != 0 && y + 1 != height) continue;
+        if (inBands)
+            bands.Decoded(y + 1);
+        else if (followed)
+            followed->Done(y + 1);
     }
+    bands.Finish();
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
     return {true, scaleDenom};
+}
+
+} // namespace
+
+ReadOutcome ReadJpegFile(const ByteSource& source, TImageDef& image, const ReadRequest& request) {
+    if (!source.Readable()) return {};
+    ColourConversion colours;
+    BandConversion bands;
+    return DecodeJpeg(source, image, request, colours, bands);
 }
 
 bool WriteJpegFile(const std::string& fileName, const TImageDef& image,

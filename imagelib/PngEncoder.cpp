@@ -201,8 +201,13 @@ bool Encode(std::FILE* file, const TImageDef& image) {
     PutBigEndian(header + 4, std::uint32_t(image.Height));
     header[8] = 8; // bits per sample
     header[9] = 2; // RGB
+    // The program's pictures are sRGB, and the file says so with the sRGB chunk alone (rendering
+    // intent perceptual). gAMA and cHRM beside it would speak only to readers that know no sRGB
+    // chunk: those take a file without them as sRGB already, while a reader that applies gAMA
+    // but knows no sRGB would bend the colours by a pure 2.2 curve instead.
+    static constexpr std::uint8_t Perceptual[] = {0};
     bool ok = std::fwrite(Signature, 1, sizeof Signature, file) == sizeof Signature &&
-              WriteChunk(file, "IHDR", {header});
+              WriteChunk(file, "IHDR", {header}) && WriteChunk(file, "sRGB", {Perceptual});
 
     const std::size_t rowBytes = std::size_t(image.Width) * BytesPerPixel;
     const int stripeRows = int(std::max<std::size_t>(1, StripeBytes / rowBytes));

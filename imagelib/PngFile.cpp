@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "imagelib/PngFile.h"
 
+#include "imagelib/ColourConversion.h"
 #include "imagelib/DecodedRows.h"
 #include "imagelib/PictureLimits.h"
 #include "imagelib/PngEncoder.h"
@@ -12,6 +13,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -37,12 +39,13 @@ constexpr png_alloc_size_t MaxChunkBytes = png_alloc_size_t(8) << 20;
 // limit above.
 constexpr png_uint_32 MaxCachedChunks = 1000;
 
+constexpr png_uint_32 Type(const char (&name)[5]) {
+    return png_uint_32(name[0]) << 24 | png_uint_32(name[1]) << 16 | png_uint_32(name[2]) << 8 |
+           png_uint_32(name[3]);
+}
+
 // Chunks the library reads whole into memory before it looks inside them.
 bool ReadIntoMemory(png_uint_32 chunk) {
-    constexpr auto Type = [](const char(&name)[5]) {
-        return png_uint_32(name[0]) << 24 | png_uint_32(name[1]) << 16 | png_uint_32(name[2]) << 8 |
-               png_uint_32(name[3]);
-    };
     for (png_uint_32 type :
          {Type("tEXt"), Type("zTXt"), Type("iTXt"), Type("sPLT"), Type("eXIf"), Type("iCCP")})
         if (chunk == type) return true;
@@ -53,16 +56,18 @@ bool ReadIntoMemory(png_uint_32 chunk) {
 struct PngInput {
     const std::uint8_t* next;
     std::size_t left;
-    bool sizeRefused = false; // once for a header whose width and height are both too large
+    bool sizeRefused = false;    // once for a header whose width and height are both too large
+    bool profileRefused = false; // the library found the colour profile unusable
 };
 
 // The library's errors and warnings go unprinted: an error only jumps to the recovery point,
 // and a warning about the bytes themselves ("tEXt: CRC error", "Extra compressed data") is
-// noted as the picture's damage; complaints about colour profiles and other metadata the
-// reader ignores are not. A chunk over the reader's size limit is only a warning to the library,
-// which would then allocate and zero all of it; for a chunk it reads into memory that is the
-// reason the load fails instead. A side over the picture limits, also only a warning before the
-// header's error, is refused as the other readers refuse it.
+// noted as the picture's damage; complaints about metadata the reader ignores are not, and
+// one about the colour profile only when the library drops the profile for it. A chunk over the
+// reader's size limit is only a warning to the library, which would then allocate and zero all of
+// it; for a chunk it reads into memory that is the reason the load fails instead. A side over the
+// picture limits, also only a warning before the header's error, is refused as the other readers
+// refuse it.
 [[noreturn]] void ErrorExit(png_structp png, png_const_charp) {
     png_longjmp(png, 1);
 }
@@ -78,6 +83,7 @@ void NoteWarning(png_structp png, png_const_charp text) {
                                " pixels a side");
     if (std::strstr(text, "CRC") || std::strstr(text, "data") || std::strstr(text, "IDAT"))
         NoteReadDamage(text);
+    if (png_get_io_chunk_type(png) == Type("iCCP")) input->profileRefused = true;
 }
 
 // The library's own limits: chunk sizes as above, and each side of the picture (the budget of
@@ -96,7 +102,32 @@ void ReadFromBytes(png_structp png, png_bytep target, png_size_t count) {
     input->left -= count;
 }
 
-bool DecodePng(PngInput* input, TImageDef* image, DecodedRows* rows) {
+// What the file says of its colours: an sRGB chunk means sRGB whatever else it holds, then a
+// profile; without both, the gamma and chromaticities.
+ColourConversion ColoursOf(png_structp png, png_infop info, const PngInput& input) {
+    if (png_get_valid(png, info, PNG_INFO_sRGB)) return {};
+    png_charp name = nullptr;
+    int compression = 0;
+    png_bytep profile = nullptr;
+    png_uint_32 length = 0;
+    if (png_get_iCCP(png, info, &name, &compression, &profile, &length))
+        return RgbConversionFromIcc({profile, length});
+    if (input.profileRefused) {
+        NoteReadDamage("damaged colour profile (colours read as stored)");
+        return {};
+    }
+    std::optional<double> gamma;
+    double fileGamma = 0;
+    if (png_get_gAMA(png, info, &fileGamma)) gamma = fileGamma;
+    std::optional<Chromaticities> chromaticities;
+    Chromaticities c{};
+    if (png_get_cHRM(png, info, &c.whiteX, &c.whiteY, &c.redX, &c.redY, &c.greenX, &c.greenY,
+                     &c.blueX, &c.blueY))
+        chromaticities = c;
+    return ConversionFromGammaAndChromaticities(gamma, chromaticities);
+}
+
+bool DecodePng(PngInput* input, TImageDef* image, DecodedRows* rows, ColourConversion& colours) {
     png_structp png =
         png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, ErrorExit, NoteWarning);
     if (!png) return false;
@@ -131,6 +162,7 @@ bool DecodePng(PngInput* input, TImageDef* image, DecodedRows* rows) {
     const int passes = interlaceType != PNG_INTERLACE_NONE ? png_set_interlace_handling(png) : 1;
     png_set_bgr(png);
     png_read_update_info(png, info);
+    colours = ColoursOf(png, info, *input);
 
     if (png_get_rowbytes(png, info) != png_size_t(width) * 3 ||
         !CheckPictureLimits(width, height) || !image->SetSize(int(width), int(height))) {
@@ -142,11 +174,18 @@ bool DecodePng(PngInput* input, TImageDef* image, DecodedRows* rows) {
     // followed as it decodes.
     DecodedRows* const followed = passes == 1 ? rows : nullptr;
     if (followed) followed->Sized(*image);
+    // A followed picture's colours are converted a band at a time before it is told final, an
+    // interlaced one's once all passes are in.
     for (int pass = 0; pass < passes; ++pass)
         for (int y = 0; y < int(height); ++y) {
             png_read_row(png, image->Row(y), nullptr);
-            if (followed && (y + 1) % DecodedRows::Band == 0) followed->Done(y + 1);
+            if (followed && (y + 1) % DecodedRows::Band == 0) {
+                colours.ConvertRows(*image, y + 1 - DecodedRows::Band, y + 1);
+                followed->Done(y + 1);
+            }
         }
+    const int converted = followed ? int(height) / DecodedRows::Band * DecodedRows::Band : 0;
+    colours.ConvertRows(*image, converted, int(height));
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
     return true;
@@ -157,7 +196,8 @@ bool DecodePng(PngInput* input, TImageDef* image, DecodedRows* rows) {
 ReadOutcome ReadPngFile(const ByteSource& source, TImageDef& image, const ReadRequest& request) {
     if (!source.Readable()) return {};
     PngInput input{source.Data(), source.Size()};
-    return {DecodePng(&input, &image, request.rows)};
+    ColourConversion colours;
+    return {DecodePng(&input, &image, request.rows, colours)};
 }
 
 bool WritePngFile(const std::string& fileName, const TImageDef& image, const WriteSettings&) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "imagelib/TiffFile.h"
 
+#include "imagelib/ColourConversion.h"
 #include "imagelib/Orientation.h"
 #include "imagelib/PictureLimits.h"
 #include "imagelib/ReadFailure.h"
@@ -84,6 +85,15 @@ bool UncompressedStripsComplete(TIFF* tif, std::uint32_t height, std::uint64_t f
     return false;
 }
 
+// The conversion of the file's colour profile, for the RGB rows the library hands out. A CMYK
+// file's profile is left aside: the library turns its inks into RGB by its own formula.
+ColourConversion ColoursOf(TIFF* tif) {
+    std::uint32_t length = 0;
+    const std::uint8_t* profile = nullptr;
+    if (!TIFFGetField(tif, TIFFTAG_ICCPROFILE, &length, &profile) || !profile) return {};
+    return RgbConversionFromIcc({profile, length});
+}
+
 bool DecodeTiff(TIFF* tif, TImageDef* image, std::uint64_t fileBytes) {
     std::uint32_t width = 0, height = 0;
     TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width);
@@ -126,6 +136,7 @@ bool DecodeTiff(TIFF* tif, TImageDef* image, std::uint64_t fileBytes) {
             }
             placement.PlaceRow(int(y), row.data(), int(width));
         }
+        ColoursOf(tif).ConvertPicture(*image);
     }
     _TIFFfree(raster);
     return ok;

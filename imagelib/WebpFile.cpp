@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "imagelib/WebpFile.h"
 
+#include "imagelib/ColourConversion.h"
 #include "imagelib/PictureLimits.h"
 #include "imagelib/WriteFailure.h"
 
@@ -84,6 +85,18 @@ bool DecodeFirstFrame(std::span<const std::uint8_t> bytes, TImageDef* image) {
     return ok;
 }
 
+// The conversion of the file's colour profile (its ICCP chunk).
+ColourConversion ColoursOf(std::span<const std::uint8_t> bytes) {
+    const WebPData data{bytes.data(), bytes.size()};
+    std::unique_ptr<WebPDemuxer, void (*)(WebPDemuxer*)> demuxer(WebPDemux(&data), WebPDemuxDelete);
+    if (!demuxer || !(WebPDemuxGetI(demuxer.get(), WEBP_FF_FORMAT_FLAGS) & ICCP_FLAG)) return {};
+    WebPChunkIterator chunk;
+    if (!WebPDemuxGetChunk(demuxer.get(), "ICCP", 1, &chunk)) return {};
+    const ColourConversion conversion = RgbConversionFromIcc({chunk.chunk.bytes, chunk.chunk.size});
+    WebPDemuxReleaseChunkIterator(&chunk);
+    return conversion;
+}
+
 } // namespace
 
 ReadOutcome ReadWebpFile(const ByteSource& source, TImageDef& image, const ReadRequest&) {
@@ -94,7 +107,10 @@ ReadOutcome ReadWebpFile(const ByteSource& source, TImageDef& image, const ReadR
         WebPGetFeatures(bytes.data(), bytes.size(), &features) != VP8_STATUS_OK ||
         !SizeNewImage(&image, features.width, features.height))
         return {};
-    return {features.has_animation ? DecodeFirstFrame(bytes, &image) : DecodeStill(bytes, &image)};
+    const bool read =
+        features.has_animation ? DecodeFirstFrame(bytes, &image) : DecodeStill(bytes, &image);
+    if (read) ColoursOf(bytes).ConvertPicture(image);
+    return {read};
 }
 
 namespace {

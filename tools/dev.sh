@@ -17,6 +17,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${VELDRA_BUILD_DIR:-$here/build}
 packages=(cmake g++ ninja-build pkg-config qt6-base-dev libjpeg62-turbo-dev libpng-dev libtiff-dev
           libopenjp2-7-dev libexif-dev libwebp-dev libheif-dev libicu-dev libgtest-dev libgmock-dev
+          liblcms2-dev liblcms2-utils icc-profiles-free colord-data libgs-common
           libbenchmark-dev xvfb xauth x11-utils xdotool openbox x11-xkb-utils fonts-dejavu-core
           desktop-file-utils appstream clang libclang-rt-14-dev imagemagick netpbm libtiff-tools webp
           libheif-examples parallel python3-pil man-db zsh fish x11-xserver-utils sway grim jq

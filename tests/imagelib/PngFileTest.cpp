@@ -119,18 +119,19 @@ std::vector<std::string> ChunkTypes(const Bytes& file) {
 
 class PngFile : public CodecTest {};
 
-TEST_F(PngFile, SavedPicturesAreRgbWithoutExtraChunksAndLoadBackIdentical) {
+TEST_F(PngFile, SavedPicturesAreRgbMarkedSrgbWithoutOtherChunksAndLoadBackIdentical) {
     const struct { int width, height; } cases[] = {{1, 1}, {5, 3}, {64, 48}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
         auto original = NoisePicture(c.width, c.height);
         ASSERT_TRUE(WritePngFile(File("saved.png"), *original, {}));
         const Bytes file = ReadFileBytes(File("saved.png"));
-        EXPECT_EQ(ChunkTypes(file), (std::vector<std::string>{"IHDR", "IDAT", "IEND"}));
-        ASSERT_GT(file.size(), 29u);
+        EXPECT_EQ(ChunkTypes(file), (std::vector<std::string>{"IHDR", "sRGB", "IDAT", "IEND"}));
+        ASSERT_GT(file.size(), 45u);
         EXPECT_EQ(file[24], 8);                  // bit depth
         EXPECT_EQ(file[25], PNG_COLOR_TYPE_RGB); // colour type
         EXPECT_EQ(file[28], PNG_INTERLACE_NONE);
+        EXPECT_EQ(file[37 + 4], PNG_sRGB_INTENT_PERCEPTUAL); // the sRGB chunk's one byte
 
         auto loaded = NewPicture();
         ASSERT_TRUE(ReadPngFile(ByteSource::FromFile(File("saved.png")), *loaded, {}));

@@ -4,7 +4,8 @@
 #include <cstdint>
 
 bool WriteHeifPicture(const std::string& path, const TImageDef& picture,
-                      heif_compression_format format, int quality, int orientation) {
+                      heif_compression_format format, int quality, int orientation,
+                      int colourPrimaries) {
     heif_context* context = heif_context_alloc();
     heif_encoder* encoder = nullptr;
     heif_image* image = nullptr;
@@ -27,7 +28,17 @@ bool WriteHeifPicture(const std::string& path, const TImageDef& picture,
                 q[0] = p[2], q[1] = p[1], q[2] = p[0];
         }
         options->image_orientation = heif_orientation(orientation);
-        ok = heif_context_encode_image(context, image, encoder, options, nullptr).code ==
+        if (colourPrimaries != 0) {
+            heif_color_profile_nclx* nclx = heif_nclx_color_profile_alloc();
+            nclx->color_primaries = heif_color_primaries(colourPrimaries);
+            nclx->transfer_characteristics = heif_transfer_characteristic_IEC_61966_2_1;
+            ok = heif_image_set_nclx_color_profile(image, nclx).code == heif_error_Ok;
+            heif_nclx_color_profile_free(nclx);
+            // Left out by default for HEVC, as some readers of another system refuse it.
+            options->macOS_compatibility_workaround_no_nclx_profile = 0;
+        }
+        ok = ok &&
+             heif_context_encode_image(context, image, encoder, options, nullptr).code ==
                  heif_error_Ok &&
              heif_context_write_to_file(context, path.c_str()).code == heif_error_Ok;
     }
