@@ -21,7 +21,8 @@ packages=(cmake g++ ninja-build pkg-config qt6-base-dev libjpeg62-turbo-dev libp
           desktop-file-utils appstream clang libclang-rt-14-dev imagemagick netpbm libtiff-tools webp
           libheif-examples parallel python3-pil man-db zsh fish x11-xserver-utils sway grim jq
           libwayland-dev libwayland-bin wayland-protocols libxkbcommon-dev qt6-wayland
-          libavcodec-dev libavformat-dev libavfilter-dev libswscale-dev libavutil-dev ffmpeg)
+          libavcodec-dev libavformat-dev libavfilter-dev libswscale-dev libavutil-dev ffmpeg
+          libjxl-dev libjxl-tools)
 
 missing=()
 for p in "${packages[@]}"; do
