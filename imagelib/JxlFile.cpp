@@ -76,10 +76,15 @@ void PutPixels(void* opaque, std::size_t x, std::size_t y, std::size_t count, co
     }
 }
 
+struct ShownSize {
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+};
+
 // The size the picture is shown at: orientations 5 to 8 turn it a quarter.
-bool SizeForBasicInfo(const JxlBasicInfo& info, TImageDef& image) {
+ShownSize ShownSizeOf(const JxlBasicInfo& info) {
     const bool turned = info.orientation >= JXL_ORIENT_TRANSPOSE;
-    return SizeNewImage(&image, turned ? info.ysize : info.xsize, turned ? info.xsize : info.ysize);
+    return {turned ? info.ysize : info.xsize, turned ? info.xsize : info.ysize};
 }
 
 } // namespace
@@ -100,22 +105,24 @@ ReadOutcome ReadJxlFile(const ByteSource& source, TImageDef& image, const ReadRe
         return {};
     // The input is left open: with every byte given, asking for more means the file ends
     // early, and the picture so far can still be flushed then.
-    bool sized = false;
+    ShownSize size;
     bool outputSet = false;
     for (;;) {
         switch (jxl->DecoderProcessInput(decoder.get())) {
         case JXL_DEC_BASIC_INFO: {
             JxlBasicInfo info;
-            if (jxl->DecoderGetBasicInfo(decoder.get(), &info) != JXL_DEC_SUCCESS ||
-                !SizeForBasicInfo(info, image))
-                return {};
+            if (jxl->DecoderGetBasicInfo(decoder.get(), &info) != JXL_DEC_SUCCESS) return {};
+            size = ShownSizeOf(info);
+            if (!CheckPictureLimits(size.width, size.height)) return {};
             SizeRunner(*jxl, runner.get(), info.xsize, info.ysize);
-            sized = true;
             break;
         }
         case JXL_DEC_NEED_IMAGE_OUT_BUFFER:
-            if (!sized || jxl->DecoderSetImageOutCallback(decoder.get(), &Rgb8, PutPixels,
-                                                          &image) != JXL_DEC_SUCCESS)
+            // The picture is made once its first frame begins, so that a file that ends with
+            // its headers costs no picture.
+            if (size.width == 0 || !image.SetSize(int(size.width), int(size.height)) ||
+                jxl->DecoderSetImageOutCallback(decoder.get(), &Rgb8, PutPixels, &image) !=
+                    JXL_DEC_SUCCESS)
                 return {};
             outputSet = true;
             break;
@@ -135,10 +142,13 @@ ReadOutcome ReadJxlFile(const ByteSource& source, TImageDef& image, const ReadRe
     }
 }
 
+// libjxl codes no larger distance; cjxl refuses the qualities below 5 that map beyond it.
+constexpr float LargestDistance = 25;
+
 float JxlDistanceOfQuality(int quality) {
     if (quality >= 100) return 0;
     if (quality >= 30) return 0.1f + float(100 - quality) * 0.09f;
-    return 6.4f + std::pow(2.5f, float(30 - quality) / 5.0f) / 6.25f;
+    return std::min(LargestDistance, 6.4f + std::pow(2.5f, float(30 - quality) / 5.0f) / 6.25f);
 }
 
 namespace {

@@ -20,7 +20,9 @@ extern const FormatIdentity JxlIdentity;
 ReadOutcome ReadJxlFile(const ByteSource& source, TImageDef& image, const ReadRequest& request);
 
 // The distance from the original at which a lossy JPEG XL is coded for a quality of 1 to 99,
-// as cjxl turns its -q into its -d; a quality of 100 or more is lossless coding, as for cjxl.
+// as cjxl turns its -q into its -d (0.1 + (100 - q) x 0.09 from 30 up, growing as a power of
+// 2.5 below), at most the largest distance libjxl codes; a quality of 100 or more is lossless
+// coding, as for cjxl.
 float JxlDistanceOfQuality(int quality);
 
 // Writes the picture as a JPEG XL code stream in sRGB: lossless when settings.jxlLossless is
