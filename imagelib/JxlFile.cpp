@@ -4,14 +4,16 @@
 #include "imagelib/JxlLibrary.h"
 #include "imagelib/PictureLimits.h"
 #include "imagelib/WriteFailure.h"
+#include "platform/RowSplitter.h"
 
 #include <algorithm>
+#include <atomic>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -41,20 +43,33 @@ struct DecoderRelease {
 struct EncoderRelease {
     void operator()(JxlEncoder* encoder) const { Jxl()->EncoderDestroy(encoder); }
 };
-struct RunnerRelease {
-    void operator()(void* runner) const { Jxl()->ResizableParallelRunnerDestroy(runner); }
-};
 using Decoder = std::unique_ptr<JxlDecoder, DecoderRelease>;
 using Encoder = std::unique_ptr<JxlEncoder, EncoderRelease>;
-using Runner = std::unique_ptr<void, RunnerRelease>;
 
-// libjxl's own threads: about one for each group of 256 x 256 pixels the picture has (libjxl's
-// suggestion), never more than the machine's cores, none at all for a picture of one group. Each
-// load and save has its runner, so the batch tool's workers never share one.
-void SizeRunner(const JxlLibrary& jxl, void* runner, std::uint64_t width, std::uint64_t height) {
-    const std::uint32_t cores = std::max(1u, std::thread::hardware_concurrency());
-    jxl.ResizableParallelRunnerSetThreads(
-        runner, std::min(cores, jxl.ResizableParallelRunnerSuggestThreads(width, height)));
+// libjxl's work is shared out by the program's row splitter, sized to the machine: its helpers
+// are made once for the run, and a load or save while another has them works alone, so the batch
+// tool's workers never ask for more threads than there are cores. libjxl's own runner would
+// start threads for every picture, and their hand-over, hidden from the thread sanitizer, shows
+// as races between them.
+//
+// libjxl's tasks are groups of pixels (256 x 256 give 192 KiB of RGB alone) or rows of them,
+// counted at this each, so that four and more are shared out.
+constexpr std::size_t TaskBytes = 256 * 1024;
+
+JxlParallelRetCode RunOnRowSplitter(void*, void* opaque, JxlParallelRunInit init,
+                                    JxlParallelRunFunction run, std::uint32_t begin,
+                                    std::uint32_t end) {
+    if (end > std::uint32_t(INT_MAX)) return JXL_PARALLEL_RET_RUNNER_ERROR;
+    const JxlParallelRetCode ready = init(opaque, std::size_t(RowSplitterThreads()));
+    if (ready != 0) return ready;
+    // Each part runs on a thread of its own, numbered as libjxl asks.
+    std::atomic<std::size_t> threads{0};
+    SplitRows(int(begin), int(end), std::size_t(end - begin) * TaskBytes, [&](int from, int to) {
+        const std::size_t thread = threads++;
+        for (int value = from; value < to; ++value)
+            run(opaque, std::uint32_t(value), thread);
+    });
+    return 0;
 }
 
 // 8-bit RGB, the channels libjxl gives for grey as for colour; alpha is not asked for, so it is
@@ -81,6 +96,14 @@ struct ShownSize {
     std::int64_t height = 0;
 };
 
+// What libjxl holds beside the picture while it decodes: 6 bytes a pixel of every channel, alpha
+// and other extra channels included. Measured with the batch tool on a flat 8000 x 8000 RGB
+// picture: 1150 MB beside the program's own for lossless coding, 760 MB for lossy.
+std::int64_t DecoderBytes(const JxlBasicInfo& info) {
+    return std::int64_t(info.xsize) * info.ysize * 6 *
+           (std::int64_t(info.num_color_channels) + info.num_extra_channels);
+}
+
 // The size the picture is shown at: orientations 5 to 8 turn it a quarter.
 ShownSize ShownSizeOf(const JxlBasicInfo& info) {
     const bool turned = info.orientation >= JXL_ORIENT_TRANSPOSE;
@@ -93,11 +116,10 @@ ReadOutcome ReadJxlFile(const ByteSource& source, TImageDef& image, const ReadRe
     const JxlLibrary* jxl = Jxl();
     if (!jxl || !source.Readable() || source.Size() == 0) return {};
     const Decoder decoder(jxl->DecoderCreate(nullptr));
-    const Runner runner(jxl->ResizableParallelRunnerCreate(nullptr));
-    if (!decoder || !runner ||
+    if (!decoder ||
         jxl->DecoderSubscribeEvents(decoder.get(), JXL_DEC_BASIC_INFO | JXL_DEC_FULL_IMAGE) !=
             JXL_DEC_SUCCESS ||
-        jxl->DecoderSetParallelRunner(decoder.get(), jxl->ResizableParallelRunner, runner.get()) !=
+        jxl->DecoderSetParallelRunner(decoder.get(), RunOnRowSplitter, nullptr) !=
             JXL_DEC_SUCCESS ||
         // Colours stored multiplied by their alpha are given as they were before.
         jxl->DecoderSetUnpremultiplyAlpha(decoder.get(), JXL_TRUE) != JXL_DEC_SUCCESS ||
@@ -113,8 +135,9 @@ ReadOutcome ReadJxlFile(const ByteSource& source, TImageDef& image, const ReadRe
             JxlBasicInfo info;
             if (jxl->DecoderGetBasicInfo(decoder.get(), &info) != JXL_DEC_SUCCESS) return {};
             size = ShownSizeOf(info);
-            if (!CheckPictureLimits(size.width, size.height)) return {};
-            SizeRunner(*jxl, runner.get(), info.xsize, info.ysize);
+            if (!CheckPictureLimits(size.width, size.height) ||
+                !CheckDecoderBytes(DecoderBytes(info)))
+                return {};
             break;
         }
         case JXL_DEC_NEED_IMAGE_OUT_BUFFER:
@@ -228,11 +251,8 @@ bool WriteJxlFile(const std::string& fileName, const TImageDef& image,
     const JxlLibrary* jxl = Jxl();
     if (!jxl || image.Width < 1 || image.Height < 1) return false;
     const Encoder encoder(jxl->EncoderCreate(nullptr));
-    const Runner runner(jxl->ResizableParallelRunnerCreate(nullptr));
-    if (!encoder || !runner) return false;
-    SizeRunner(*jxl, runner.get(), std::uint64_t(image.Width), std::uint64_t(image.Height));
-    if (jxl->EncoderSetParallelRunner(encoder.get(), jxl->ResizableParallelRunner, runner.get()) !=
-        JXL_ENC_SUCCESS)
+    if (!encoder ||
+        jxl->EncoderSetParallelRunner(encoder.get(), RunOnRowSplitter, nullptr) != JXL_ENC_SUCCESS)
         return false;
     JxlEncoderFrameSettings* frame = Configure(*jxl, encoder.get(), image, settings);
     const std::vector<std::uint8_t> rows = RgbRows(image);

@@ -7,17 +7,18 @@
 
 namespace {
 
-// The interface of the headers built against: libjxl 0.7, whose sonames carry the minor version.
+// The interface of the headers built against: libjxl 0.7, whose soname carries the minor version.
 static_assert(JPEGXL_MAJOR_VERSION == 0 && JPEGXL_MINOR_VERSION == 7);
-constexpr const char* CodecName = "libjxl.so.0.7";
-constexpr const char* ThreadsName = "libjxl_threads.so.0.7";
+constexpr const char* LibraryName = "libjxl.so.0.7";
 
 template <typename Function> bool Find(void* library, const char* name, Function& function) {
     function = reinterpret_cast<Function>(dlsym(library, name));
     return function != nullptr;
 }
 
-bool LoadCodec(void* library, JxlLibrary& jxl) {
+bool Load(JxlLibrary& jxl) {
+    // Loaded for good, as libheif is: loading is done once, and unloading saves nothing.
+    void* library = dlopen(LibraryName, RTLD_NOW | RTLD_LOCAL);
     return library && Find(library, "JxlDecoderCreate", jxl.DecoderCreate) &&
            Find(library, "JxlDecoderDestroy", jxl.DecoderDestroy) &&
            Find(library, "JxlDecoderSubscribeEvents", jxl.DecoderSubscribeEvents) &&
@@ -43,22 +44,6 @@ bool LoadCodec(void* library, JxlLibrary& jxl) {
            Find(library, "JxlEncoderAddImageFrame", jxl.EncoderAddImageFrame) &&
            Find(library, "JxlEncoderCloseInput", jxl.EncoderCloseInput) &&
            Find(library, "JxlEncoderProcessOutput", jxl.EncoderProcessOutput);
-}
-
-bool LoadThreads(void* library, JxlLibrary& jxl) {
-    return library && Find(library, "JxlResizableParallelRunner", jxl.ResizableParallelRunner) &&
-           Find(library, "JxlResizableParallelRunnerCreate", jxl.ResizableParallelRunnerCreate) &&
-           Find(library, "JxlResizableParallelRunnerSetThreads",
-                jxl.ResizableParallelRunnerSetThreads) &&
-           Find(library, "JxlResizableParallelRunnerSuggestThreads",
-                jxl.ResizableParallelRunnerSuggestThreads) &&
-           Find(library, "JxlResizableParallelRunnerDestroy", jxl.ResizableParallelRunnerDestroy);
-}
-
-bool Load(JxlLibrary& jxl) {
-    // Loaded for good, as libheif is: loading is done once, and unloading saves nothing.
-    return LoadCodec(dlopen(CodecName, RTLD_NOW | RTLD_LOCAL), jxl) &&
-           LoadThreads(dlopen(ThreadsName, RTLD_NOW | RTLD_LOCAL), jxl);
 }
 
 } // namespace

@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// libjxl and its thread runner, loaded the first time a JPEG XL file is read or written rather
-// than when the program starts: linked at start they took about 6 ms of every start of the
-// batch tool, more than all the rest of its start-up.
+// libjxl, loaded the first time a JPEG XL file is read or written rather than when the program
+// starts: linked at start it took about 6 ms of every start of the batch tool, more than all the
+// rest of its start-up.
 
 #include <jxl/decode.h>
 #include <jxl/encode.h>
-#include <jxl/resizable_parallel_runner.h>
 
 // The functions the reader and the writer call.
 struct JxlLibrary {
@@ -36,14 +35,8 @@ struct JxlLibrary {
     decltype(&JxlEncoderAddImageFrame) EncoderAddImageFrame;
     decltype(&JxlEncoderCloseInput) EncoderCloseInput;
     decltype(&JxlEncoderProcessOutput) EncoderProcessOutput;
-
-    decltype(&JxlResizableParallelRunner) ResizableParallelRunner;
-    decltype(&JxlResizableParallelRunnerCreate) ResizableParallelRunnerCreate;
-    decltype(&JxlResizableParallelRunnerSetThreads) ResizableParallelRunnerSetThreads;
-    decltype(&JxlResizableParallelRunnerSuggestThreads) ResizableParallelRunnerSuggestThreads;
-    decltype(&JxlResizableParallelRunnerDestroy) ResizableParallelRunnerDestroy;
 };
 
-// The libraries, loaded on the first call (from any thread); null when they are not installed or
-// lack a function, and then no file is read or written as JPEG XL.
+// The library, loaded on the first call (from any thread); null when it is not installed or
+// lacks a function, and then no file is read or written as JPEG XL.
 const JxlLibrary* Jxl();
