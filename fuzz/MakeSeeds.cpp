@@ -265,9 +265,9 @@ int main(int argc, char** argv) {
     ok &= Check(WriteHeifPicture(in("Heif", "seed.avif"), picture, heif_compression_AV1, 50, 6),
                 "seed.avif");
     ok &= Check(WriteJxlFile(in("Jxl", "lossless.jxl"), odd, {}), "lossless.jxl");
-    WriteSettings lossy = JpegAt(60);
-    lossy.jxlLossless = false;
-    ok &= Check(WriteJxlFile(in("Jxl", "lossy.jxl"), picture, lossy), "lossy.jxl");
+    WriteSettings lossyJxl = JpegAt(60);
+    lossyJxl.jxlLossless = false;
+    ok &= Check(WriteJxlFile(in("Jxl", "lossy.jxl"), picture, lossyJxl), "lossy.jxl");
     {
         // The lossy code stream in a container: the signature box, the file type, the stream.
         const std::string signature = "\0\0\0\x0cJXL \r\n\x87\n"s;

@@ -62,7 +62,8 @@ threads() {
     # The batch tests run the sanitized veldra-batch too: a race there ends it with status 66.
     local suite
     for suite in "${suites[@]}"; do
-        TSAN_OPTIONS=halt_on_error=1:exitcode=66 "$dir/bin/$suite" --gtest_brief=1
+        TSAN_OPTIONS=halt_on_error=1:exitcode=66:suppressions=$here/tests/tsan.supp \
+            "$dir/bin/$suite" --gtest_brief=1
     done
 }
 
