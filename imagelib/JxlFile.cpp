@@ -12,7 +12,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -49,8 +48,7 @@ using Encoder = std::unique_ptr<JxlEncoder, EncoderRelease>;
 // libjxl's work is shared out by the program's row splitter, sized to the machine: its helpers
 // are made once for the run, and a load or save while another has them works alone, so the batch
 // tool's workers never ask for more threads than there are cores. libjxl's own runner would
-// start threads for every picture, and their hand-over, hidden from the thread sanitizer, shows
-// as races between them.
+// start a thread a core for every picture, for each worker.
 //
 // libjxl's tasks are groups of pixels (256 x 256 give 192 KiB of RGB alone) or rows of them,
 // counted at this each, so that four and more are shared out.

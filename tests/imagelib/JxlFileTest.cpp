@@ -209,6 +209,19 @@ TEST_F(JxlFile, EachOrientationIsAppliedAsDjxlAppliesIt) {
     }
 }
 
+TEST_F(JxlFile, AnAnimationShowsItsFirstFrame) {
+    const std::string gif = File("frames.gif"), jxl = File("frames.jxl");
+    ASSERT_TRUE(RunCommand("convert -delay 10 -size 6x4 xc:red xc:blue xc:lime " + gif));
+    ASSERT_TRUE(RunCommand("cjxl " + gif + " " + jxl));
+    const auto read = ReadJxl(jxl);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(FirstDifference(*read, *MakePicture(6, 4,
+                                                  [](int, int) {
+                                                      return Bgr{0, 0, 255};
+                                                  })),
+              "");
+}
+
 TEST_F(JxlFile, WrittenFilesReadBackByDjxl) {
     const auto noise = NoisePicture(97, 61);
     const auto gradient = GradientPicture(320, 240);
