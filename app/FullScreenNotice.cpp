@@ -30,6 +30,8 @@ FullScreenNotice::FullScreenNotice(QWidget* parent) : QFrame(parent) {
     auto* bottom = new QLabel(QStringLiteral("Opening Full Screen Image..."), this);
     bottom->setObjectName(QStringLiteral("FSM_b"));
     bottom->move(11, 42);
+    setAccessibleName(tr("Full screen notice"));
+    setAccessibleDescription(top->text() + QLatin1Char('\n') + bottom->text());
     hide();
 }
 

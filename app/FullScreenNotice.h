@@ -8,6 +8,7 @@
 #include <functional>
 
 class FullScreenNotice : public QFrame {
+    Q_OBJECT
 public:
     explicit FullScreenNotice(QWidget* parent);
 

@@ -176,6 +176,11 @@ TOpenImgDlg::TOpenImgDlg(QWidget* owner, TImageUtils* utils_, const ImageOptions
     column->addWidget(previewBox, 0, Qt::AlignHCenter);
     column->addLayout(Row(previewCheck, dimensionsLabel));
     column->addStretch();
+    // Screen readers name the controls by what they show; the labels' texts are their values.
+    panel->setAccessibleName(tr("Preview"));
+    fileNameLabel->setAccessibleName(tr("Previewed file"));
+    previewBox->setAccessibleName(tr("Preview picture"));
+    dimensionsLabel->setAccessibleName(tr("Picture size"));
     AttachPanel(panel);
     connect(this, &QFileDialog::currentChanged, this, &TOpenImgDlg::SelectionChanged);
     connect(this, &QFileDialog::directoryEntered, this, [this] { FolderChanged(); });
@@ -316,6 +321,11 @@ TSaveImgDlg::TSaveImgDlg(QWidget* owner, TImageUtils* utils_, const ImageOptions
     column->addWidget(tiffCompLab);
     column->addWidget(tiffComp);
     column->addStretch();
+    // Screen readers name the boxes by the captions beside them.
+    panel->setAccessibleName(title->text());
+    defFormat->setAccessibleName(tr("Default image format"));
+    jpgQuality->setAccessibleName(jpgQualLab->text());
+    tiffComp->setAccessibleName(tiffCompLab->text());
     AttachPanel(panel);
 }
 

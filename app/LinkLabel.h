@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// A line of text that works as a link: a pointing hand over it and a click signal.
+// A line of text that works as a link: a pointing hand over it and a click signal; a screen
+// reader knows it as a link named by its text.
 
 #include <QLabel>
 

@@ -135,6 +135,8 @@ void MainMenus::Build(QWidget& top, bool popup) {
             menu = new QMenu(QString::fromUtf8(row.caption), &top);
             menu->setObjectName(QString::fromLatin1(name));
             menu->menuAction()->setObjectName(QString::fromLatin1(name));
+            // A screen reader names an open menu as its title says, without the ampersand.
+            menu->setAccessibleName(menu->menuAction()->iconText());
             if (auto* bar = qobject_cast<QMenuBar*>(&top))
                 bar->addMenu(menu);
             else

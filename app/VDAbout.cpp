@@ -2,7 +2,6 @@
 #include "app/VDAbout.h"
 
 #include "app/LinkLabel.h"
-#include "platform/Shell.h"
 
 #include <QFrame>
 
@@ -30,5 +29,5 @@ TAboutVeldra::TAboutVeldra(QWidget* owner)
 
 void TAboutVeldra::WebsiteClick() {
     // The program's site is its installed help page.
-    ShellOpen(HelpPageUrl());
+    OpenHelpFile(true);
 }

@@ -5,6 +5,7 @@
 #include "session/KeyTable.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QStringList>
@@ -39,6 +40,7 @@ QStringList QuickKeys() {
 QTextEdit* MakeInfoText(QWidget* parent) {
     auto* info = new QTextEdit(parent);
     info->setObjectName(QStringLiteral("VS_Info"));
+    info->setAccessibleName(QCoreApplication::translate("TVDStartInfo", "Keys"));
     info->setGeometry(104, 64, 170, 126);
     info->setFrameShape(QFrame::NoFrame);
     info->setReadOnly(true);

@@ -13,6 +13,7 @@
 #include "app/VDAbout.h"
 #include "app/VDStart.h"
 #include "app/VeldraCanvas.h"
+#include "app/WindowAccessible.h"
 #include "imagelib/Imgdef.h"
 #include "imagelib/Imgutils.h"
 #include "platform/Clock.h"
@@ -62,6 +63,7 @@ TVeldraWind::TVeldraWind(QWidget* owner) : QMainWindow(owner) {
     move(172, 152);
     Canvas = new VeldraCanvas(this, [this](QPainter& painter) { PaintClient(painter); });
     setCentralWidget(Canvas);
+    Canvas->setAccessibleName(QString::fromUtf8(VeldraCaption));
     setAcceptDrops(true);
 
     FullScrMsg = new FullScreenNotice(Canvas);
@@ -72,6 +74,9 @@ TVeldraWind::TVeldraWind(QWidget* owner) : QMainWindow(owner) {
     VD_Menu->setObjectName(QStringLiteral("VD_Menu"));
     VD_PopUpMenu = new QMenu(this);
     VD_PopUpMenu->setObjectName(QStringLiteral("VD_PopUpMenu"));
+    VD_Menu->setAccessibleName(tr("Menu bar"));
+    VD_PopUpMenu->setAccessibleName(tr("Menu"));
+    ListPopupsAsChildren(*this);
     Menus = new MainMenus(
         *VD_Menu, *VD_PopUpMenu, [this](const KeyAction& action) { CarryOut(action); },
         [this] {
@@ -232,6 +237,8 @@ bool TVeldraWind::Ticking() const {
 void TVeldraWind::ShowCaption(const std::string& path) {
     setWindowTitle(QString::fromUtf8(VeldraCaption) + QStringLiteral(" - ") +
                    QString::fromStdString(ExtractFileName(path)));
+    // A screen reader names the picture area by the picture it shows.
+    Canvas->setAccessibleName(windowTitle());
 }
 
 void TVeldraWind::SetFullScreen(bool fullScreen) {

@@ -4,11 +4,23 @@
 #include "imagelib/Imgdef.h"
 #include "imagelib/ScreenPixels.h"
 
+#include <QAccessibleWidget>
 #include <QPaintEngine>
 #include <QPainter>
 
 #include <cmath>
+#include <mutex>
 #include <utility>
+
+namespace {
+
+// A screen reader announces the picture area as a canvas, by the name its owner gives it.
+QAccessibleInterface* CanvasInterface(const QString&, QObject* object) {
+    auto* canvas = dynamic_cast<VeldraCanvas*>(object);
+    return canvas ? new QAccessibleWidget(canvas, QAccessible::Canvas) : nullptr;
+}
+
+} // namespace
 
 VeldraCanvas::VeldraCanvas(QWidget* parent, PaintCallback paint)
     : QWidget(parent), paint_(std::move(paint)) {
@@ -21,6 +33,11 @@ VeldraCanvas::VeldraCanvas(QWidget* parent, PaintCallback paint)
     // when it leaves keyboard navigation.
     setFocusPolicy(Qt::StrongFocus);
     setFocus();
+    static std::once_flag roleGiven;
+    std::call_once(roleGiven, [] { QAccessible::installFactory(CanvasInterface); });
+    setAccessibleDescription(
+        tr("The picture and what the strategies make of it; the right mouse button or the Menu "
+           "key opens the menu"));
 }
 
 int VeldraCanvas::DeviceWidth() const {

@@ -4,7 +4,7 @@
 // picture in one pass, at the widget's device-pixel size so that pictures stay sharp on scaled
 // screens, straight into the window's buffer (or, when the painter paints elsewhere, into a
 // buffer of its own that the painter then draws). What to show is decided by the paint callback
-// its owner hands it.
+// its owner hands it. Screen readers know it as a canvas named by its owner.
 
 #include <QImage>
 #include <QWidget>
@@ -14,6 +14,7 @@
 class TImageDef;
 
 class VeldraCanvas final : public QWidget {
+    Q_OBJECT
 public:
     // Called on every paint with a painter on the canvas; it calls Present with what to show.
     using PaintCallback = std::function<void(QPainter&)>;

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the seed corpus: small pictures in every format, made with the program's own writers,
 // and kinds our writers never make: tiled JPEG 2000, a run-length bitmap, bitmaps, arbitrary
-// maps and 1-bit Sun raster files by hand, EXIF blocks, and WebP, HEIC and AVIF files made with
-// libwebp's and libheif's encoders, JPEG XL code streams and one in a container, and the hostile
-// files of the tests' table (headers that ask a library for far more memory than their pixels
-// need), each among its reader's seeds.
+// maps, 1-bit Sun raster and GIF files by hand, EXIF blocks, and WebP, HEIC and AVIF files made
+// with libwebp's and libheif's encoders, JPEG XL code streams and one in a container, and the
+// hostile files of the tests' table (headers that ask a library for far more memory than their
+// pixels need), each among its reader's seeds.
 //   MakeSeeds <corpus folder>   (fuzz/corpus); one sub-folder per fuzz target.
 
 #include "imagelib/BmpFile.h"
@@ -16,6 +16,7 @@
 #include "imagelib/PngFile.h"
 #include "imagelib/TgaFile.h"
 #include "imagelib/TiffFile.h"
+#include "support/GifBytes.h"
 #include "support/HeifWriter.h"
 #include "support/HostileFiles.h"
 #include "support/JpegQuality.h"
@@ -157,6 +158,34 @@ bool WriteAnimatedWebp(const std::string& name, const TImageDef& image) {
     return ok;
 }
 
+// GIF files, written out by hand: a frame with its own table and extensions before it
+// (transparency, a comment), interlaced at an offset on its screen; and an animation of two frames
+// after a loop count, the second with a table of its own.
+const Bytes GifColours = {0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255};
+
+std::vector<int> GifSeedPixels(int count) {
+    std::vector<int> pixels;
+    for (int i = 0; i < count; ++i)
+        pixels.push_back(i * 5 / 3 % 4);
+    return pixels;
+}
+
+Bytes OffsetInterlacedGif() {
+    const Bytes extensions = {0x21, 0xf9, 4, 1, 0, 0, 2, 0, 0x21, 0xfe, 4, 's', 'e', 'e', 'd', 0};
+    const Bytes table = {40, 50, 60, 70, 80, 90, 1, 2, 3, 250, 240, 230};
+    return GifBytes({16, 12, GifColours, 1},
+                    {{2, 3, 11, 7, table, true, GifPixels(2, GifSeedPixels(77))}}, extensions);
+}
+
+Bytes AnimatedGif() {
+    const Bytes loop = {0x21, 0xff, 11,  'N', 'E', 'T', 'S', 'C', 'A', 'P',
+                        'E',  '2',  '.', '0', 3,   1,   0,   0,   0};
+    return GifBytes({9, 5, GifColours, 0},
+                    {{0, 0, 9, 5, {}, false, GifPixels(2, GifSeedPixels(45))},
+                     {1, 1, 4, 3, {9, 8, 7, 6, 5, 4}, false, GifPixels(2, GifSeedPixels(12))}},
+                    loop);
+}
+
 constexpr std::size_t MaxHostileSeedBytes = 64 << 10;
 
 bool WriteSeedBytes(const std::string& name, const std::string& bytes) {
@@ -179,7 +208,7 @@ int main(int argc, char** argv) {
     namespace fs = std::filesystem;
     const fs::path root = argv[1];
     for (const char* target : {"Jpeg", "Png", "Tiff", "Bmp", "Tga", "Pnm", "SunRaster", "Jp2",
-                               "CodeStream", "Detect", "Exif", "Webp", "Heif", "Jxl"})
+                               "CodeStream", "Detect", "Exif", "Webp", "Heif", "Gif", "Jxl"})
         fs::create_directories(root / target);
     auto in = [&](const char* target, const char* name) { return (root / target / name).string(); };
 
@@ -264,6 +293,9 @@ int main(int argc, char** argv) {
                 "seed.heic");
     ok &= Check(WriteHeifPicture(in("Heif", "seed.avif"), picture, heif_compression_AV1, 50, 6),
                 "seed.avif");
+    ok &= Check(WriteFileBytes(in("Gif", "offset-interlaced.gif"), OffsetInterlacedGif()),
+                "offset-interlaced.gif");
+    ok &= Check(WriteFileBytes(in("Gif", "animated.gif"), AnimatedGif()), "animated.gif");
     ok &= Check(WriteJxlFile(in("Jxl", "lossless.jxl"), odd, {}), "lossless.jxl");
     WriteSettings lossyJxl = JpegAt(60);
     lossyJxl.jxlLossless = false;

@@ -18,10 +18,12 @@
 
 namespace {
 constexpr const char* BmpExtensions[] = {".bmp"};
+constexpr const char* BmpMimeTypes[] = {"image/bmp"};
 constexpr std::uint8_t BmpMagic[] = {'B', 'M'};
 } // namespace
 
-const FormatIdentity BmpIdentity{BmpExtensions, BmpMagic};
+const FormatIdentity BmpIdentity{
+    .extensions = BmpExtensions, .magic = BmpMagic, .mimeTypes = BmpMimeTypes};
 
 namespace {
 

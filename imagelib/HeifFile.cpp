@@ -11,6 +11,8 @@
 
 namespace {
 constexpr const char* HeifExtensions[] = {".heic", ".heif", ".avif"};
+// HEIC is an alias of HEIF to the database, which gives .heic files HEIF's type.
+constexpr const char* HeifMimeTypes[] = {"image/heif", "image/heif", "image/avif"};
 
 // libheif reads only files that start with a file-type box; others are told apart without
 // loading it.
@@ -22,7 +24,8 @@ bool StartsLikeHeif(std::span<const std::uint8_t> head) {
 }
 } // namespace
 
-const FormatIdentity HeifIdentity{HeifExtensions, {}, StartsLikeHeif};
+const FormatIdentity HeifIdentity{
+    .extensions = HeifExtensions, .contentTest = StartsLikeHeif, .mimeTypes = HeifMimeTypes};
 
 namespace {
 

@@ -18,14 +18,19 @@
 
 namespace {
 constexpr const char* Jp2FileExtensions[] = {".j2k", ".jp2"};
+// The database goes by the name: a .j2k file is a code stream to it, whatever it holds.
+constexpr const char* Jp2FileMimeTypes[] = {"image/x-jp2-codestream", "image/jp2"};
 constexpr std::uint8_t Jp2Signature[] = {0x00, 0x00, 0x00, 0x0c, 0x6a, 0x50,
                                          0x20, 0x20, 0x0d, 0x0a, 0x87, 0x0a};
 constexpr const char* CodeStreamExtensions[] = {".jpc"};
+constexpr const char* CodeStreamMimeTypes[] = {"image/x-jp2-codestream"};
 constexpr std::uint8_t CodeStreamStart[] = {0xff, 0x4f, 0xff, 0x51};
 } // namespace
 
-const FormatIdentity Jp2FileIdentity{Jp2FileExtensions, Jp2Signature};
-const FormatIdentity CodeStreamIdentity{CodeStreamExtensions, CodeStreamStart};
+const FormatIdentity Jp2FileIdentity{
+    .extensions = Jp2FileExtensions, .magic = Jp2Signature, .mimeTypes = Jp2FileMimeTypes};
+const FormatIdentity CodeStreamIdentity{
+    .extensions = CodeStreamExtensions, .magic = CodeStreamStart, .mimeTypes = CodeStreamMimeTypes};
 
 namespace {
 

@@ -20,10 +20,14 @@
 namespace {
 constexpr const char* JpegExtensions[] = {".jpg", ".jpeg"};
 constexpr const char* JpegAlsoRead[] = {".jfif", ".jpe"};
+constexpr const char* JpegMimeTypes[] = {"image/jpeg", "image/jpeg", "image/jpeg", "image/jpeg"};
 constexpr std::uint8_t JpegMagic[] = {0xFF, 0xD8, 0xFF};
 } // namespace
 
-const FormatIdentity JpegIdentity{JpegExtensions, JpegMagic, nullptr, JpegAlsoRead};
+const FormatIdentity JpegIdentity{.extensions = JpegExtensions,
+                                  .magic = JpegMagic,
+                                  .alsoRead = JpegAlsoRead,
+                                  .mimeTypes = JpegMimeTypes};
 
 namespace {
 

@@ -17,6 +17,7 @@
 
 namespace {
 constexpr const char* JxlExtensions[] = {".jxl"};
+constexpr const char* JxlMimeTypes[] = {"image/jxl"};
 
 constexpr std::uint8_t CodeStreamStart[] = {0xff, 0x0a};
 constexpr std::uint8_t ContainerStart[] = {0,   0,   0,    0x0c, 'J',  'X',
@@ -32,7 +33,8 @@ bool StartsLikeJxl(std::span<const std::uint8_t> head) {
 }
 } // namespace
 
-const FormatIdentity JxlIdentity{JxlExtensions, {}, StartsLikeJxl};
+const FormatIdentity JxlIdentity{
+    .extensions = JxlExtensions, .contentTest = StartsLikeJxl, .mimeTypes = JxlMimeTypes};
 
 namespace {
 

@@ -2,6 +2,7 @@
 #include "imagelib/PictureFormats.h"
 
 #include "imagelib/BmpFile.h"
+#include "imagelib/GifFile.h"
 #include "imagelib/HeifFile.h"
 #include "imagelib/JasperFormats.h"
 #include "imagelib/Jpeg2000File.h"
@@ -34,6 +35,7 @@ const PictureFormat Formats[] = {
     // request.
     {10, "WebP", WebpIdentity, ReadWebpFile, WriteWebpFile, false, false},
     {11, "HEIF", HeifIdentity, ReadHeifFile, nullptr, false, false},
+    {12, "GIF", GifIdentity, ReadGifFile, nullptr, false, false},
     {13, "JPEG XL", JxlIdentity, ReadJxlFile, WriteJxlFile, false, false},
 };
 

@@ -17,10 +17,12 @@
 
 namespace {
 constexpr const char* PngExtensions[] = {".png"};
+constexpr const char* PngMimeTypes[] = {"image/png"};
 constexpr std::uint8_t PngMagic[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 } // namespace
 
-const FormatIdentity PngIdentity{PngExtensions, PngMagic};
+const FormatIdentity PngIdentity{
+    .extensions = PngExtensions, .magic = PngMagic, .mimeTypes = PngMimeTypes};
 
 // The functions that set a recovery point hold no object with a destructor, because the
 // library's error exit jumps over their frames.

@@ -16,6 +16,10 @@ namespace {
 constexpr const char* PnmExtensions[] = {".ppm"};
 // Grey maps, bitmaps, any of the three, and arbitrary maps.
 constexpr const char* PnmAlsoRead[] = {".pgm", ".pbm", ".pnm", ".pam"};
+// The database has no type for arbitrary maps.
+constexpr const char* PnmMimeTypes[] = {"image/x-portable-pixmap", "image/x-portable-graymap",
+                                        "image/x-portable-bitmap", "image/x-portable-anymap",
+                                        nullptr};
 constexpr std::uint8_t PnmMagic[] = {'P'};
 
 bool StartsLikePnm(std::span<const std::uint8_t> head) {
@@ -23,7 +27,11 @@ bool StartsLikePnm(std::span<const std::uint8_t> head) {
 }
 } // namespace
 
-const FormatIdentity PnmIdentity{PnmExtensions, PnmMagic, StartsLikePnm, PnmAlsoRead};
+const FormatIdentity PnmIdentity{.extensions = PnmExtensions,
+                                 .magic = PnmMagic,
+                                 .contentTest = StartsLikePnm,
+                                 .alsoRead = PnmAlsoRead,
+                                 .mimeTypes = PnmMimeTypes};
 
 namespace {
 

@@ -15,10 +15,12 @@
 
 namespace {
 constexpr const char* SunRasterExtensions[] = {".ras"};
+constexpr const char* SunRasterMimeTypes[] = {"image/x-cmu-raster"};
 constexpr std::uint8_t SunRasterMagic[] = {0x59, 0xa6, 0x6a, 0x95};
 } // namespace
 
-const FormatIdentity SunRasterIdentity{SunRasterExtensions, SunRasterMagic};
+const FormatIdentity SunRasterIdentity{
+    .extensions = SunRasterExtensions, .magic = SunRasterMagic, .mimeTypes = SunRasterMimeTypes};
 
 namespace {
 

@@ -14,9 +14,10 @@
 
 namespace {
 constexpr const char* TgaExtensions[] = {".tga"};
+constexpr const char* TgaMimeTypes[] = {"image/x-tga"};
 } // namespace
 
-const FormatIdentity TgaIdentity{TgaExtensions, {}};
+const FormatIdentity TgaIdentity{.extensions = TgaExtensions, .mimeTypes = TgaMimeTypes};
 
 namespace {
 

@@ -18,6 +18,7 @@
 
 namespace {
 constexpr const char* TiffExtensions[] = {".tif", ".tiff"};
+constexpr const char* TiffMimeTypes[] = {"image/tiff", "image/tiff"};
 constexpr std::uint8_t LittleEndianTiff[] = {'I', 'I', 42, 0};
 constexpr std::uint8_t BigEndianTiff[] = {'M', 'M', 0, 42};
 
@@ -27,7 +28,8 @@ bool StartsLikeTiff(std::span<const std::uint8_t> head) {
 }
 } // namespace
 
-const FormatIdentity TiffIdentity{TiffExtensions, {}, StartsLikeTiff};
+const FormatIdentity TiffIdentity{
+    .extensions = TiffExtensions, .contentTest = StartsLikeTiff, .mimeTypes = TiffMimeTypes};
 
 void SilenceTiffLibrary() {
     // Once for the process: the handlers are the library's globals, and libraries made on

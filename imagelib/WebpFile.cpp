@@ -18,6 +18,7 @@
 
 namespace {
 constexpr const char* WebpExtensions[] = {".webp"};
+constexpr const char* WebpMimeTypes[] = {"image/webp"};
 
 bool StartsLikeWebp(std::span<const std::uint8_t> head) {
     return head.size() >= 12 && std::memcmp(head.data(), "RIFF", 4) == 0 &&
@@ -25,7 +26,8 @@ bool StartsLikeWebp(std::span<const std::uint8_t> head) {
 }
 } // namespace
 
-const FormatIdentity WebpIdentity{WebpExtensions, {}, StartsLikeWebp};
+const FormatIdentity WebpIdentity{
+    .extensions = WebpExtensions, .contentTest = StartsLikeWebp, .mimeTypes = WebpMimeTypes};
 
 namespace {
 

@@ -92,7 +92,7 @@ LoadResult Session::Open(const std::string& fileName, bool withTransition) {
     openedFileName_ = fileName;
     // A name without a folder lies in the current one, whose pictures are its neighbours.
     openDir_ = ExtractFileDir(openedFileName_);
-    if (openDir_.empty()) openDir_ = ".";
+    if (openDir_.empty()) openDir_.push_back('.');
     // The save folder, once there is one, stays the source folder while it is asked for.
     if (Saves().LastSaveDir().empty() || !switches_.UseSaveDir) sources_->Follow(openDir_);
     ShowFullScreenNoticeFor(*pictures_.Opened());

@@ -22,7 +22,9 @@ packages=(cmake g++ ninja-build pkg-config qt6-base-dev libjpeg62-turbo-dev libp
           libheif-examples parallel python3-pil man-db zsh fish x11-xserver-utils sway grim jq
           libwayland-dev libwayland-bin wayland-protocols libxkbcommon-dev qt6-wayland
           libavcodec-dev libavformat-dev libavfilter-dev libswscale-dev libavutil-dev ffmpeg
-          libjxl-dev libjxl-tools)
+          xdg-utils libfile-mimeinfo-perl libglib2.0-bin shared-mime-info
+          at-spi2-core python3-pyatspi gir1.2-atspi-2.0 dbus-daemon
+          libgif-dev giflib-tools libjxl-dev libjxl-tools)
 
 missing=()
 for p in "${packages[@]}"; do

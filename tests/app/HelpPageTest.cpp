@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The help page as the build writes it: it names every strategy as the strategy table does and
-// every picture format as the format table does, and every picture it shows lies beside it.
+// every picture format as the format table does, the stencil folder the program reads, and every
+// picture it shows lies beside it.
 
 #include "imagelib/PictureFormats.h"
+#include "platform/Files.h"
 #include "strategies/StrategyTable.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -55,6 +58,23 @@ TEST(HelpPage, NamesEveryPictureFormat) {
     EXPECT_EQ(page.find("<!-- picture formats -->"), std::string::npos);
     for (const PictureFormat& row : PictureFormats())
         EXPECT_NE(page.find(Escaped(row.name)), std::string::npos) << row.name;
+}
+
+// The page sends users' own stencils to the folder the program reads them from, the data home's
+// (in its usual place when XDG_DATA_HOME is not set), not to the program's folder.
+TEST(HelpPage, NamesTheStencilFolderTheProgramReads) {
+    const char* home = std::getenv("HOME");
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    const std::string savedHome = home ? home : "", savedDataHome = dataHome ? dataHome : "";
+    setenv("HOME", "/home/someone", 1);
+    unsetenv("XDG_DATA_HOME");
+    const std::string folder = UserStencilFolder();
+    setenv("HOME", savedHome.c_str(), 1);
+    if (dataHome) setenv("XDG_DATA_HOME", savedDataHome.c_str(), 1);
+    ASSERT_TRUE(folder.starts_with("/home/someone/")) << folder;
+    const std::string page = Page();
+    EXPECT_NE(page.find("<code>~" + folder.substr(13) + "/</code>"), std::string::npos) << folder;
+    EXPECT_EQ(page.find("beside the program"), std::string::npos);
 }
 
 // Every picture exists beside the page, a JPEG for a still strategy and an animated WebP for an

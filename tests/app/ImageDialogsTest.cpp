@@ -10,6 +10,7 @@
 #include "support/TestDoubles.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -199,7 +200,8 @@ TEST_F(ImageDialogs, OpenDialogOffersEveryReadTypeSecond) {
         ASSERT_EQ(filters.size(), 2);
         EXPECT_TRUE(filters[0].startsWith("Image Files (.jpg,")) << filters[0].toStdString();
         EXPECT_FALSE(filters[0].contains("webp"));
-        for (const char* pattern : {"*.jpg", "*.ras", "*.webp", "*.heic", "*.heif", "*.avif"})
+        for (const char* pattern :
+             {"*.jpg", "*.ras", "*.webp", "*.heic", "*.heif", "*.avif", "*.gif"})
             EXPECT_TRUE(filters[1].contains(pattern)) << pattern;
         d.SelectionChanged(QString::fromStdString(webp));
         EXPECT_EQ(d.dimensionsLabel->text(), "30x20");
@@ -225,3 +227,36 @@ TEST_F(ImageDialogs, AReducedJpegPreviewReportsTheFullSize) {
 }
 
 } // namespace
+
+namespace {
+
+// Every control of a panel, the panel too, has a name a screen reader says.
+void ExpectEveryControlNamed(QFrame* panel) {
+    QList<QWidget*> controls = panel->findChildren<QWidget*>();
+    controls.append(panel);
+    for (QWidget* control : controls) {
+        // Qt's own parts of a control, and a combo box's list while closed, are Qt's to name.
+        if (control->objectName().startsWith(QStringLiteral("qt_")) || !control->isVisibleTo(panel))
+            continue;
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
+        ASSERT_NE(face, nullptr);
+        if (face->role() == QAccessible::ScrollBar || face->role() == QAccessible::List) continue;
+        EXPECT_FALSE(face->text(QAccessible::Name).isEmpty())
+            << control->metaObject()->className() << " " << control->objectName().toStdString();
+    }
+}
+
+} // namespace
+
+TEST_F(ImageDialogs, EveryControlOfBothPanelsHasAnAccessibleName) {
+    RunAndCancel<TOpenImgDlg>([](TOpenImgDlg& d) {
+        ExpectEveryControlNamed(d.panel);
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(d.dimensionsLabel)->text(QAccessible::Name),
+                  QStringLiteral("Picture size"));
+    });
+    RunAndCancel<TSaveImgDlg>([](TSaveImgDlg& d) {
+        ExpectEveryControlNamed(d.panel);
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(d.jpgQuality)->text(QAccessible::Name),
+                  QStringLiteral("JPEG Quality (1 - 100)"));
+    });
+}

@@ -6,8 +6,10 @@
 #include "support/TestDoubles.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QKeySequence>
 #include <QLabel>
 #include <QTest>
@@ -16,6 +18,8 @@
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -83,11 +87,14 @@ void ExpectControls(const QDialog& window, const std::vector<ControlCase>& cases
     }
 }
 
-void ExpectWindow(const QDialog& window, const QString& caption, QSize client) {
+// The window keeps its size; its controls take their designed area in its middle, and it is
+// wider than that only where its caption needs it.
+void ExpectWindow(const QDialog& window, const QString& caption, QSize controls) {
     EXPECT_EQ(window.windowTitle(), caption);
-    EXPECT_EQ(window.size(), client);
-    EXPECT_EQ(window.minimumSize(), client);
-    EXPECT_EQ(window.maximumSize(), client);
+    EXPECT_EQ(window.height(), controls.height());
+    EXPECT_GE(window.width(), controls.width());
+    EXPECT_EQ(window.minimumSize(), window.size());
+    EXPECT_EQ(window.maximumSize(), window.size());
     EXPECT_EQ(window.windowType(), Qt::Tool);
     EXPECT_FALSE(window.windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_EQ(window.palette().color(QPalette::Window), QColor(Qt::black));
@@ -104,6 +111,8 @@ TEST(QuickStartWindow, HasEveryControlInPlace) {
     ExpectWindow(window, QStringLiteral("Starting the Tessival Duvuzizov"), QSize(290, 229));
     EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("AV_Image"))->geometry(),
               QRect(20, 14, 56, 149));
+    const QWidget* panel = window.findChild<QLabel*>(QStringLiteral("AV_Image"))->parentWidget();
+    EXPECT_EQ(panel->geometry(), QRect((window.width() - 290) / 2, 0, 290, 229));
     const QString info = QStringLiteral(
         "Open an image and press ESC\nto toggle Full Screen mode\nType a number between 01 - 14\n"
         "\nA = AutoMode\nSingle tap Space Bar = Pause\nDouble tap Space Bar = Stop\n"
@@ -126,6 +135,19 @@ TEST(QuickStartWindow, HasEveryControlInPlace) {
             << name;
     EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("AV_Website"))->toolTip(),
               QStringLiteral("Click to visit out site!"));
+}
+
+// The window manager's title bar shows the caption in a font of its own beside the window's icon
+// and buttons: the caption in the desktop's bold font, with room for four buttons of the bar's
+// height, fits.
+TEST(QuickStartWindow, IsWideEnoughForItsWholeCaption) {
+    bool showStart = true;
+    TVDStartInfo window(nullptr, showStart);
+    QFont bold = QGuiApplication::font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    EXPECT_GE(window.width(),
+              metrics.horizontalAdvance(window.windowTitle()) + 4 * 2 * metrics.height());
 }
 
 TEST(QuickStartWindow, InfoTextIsCentredReadOnlyAndFitsWithoutScrolling) {
@@ -176,8 +198,15 @@ TEST(QuickStartWindow, TickedBoxSurvivesClosingAndShowsTickedNextTime) {
     EXPECT_FALSE(showStart);
 }
 
+// The help page as the program installs it beside itself.
+void InstallHelpPage(const TempEnvironment& environment) {
+    std::filesystem::create_directories(environment.ProgramDir() + "Includes");
+    std::ofstream(environment.ProgramDir() + "Includes/help.html") << "<html></html>";
+}
+
 TEST(QuickStartWindow, HelpLinkOpensTheHelpFileBesideTheProgram) {
     TempEnvironment environment;
+    InstallHelpPage(environment);
     ShellRecorder shell;
     bool showStart = true;
     TVDStartInfo window(nullptr, showStart);
@@ -213,6 +242,8 @@ TEST(AboutWindow, HasEveryControlInPlace) {
 }
 
 TEST(AboutWindow, WebSiteLinkOpensTheInstalledHelpPage) {
+    TempEnvironment environment;
+    InstallHelpPage(environment);
     ShellRecorder shell;
     TAboutVeldra window(nullptr);
     window.show();
@@ -221,8 +252,8 @@ TEST(AboutWindow, WebSiteLinkOpensTheInstalledHelpPage) {
     EXPECT_EQ(shell.opened[0], "file://" + ProgramFolder() + "Includes/help.html");
 }
 
-// Both windows close with the result OK on the release of Enter, wherever the focus is, and on
-// their flat button; other keys leave them open.
+// Both windows close with the result OK on the release of Enter or Esc, wherever the focus is,
+// and on their flat button; other keys leave them open.
 struct CloseCase {
     const char* window;
     const char* focus; // object name, or null for the window itself
@@ -241,7 +272,7 @@ std::unique_ptr<TInfoWindow> MakeWindow(const char* which, bool& showStart) {
     return std::make_unique<TAboutVeldra>(nullptr);
 }
 
-TEST_P(InfoWindowClosing, ClosesOnlyOnEnterReleased) {
+TEST_P(InfoWindowClosing, ClosesOnlyOnEnterOrEscReleased) {
     const CloseCase& c = GetParam();
     bool showStart = true;
     auto window = MakeWindow(c.window, showStart);
@@ -258,16 +289,17 @@ TEST_P(InfoWindowClosing, ClosesOnlyOnEnterReleased) {
     EXPECT_EQ(window->result(), c.closes ? QDialog::Accepted : QDialog::Rejected);
 }
 
-TEST(InfoWindows, TheReleaseOfAnEnterPressedOnTheMenuDoesNotCloseThem) {
-    for (const char* which : {"start", "about"}) {
-        bool showStart = true;
-        auto window = MakeWindow(which, showStart);
-        window->show();
-        QTest::keyRelease(window.get(), Qt::Key_Return);
-        EXPECT_TRUE(window->isVisible()) << which;
-        QTest::keyClick(window.get(), Qt::Key_Return);
-        EXPECT_FALSE(window->isVisible()) << which;
-    }
+TEST(InfoWindows, TheReleaseOfAKeyPressedBeforeTheyOpenedDoesNotCloseThem) {
+    for (const char* which : {"start", "about"})
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+            bool showStart = true;
+            auto window = MakeWindow(which, showStart);
+            window->show();
+            QTest::keyRelease(window.get(), key);
+            EXPECT_TRUE(window->isVisible()) << which;
+            QTest::keyClick(window.get(), key);
+            EXPECT_FALSE(window->isVisible()) << which;
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, InfoWindowClosing,
@@ -275,11 +307,13 @@ INSTANTIATE_TEST_SUITE_P(Keys, InfoWindowClosing,
                                          CloseCase{"start", nullptr, Qt::Key_Enter, true},
                                          CloseCase{"start", "VS_NoShow", Qt::Key_Return, true},
                                          CloseCase{"start", "VS_Info", Qt::Key_Return, true},
-                                         CloseCase{"start", nullptr, Qt::Key_Escape, false},
+                                         CloseCase{"start", nullptr, Qt::Key_Escape, true},
+                                         CloseCase{"start", "VS_Info", Qt::Key_Escape, true},
+                                         CloseCase{"start", "VS_NoShow", Qt::Key_Escape, true},
                                          CloseCase{"start", "VS_Info", Qt::Key_A, false},
                                          CloseCase{"about", nullptr, Qt::Key_Return, true},
                                          CloseCase{"about", nullptr, Qt::Key_Enter, true},
-                                         CloseCase{"about", nullptr, Qt::Key_Escape, false},
+                                         CloseCase{"about", nullptr, Qt::Key_Escape, true},
                                          CloseCase{"about", nullptr, Qt::Key_Space, false}),
                          [](const testing::TestParamInfo<CloseCase>& info) {
                              const CloseCase& c = info.param;
@@ -305,3 +339,26 @@ TEST(InfoWindowButtons, FlatButtonClosesWithOk) {
 }
 
 } // namespace
+
+// A screen reader finds every control of both windows by a name, and the links as links.
+TEST(InfoWindows, EveryControlHasAnAccessibleNameAndTheLinksAreLinks) {
+    bool showStart = true;
+    for (const char* which : {"start", "about"}) {
+        SCOPED_TRACE(which);
+        auto window = MakeWindow(which, showStart);
+        window->show();
+        for (QWidget* control : window->findChildren<QWidget*>()) {
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
+            ASSERT_NE(face, nullptr);
+            if (face->role() == QAccessible::ScrollBar || !control->isVisibleTo(window.get()) ||
+                control->objectName().startsWith(QStringLiteral("qt_")))
+                continue;
+            EXPECT_FALSE(face->text(QAccessible::Name).isEmpty())
+                << control->metaObject()->className() << " " << control->objectName().toStdString();
+        }
+        QAccessibleInterface* link = QAccessible::queryAccessibleInterface(
+            window->findChild<QWidget*>(QStringLiteral("AV_Website")));
+        EXPECT_EQ(link->role(), QAccessible::Link);
+        EXPECT_EQ(link->text(QAccessible::Name), qobject_cast<QLabel*>(link->object())->text());
+    }
+}

@@ -4,7 +4,9 @@
 // rules below the window are tested through the session's commands in tests/session/.
 
 #include "MainWindowFixture.h"
+#include "platform/Shell.h"
 
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDropEvent>
@@ -14,7 +16,10 @@
 #include <QUrl>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -273,4 +278,77 @@ TEST_F(WindowCommands, KeysReachTheirCommands) {
         w->TimerAction(nullptr);
     EXPECT_TRUE(TimerOn(*w));
     EXPECT_EQ(StrategyNo(*w), 13) << "R would repeat it";
+}
+
+// Help > Help... hands the page beside the program to the desktop, and says so when the page is
+// missing or no program could be started for it, rather than doing nothing at all.
+TEST_F(WindowCommands, HelpSaysWhyThePageCannotBeShown) {
+    struct HelpCase {
+        const char* what;
+        bool installed;
+        bool desktopOpens;
+        bool asksDesktop;
+        const char* message; // a part of the message shown, or null for none
+    };
+    const std::string page = env.ProgramDir() + "Includes/help.html";
+    for (const HelpCase& c : {
+             HelpCase{"page shown", true, true, true, nullptr},
+             HelpCase{"no program for it", true, false, true, "No program could be started"},
+             HelpCase{"page missing", false, true, false, "is missing"},
+         }) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(env.ProgramDir() + "Includes");
+        if (c.installed) {
+            fs::create_directories(env.ProgramDir() + "Includes");
+            std::ofstream(page) << "<html></html>";
+        }
+        std::vector<std::string> asked;
+        SetShellOpener([&](const std::string& target) {
+            asked.push_back(target);
+            return c.desktopOpens;
+        });
+        messages.Clear();
+        auto w = ReadyWindow();
+        w->findChild<QAction*>("VD_HelpHTML")->trigger();
+        SetShellOpener({});
+        EXPECT_EQ(asked,
+                  c.asksDesktop ? std::vector<std::string>{page} : std::vector<std::string>{});
+        if (!c.message) {
+            EXPECT_TRUE(messages.shown.empty());
+            continue;
+        }
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_NE(messages.shown[0].find(c.message), std::string::npos) << messages.shown[0];
+        EXPECT_NE(messages.shown[0].find(page), std::string::npos) << messages.shown[0];
+    }
+}
+
+// A screen reader names the picture area by the program and the opened picture, and finds the
+// pop-up menu under the window while it is open (a pop-up is a window of its own, which the
+// toolkit lists nowhere by itself).
+TEST_F(WindowCommands, ScreenReadersFindThePictureAreaByItsPictureAndThePopupWhileOpen) {
+    auto w = ReadyWindow();
+    QAccessibleInterface* canvas =
+        QAccessible::queryAccessibleInterface(w->findChild<QWidget*>("VeldraCanvas"));
+    EXPECT_EQ(canvas->role(), QAccessible::Canvas);
+    EXPECT_EQ(canvas->text(QAccessible::Name), QStringLiteral("VELDRA Tessival Duvuzizov"));
+    w.reset();
+    w = WindowWithPicture(60, 40, "stripes.png");
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(w.get());
+    canvas = QAccessible::queryAccessibleInterface(w->findChild<QWidget*>("VeldraCanvas"));
+    EXPECT_EQ(canvas->text(QAccessible::Name),
+              QStringLiteral("VELDRA Tessival Duvuzizov - stripes.png"));
+
+    QMenu* popup = w->findChild<QMenu*>(QStringLiteral("VD_PopUpMenu"));
+    const int closedChildren = window->childCount();
+    popup->popup(QPoint(10, 10));
+    ASSERT_EQ(window->childCount(), closedChildren + 1);
+    QAccessibleInterface* listed = window->child(closedChildren);
+    ASSERT_NE(listed, nullptr);
+    EXPECT_EQ(listed->object(), popup);
+    EXPECT_EQ(listed->role(), QAccessible::PopupMenu);
+    EXPECT_EQ(listed->text(QAccessible::Name), QStringLiteral("Menu"));
+    EXPECT_EQ(window->indexOfChild(listed), closedChildren);
+    popup->close();
+    EXPECT_EQ(window->childCount(), closedChildren);
 }

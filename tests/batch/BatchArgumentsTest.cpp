@@ -83,7 +83,7 @@ TEST(BatchTool, FailuresExitNonZeroWithTheirMessage) {
          1,
          {"Not a Bitmap File!", "cannot read"}},
         {"convert " + in + " /nonexistent-folder/o.tga", 1, {"cannot write"}},
-        {"convert " + in + " " + folder.File("o.gif"), 2, {"unknown picture format", "usage"}},
+        {"convert " + in + " " + folder.File("o.xcf"), 2, {"unknown picture format", "usage"}},
         {"convert " + in, 2, {"usage"}},
         {"convert --quality 0 " + in + " " + folder.File("o.jpg"), 2, {"--quality"}},
         {"convert --quality x " + in + " " + folder.File("o.jpg"), 2, {"whole number"}},
@@ -116,7 +116,7 @@ TEST(BatchTool, FailuresExitNonZeroWithTheirMessage) {
         {"animate fade: " + in + " " + folder.File("f%04d.bmp"), 2, {"fade:"}},
         {"animate 4 " + in + " " + folder.File("f.bmp"), 2, {"%04d"}},
         {"animate 4 " + in + " " + folder.File("f%04d%04d.bmp"), 2, {"%04d"}},
-        {"animate 4 " + in + " " + folder.File("f%04d.gif"), 2, {"unknown picture format"}},
+        {"animate 4 " + in + " " + folder.File("f%04d.gif"), 2, {"read, never written"}},
         {"animate 4 " + in + " " + folder.File("f%04d.bmp") + " --frames 0", 2, {"--frames"}},
         {"animate fade:" + folder.File("missing.bmp") + " " + in + " " + folder.File("f%04d.bmp"),
          1,
@@ -133,7 +133,7 @@ TEST(BatchTool, FailuresExitNonZeroWithTheirMessage) {
          2,
          {"one .mp4, .webm, .gif or .webp file"}},
         {"convert " + in + " --out-dir " + folder.File("empty"), 2, {"--format"}},
-        {"convert " + in + " --out-dir " + folder.File("empty") + " --format gif",
+        {"convert " + in + " --out-dir " + folder.File("empty") + " --format xcf",
          2,
          {"unknown picture format"}},
         {"convert " + in + " --out-dir " + folder.File("none") + " --format png",
@@ -155,7 +155,7 @@ TEST(BatchTool, FailuresExitNonZeroWithTheirMessage) {
             EXPECT_NE(run.errors.find(text), std::string::npos)
                 << c.arguments << ": " << run.errors;
     }
-    EXPECT_FALSE(std::filesystem::exists(folder.File("o.gif")));
+    EXPECT_FALSE(std::filesystem::exists(folder.File("o.xcf")));
     EXPECT_FALSE(std::filesystem::exists(folder.File("o.heic")));
     EXPECT_TRUE(std::filesystem::is_empty(folder.File("empty")));
     EXPECT_FALSE(std::filesystem::exists(folder.File("o.bmp")));

@@ -130,8 +130,8 @@ TEST(BatchTool, ConvertsByExtension) {
               std::filesystem::file_size(folder.File("100.jpg")));
 }
 
-// Pictures phones and web pages give people convert like any other.
-TEST(BatchTool, ConvertsWebpHeicAvifAndJxl) {
+// Pictures phones and web pages give people convert like any other; a strategy runs on a GIF.
+TEST(BatchTool, ConvertsWebpHeicAvifGifAndJxl) {
     TempFolder folder;
     const auto source = Colourful(16, 12);
     const std::string png = folder.File("in.png");
@@ -141,15 +141,20 @@ TEST(BatchTool, ConvertsWebpHeicAvifAndJxl) {
          {"cwebp -quiet -lossless " + png + " -o " + folder.File("a.webp"),
           "heif-enc -q 95 " + png + " -o " + folder.File("a.heic"),
           "heif-enc -q 95 " + png + " -o " + folder.File("a.avif"),
+          "convert " + png + " " + folder.File("a.gif"),
           "cjxl -d 1 " + png + " " + folder.File("a.jxl")})
         ASSERT_EQ(std::system((made + " >/dev/null 2>&1").c_str()), 0) << made;
-    for (const char* name : {"a.webp", "a.heic", "a.avif", "a.jxl"}) {
+    for (const char* name : {"a.webp", "a.heic", "a.avif", "a.gif", "a.jxl"}) {
         const ToolRun run =
             RunTool(folder, "convert " + folder.File(name) + " " + folder.File("out.bmp"));
         EXPECT_EQ(run.status, 0) << name << ": " << run.errors;
         const auto converted = ReadBmp(folder.File("out.bmp"));
         EXPECT_EQ(FirstDifference(*converted, *source, 24), "") << name;
     }
+    const ToolRun applied =
+        RunTool(folder, "apply 12 " + folder.File("a.gif") + " " + folder.File("applied.png"));
+    EXPECT_EQ(applied.status, 0) << applied.errors;
+    EXPECT_TRUE(std::filesystem::exists(folder.File("applied.png")));
 }
 
 // An input's content decides how it is read, whatever its name or the lack of one; pictures

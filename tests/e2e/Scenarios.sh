@@ -44,6 +44,7 @@ scenario uri_and_several_pictures_on_the_command_line x11 wayland
 scenario notice_centred_on_the_screen x11 wayland
 scenario dropped_picture x11
 scenario scale_two_stays_sharp wayland
+scenario accessibility_tree x11 wayland
 
 fail() {
     echo "FAILED $scenario: $*"
@@ -584,6 +585,68 @@ scenario_scale_two_stays_sharp() {
 }
 
 # Runs the scenario named on the command line on this desktop.
+# A session bus of the scenario's own with the accessibility bus on it, as a desktop with a
+# screen reader has, and the program told to serve it.
+start_accessibility_bus() {
+    local answer
+    answer=$(dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1 \
+        --address="unix:path=$work/session-bus") || fail "no session bus"
+    DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$answer")
+    session_bus_pid=$(sed -n 2p <<<"$answer")
+    export DBUS_SESSION_BUS_ADDRESS QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+    /usr/libexec/at-spi-bus-launcher >"$work/at-spi.log" 2>&1 &
+    at_spi_pid=$!
+    trap 'kill "$at_spi_pid" "$session_bus_pid" 2>/dev/null || true; cleanup' EXIT
+}
+
+# The accessibility tree shows what the screen shows ($1 and $2: AccessibilityTree.py's view
+# and picture).
+expect_tree() {
+    /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/AccessibilityTree.py" "$@" \
+        >"$work/tree-$1.log" 2>&1 || { cat "$work/tree-$1.log"; fail "the accessibility tree of $1"; }
+}
+
+# A screen reader finds every window of the program by its name and role, with its controls
+# named: the quick-start window (which Esc closes), the main window and both menus, the pop-up
+# while it is open, the open dialog's panel and the About window (Esc again).
+scenario_accessibility_tree() {
+    start_accessibility_bus
+    export XDG_CONFIG_HOME=$work/config HOME=$work/home QT_QPA_PLATFORM=$qt_platform
+    mkdir -p "$HOME/Pictures"
+    "$program" >"$work/app.log" 2>&1 &
+    app_pid=$!
+    wait_for_title '^VELDRA Tessival Duvuzizov$'
+    sleep 0.5
+    keys space
+    wait_for_title '^Starting the Tessival Duvuzizov$'
+    expect_tree quick-start
+    keys Escape
+    wait_title_gone '^Starting the Tessival'
+    expect_caption 'VELDRA Tessival Duvuzizov'
+    expect_tree main
+    keys o
+    wait_for_title '^Open Image File$'
+    expect_tree open-dialog
+    sleep 0.5
+    type_text "$pictures/wide.png"
+    sleep 0.3
+    keys Return
+    expect_caption 'VELDRA Tessival Duvuzizov - wide.png'
+    expect_tree main wide.png
+    keys Menu
+    expect_tree popup wide.png
+    keys Escape
+    sleep 0.5
+    click_at 281 "$menu_bar_y" 1
+    sleep 0.5
+    keys Up Return
+    wait_for_title '^About VELDRA$'
+    expect_tree about
+    keys Escape
+    wait_title_gone '^About VELDRA$'
+    expect_caption 'VELDRA Tessival Duvuzizov - wide.png'
+}
+
 run_scenario() {
     [[ -n ${runs_on[$scenario]:-} ]] || { echo "no scenario $scenario"; exit 2; }
     [[ " ${runs_on[$scenario]} " == *" $1 "* ]] || { echo "$scenario does not run on $1"; exit 2; }

@@ -5,6 +5,7 @@
 
 #include "CodecTestTools.h"
 #include "imagelib/BmpFile.h"
+#include "imagelib/GifFile.h"
 #include "imagelib/HeifFile.h"
 #include "imagelib/ImgOpts.h"
 #include "imagelib/Jpeg2000File.h"
@@ -81,6 +82,10 @@ TEST_F(FormatIdentities, FilesOfEachFormatShowThatFormatAndNoOther) {
          &HeifIdentity},
         {"AVIF", [&](auto& path) { return command("heif-enc -A " + png + " -o " + path); },
          &HeifIdentity},
+        {"GIF", [&](auto& path) { return command("convert " + png + " gif:" + path); },
+         &GifIdentity},
+        {"GIF87a", [&](auto& path) { return command("convert " + png + " gif87:" + path); },
+         &GifIdentity},
         {"JPEG XL code stream",
          [&](auto& path) { return command("cjxl --container=0 " + png + " " + path); },
          &JxlIdentity},

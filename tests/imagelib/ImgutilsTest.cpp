@@ -47,21 +47,22 @@ TEST(ImageUtils, ExtensionTableAndFilter) {
     EXPECT_EQ(utils.Extensions(),
               (std::vector<std::string>{".jpg",  ".jpeg", ".tif",  ".tiff", ".bmp", ".png",
                                         ".ppm",  ".tga",  ".j2k",  ".jp2",  ".jpc", ".ras",
-                                        ".webp", ".heic", ".heif", ".avif", ".jxl", ".jfif",
-                                        ".jpe",  ".pgm",  ".pbm",  ".pnm",  ".pam"}));
+                                        ".webp", ".heic", ".heif", ".avif", ".gif", ".jxl",
+                                        ".jfif", ".jpe",  ".pgm",  ".pbm",  ".pnm", ".pam"}));
     std::vector<int> codes;
     for (const std::string& extension : utils.Extensions())
         codes.push_back(utils.FormatOf("a" + extension)->code);
-    EXPECT_EQ(codes, (std::vector<int>{2,  2,  3,  3,  1,  4, 5, 6, 7, 7, 8, 9,
-                                       10, 11, 11, 11, 13, 2, 2, 5, 5, 5, 5}));
+    EXPECT_EQ(codes, (std::vector<int>{2,  2,  3,  3,  1,  4,  5, 6, 7, 7, 8, 9,
+                                       10, 11, 11, 11, 12, 13, 2, 2, 5, 5, 5, 5}));
     EXPECT_EQ(utils.FileFilter(),
               "Image Files (.jpg,.jpeg,.tif,.tiff,.bmp,.png,.ppm,.tga,.j2k,.jp2,.jpc,.ras)|*.jpg;"
               "*.jpeg;*.tif;*.tiff;*.bmp;*.png;*.ppm;*.tga;*.j2k;*.jp2;*.jpc;*.ras");
-    EXPECT_EQ(utils.ReadFilter(),
-              "All Pictures (.jpg,.jpeg,.tif,.tiff,.bmp,.png,.ppm,.tga,.j2k,.jp2,.jpc,.ras,.webp,"
-              ".heic,.heif,.avif,.jxl,.jfif,.jpe,.pgm,.pbm,.pnm,.pam)|*.jpg;*.jpeg;*.tif;*.tiff;"
-              "*.bmp;*.png;*.ppm;*.tga;*.j2k;*.jp2;*.jpc;*.ras;*.webp;*.heic;*.heif;*.avif;*.jxl;"
-              "*.jfif;*.jpe;*.pgm;*.pbm;*.pnm;*.pam");
+    EXPECT_EQ(
+        utils.ReadFilter(),
+        "All Pictures (.jpg,.jpeg,.tif,.tiff,.bmp,.png,.ppm,.tga,.j2k,.jp2,.jpc,.ras,.webp,"
+        ".heic,.heif,.avif,.gif,.jxl,.jfif,.jpe,.pgm,.pbm,.pnm,.pam)|*.jpg;*.jpeg;*.tif;*.tiff;"
+        "*.bmp;*.png;*.ppm;*.tga;*.j2k;*.jp2;*.jpc;*.ras;*.webp;*.heic;*.heif;*.avif;*.gif;*.jxl;"
+        "*.jfif;*.jpe;*.pgm;*.pbm;*.pnm;*.pam");
     const std::vector<std::string>& extensions = utils.Extensions();
     for (std::size_t i = 0; i < extensions.size(); ++i)
         EXPECT_EQ(utils.CanWrite("a" + extensions[i]), i < 12) << extensions[i];
@@ -83,7 +84,8 @@ TEST(ImageUtils, FormatFollowsTheLastExtensionOfTheFileName) {
         {"/p/a.Jpeg", PictureFormatNamed("JPEG")},
         {"/p/a.png.TGA", PictureFormatNamed("Targa")},
         {"/p/a.ras", PictureFormatNamed("Sun raster")},
-        {"/p/a.gif", TImageUtils::NoFormat},
+        {"/p/a.Gif", PictureFormatNamed("GIF")},
+        {"/p/a.xcf", TImageUtils::NoFormat},
         {"/p/noext", TImageUtils::NoFormat},
         {"/p.jpg/noext", TImageUtils::NoFormat},
         {"/p/a.", TImageUtils::NoFormat},
@@ -103,7 +105,7 @@ TEST(ImageUtils, LoadDispatchesByExtension) {
     ASSERT_TRUE(WriteJpegFile(env.Folder().File("b.Jpeg"), *source, JpegAt(92)));
     ASSERT_TRUE(WriteBmpFile(env.Folder().File("c.bmp"), *source, {}));
     ASSERT_TRUE(WriteTgaFile(env.Folder().File("d.tga"), *source, {}));
-    ASSERT_TRUE(WriteBmpFile(env.Folder().File("e.gif"), *source, {}));
+    ASSERT_TRUE(WriteBmpFile(env.Folder().File("e.xcf"), *source, {}));
     ASSERT_TRUE(WriteBmpFile(env.Folder().File("noext"), *source, {}));
 
     struct Case {
@@ -117,7 +119,7 @@ TEST(ImageUtils, LoadDispatchesByExtension) {
     const Case cases[] = {
         {"a.JPG", 0, true, 24, 0, false}, {"b.Jpeg", 12, true, 12, 2, false},
         {"c.bmp", 0, true, 24, 0, true},  {"c.bmp", 12, true, 24, 0, true},
-        {"d.tga", 0, true, 24, 0, true},  {"e.gif", 0, false, 0, 0, false},
+        {"d.tga", 0, true, 24, 0, true},  {"e.xcf", 0, false, 0, 0, false},
         {"noext", 0, false, 0, 0, false},
     };
     for (const Case& c : cases) {
@@ -207,6 +209,7 @@ TEST(ImageUtils, AFailedLoadSaysWhy) {
     std::ofstream(folder.File("text.png")) << "just some words";
     std::ofstream(folder.File("text.tga")) << "just some words";
     std::ofstream(folder.File("text.gif")) << "just some words";
+    std::ofstream(folder.File("text.xcf")) << "just some words";
     std::ofstream(folder.File("cut.png"), std::ios::binary) << "\x89PNG\r\n\x1a\n\0\0";
     std::ofstream(folder.File("huge.ppm"), std::ios::binary) << "P6\n40000 2\n255\n"
                                                              << std::string(64, 'x');
@@ -224,7 +227,8 @@ TEST(ImageUtils, AFailedLoadSaysWhy) {
         {"bmp.tif", "not a TIFF file: it holds BMP data"},
         {"text.png", "not a PNG file"},
         {"text.tga", "damaged Targa file"},
-        {"text.gif", "unknown picture format"},
+        {"text.gif", "not a GIF file"},
+        {"text.xcf", "unknown picture format"},
         {"cut.png", "damaged PNG file"},
         {"huge.ppm", "picture larger than 30000 pixels a side"},
         {"float.tif", "unsupported: 16-bit float TIFF"},
@@ -253,7 +257,7 @@ TEST(ImageUtils, ReadingByContentOpensWhatTheFileHolds) {
     ASSERT_TRUE(WriteBmpFile(folder.File("bmp.tif"), *source, {}));
     ASSERT_TRUE(WriteTgaFile(folder.File("targa.tga"), *source, {}));
     std::ofstream(folder.File("text.tga")) << "just some words";
-    std::ofstream(folder.File("text.gif")) << "just some words";
+    std::ofstream(folder.File("text.xcf")) << "just some words";
     const std::pair<const char*, int> read[] = {
         {"jpeg.png", 24}, {"png.jpg", 0}, {"png", 0}, {"bmp.tif", 0}, {"targa.tga", 0}};
     for (const auto& [name, tolerance] : read) {
@@ -262,7 +266,7 @@ TEST(ImageUtils, ReadingByContentOpensWhatTheFileHolds) {
         EXPECT_EQ(FirstDifference(*load.picture, *source, tolerance), "") << name;
     }
     const std::pair<const char*, const char*> refused[] = {{"text.tga", "damaged Targa file"},
-                                                           {"text.gif", "unknown picture format"}};
+                                                           {"text.xcf", "unknown picture format"}};
     for (const auto& [name, reason] : refused) {
         const LoadResult load = utils.LoadImageFile(folder.File(name));
         EXPECT_FALSE(load) << name;

@@ -8,6 +8,7 @@
 #include "imagelib/Imgutils.h"
 #include "imagelib/JpegFile.h"
 #include "imagelib/PngFile.h"
+#include "support/GifBytes.h"
 #include "support/JpegQuality.h"
 
 #include <sys/inotify.h>
@@ -61,7 +62,7 @@ TEST_F(PictureFormatTable, EveryRowIsOneFormatThatReadsWhatItWrites) {
         // Whoever writes it, the front sends the save to this row too.
         EXPECT_TRUE(utils.CanWrite(path));
     }
-    EXPECT_EQ(PictureFormatNamed("GIF"), nullptr);
+    EXPECT_EQ(PictureFormatNamed("PCX"), nullptr);
 }
 
 // Counts the opens of one file through inotify. A close is watched too, so that two opens one
@@ -99,6 +100,9 @@ TEST_F(PictureFormatTable, ALoadOpensItsFileOnce) {
     ASSERT_TRUE(WritePngFile(File("picture.png"), *picture, {}));
     ASSERT_TRUE(WriteJpegFile(File("picture.jpg"), *picture, JpegAt(90)));
     const Bytes png = ReadFileBytes(File("picture.png"));
+    // A frame of more rows than the reader tells at once, below the top of its screen.
+    const Bytes tallGif = GifBytes({2, 70, {0, 0, 0, 255, 255, 255}, 0},
+                                   {{0, 4, 2, 66, {}, false, GifPixels(2, std::vector(132, 1))}});
     const struct {
         const char* what;
         Bytes content;
@@ -116,6 +120,7 @@ TEST_F(PictureFormatTable, ALoadOpensItsFileOnce) {
          "damaged PNG file"},
         {"JPEG placed while it decodes", ReadFileBytes(File("picture.jpg")), "a.jpg", false, true,
          true, ""},
+        {"GIF placed while it decodes", tallGif, "a.gif", false, true, true, ""},
         {"nothing", Bytes{}, "a.tga", false, false, false, "damaged Targa file"},
     };
     for (const auto& c : cases) {

@@ -7,6 +7,7 @@
 #include "imagelib/JasperFormats.h"
 #include "imagelib/JpegFile.h"
 #include "support/FileBytes.h"
+#include "support/GifBytes.h"
 #include "support/JpegQuality.h"
 #include "support/PeakMemory.h"
 #include "support/PictureTools.h"
@@ -234,6 +235,9 @@ TEST(SizeLimits, EveryReaderRefusesHugeHeadersBeforeAllocating) {
         {"Targa", "huge.tga", HugeTga()},
         {"PNM", "huge.ppm", Text("P6\n20000 20000\n255\n")},
         {"Sun raster", "huge.ras", HugeSunRaster()},
+        {"GIF", "huge.gif",
+         GifBytes({20000, 20000, {0, 0, 0, 255, 255, 255}, 0},
+                  {{0, 0, 20000, 20000, {}, false, GifPixels(2, {1})}})},
         {"code stream", "huge.jpc", HugeCodeStream(scratch + ".jpc", 20000, 20000)},
         {"code stream found by content", "huge.ras", HugeCodeStream(scratch + ".jpc", 30001, 1)},
     };

@@ -37,7 +37,7 @@ protected:
 
 TEST_F(SourceFolderTest, FollowingAFolderListsItsPicturesSortedWhateverTheirCase) {
     const std::string dir =
-        MakeFolder("pics", {"b.png", "A.JPG", "c.gif", "d.Jpeg", ".hidden.bmp", "noext"});
+        MakeFolder("pics", {"b.png", "A.JPG", "c.xcf", "d.Jpeg", ".hidden.bmp", "noext"});
     fs::create_directories(dir + "/sub.jpg");
     SourceFolder sources(utils.Extensions());
     EXPECT_TRUE(sources.Folder().empty());

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/HostileFiles.h"
 
+#include "support/GifBytes.h"
 #include "support/HeifWriter.h"
 
 #include <webp/encode.h>
@@ -406,6 +407,52 @@ Bytes SunRasterOverBudget() {
     return b;
 }
 
+// ---- GIF ----
+
+const Bytes GifGreys = {0, 0, 0, 85, 85, 85, 170, 170, 170, 255, 255, 255};
+
+Bytes GifWideScreen() {
+    return GifBytes({40000, 2, GifGreys, 0}, {{0, 0, 1, 1, {}, false, GifPixels(2, {1})}});
+}
+Bytes GifScreenOverBudget() {
+    return GifBytes({20000, 20000, GifGreys, 0}, {{0, 0, 1, 1, {}, false, GifPixels(2, {1})}});
+}
+// A frame of one pixel placed far beyond its screen of 16 x 16, which would grow to hold it.
+Bytes GifFrameFarOutside() {
+    return GifBytes({16, 16, GifGreys, 0}, {{65000, 65000, 1, 1, {}, false, GifPixels(2, {1})}});
+}
+// A 64 x 100 frame of one code a pixel and no clear code after the first: the code table is full
+// after 3839 of them, and the other 2561 go on in 12-bit codes that add nothing to it.
+Bytes GifTableFull() {
+    std::vector<int> pixels(64 * 100);
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = int(i * 7 % 256);
+    Bytes table;
+    for (int i = 0; i < 256; ++i)
+        Append(table, {std::uint8_t(i), std::uint8_t(255 - i), std::uint8_t(i * 3)});
+    return GifBytes({64, 100, table, 0}, {{0, 0, 64, 100, {}, false, GifPixels(8, pixels)}});
+}
+// Every code after the first the highest its width holds, naming entries the table never held.
+Bytes GifCodesBeyondTheTable() {
+    std::vector<int> codes = {4, 1};
+    codes.insert(codes.end(), 3000, 4095);
+    return GifBytes({64, 64, GifGreys, 0}, {{0, 0, 64, 64, {}, false, GifCodes(2, codes)}});
+}
+// A frame of 1000 x 1000 whose file ends inside its third row: two rows are read.
+Bytes GifFrameCutShort() {
+    Bytes file = GifBytes({1000, 1000, GifGreys, 0},
+                          {{0, 0, 1000, 1000, {}, false, GifPixels(2, std::vector(3000, 2))}});
+    file.resize(file.size() - 4);
+    return file;
+}
+// A screen of 16000 x 16000 whose frame has no data: refused before the picture is made.
+Bytes GifFrameWithoutData() {
+    Bytes file =
+        GifBytes({16000, 16000, GifGreys, 0}, {{0, 0, 16000, 16000, {}, false, GifPixels(2, {1})}});
+    file.resize(file.size() - 5);
+    return file;
+}
+
 const HostileFile Table[] = {
     {"png-huge-text.png", "Png", PngHugeText, "chunk data is too large"},
     {"png-huge-ztxt.png", "Png", PngHugeCompressedText, "chunk data is too large"},
@@ -430,6 +477,13 @@ const HostileFile Table[] = {
     {"bmp-over-budget.bmp", "Bmp", BmpOverBudget, "over the budget"},
     {"pnm-over-budget.ppm", "Pnm", PnmOverBudget, "over the budget"},
     {"sun-over-budget.ras", "SunRaster", SunRasterOverBudget, "over the budget"},
+    {"gif-screen-40000-wide.gif", "Gif", GifWideScreen, "30000 pixels a side"},
+    {"gif-screen-over-budget.gif", "Gif", GifScreenOverBudget, "over the budget"},
+    {"gif-frame-far-outside-its-screen.gif", "Gif", GifFrameFarOutside, "30000 pixels a side"},
+    {"gif-code-table-full.gif", "Gif", GifTableFull, nullptr},
+    {"gif-codes-beyond-the-table.gif", "Gif", GifCodesBeyondTheTable, "damaged GIF file"},
+    {"gif-frame-cut-short.gif", "Gif", GifFrameCutShort, nullptr},
+    {"gif-frame-without-data.gif", "Gif", GifFrameWithoutData, "damaged GIF file"},
 };
 
 } // namespace
