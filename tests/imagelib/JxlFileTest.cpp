@@ -147,7 +147,7 @@ TEST_F(JxlFile, FilesOfCjxlLoadAsDjxlDecodesThem) {
         const char* options;
         bool lossless;
         // 16-bit samples: libjxl and ImageMagick round them to 8 bits one level apart at most,
-        // while djxl's reduction to 8 bits gives up to two levels more than either.
+        // while djxl's own reduction to 8 bits lies up to two levels from libjxl's.
         bool sixteenBits = false;
     } cases[] = {
         {"lossless", "colour", "-d 0", true},
