@@ -15,8 +15,9 @@ extern const FormatIdentity JxlIdentity;
 // colours in the file's own colour space as libjxl gives them at 8 bits, grey as RGB, the file's
 // orientation applied, alpha dropped with the colours left as they are; an animation gives its
 // first frame. A size beyond the picture limits, or one whose decoding would take libjxl more
-// than MaxDecoderBytes, shows "Image creation failure!" before any pixel is decoded. A truncated file of which libjxl can show a part gives that part with the
-// damage noted; one that shows nothing, or a damaged one, gives false.
+// than MaxDecoderBytes, shows "Image creation failure!" before any pixel is decoded. A truncated
+// file of which libjxl can show a part gives that part with the damage noted; one that shows
+// nothing, or a damaged one, gives false.
 ReadOutcome ReadJxlFile(const ByteSource& source, TImageDef& image, const ReadRequest& request);
 
 // The distance from the original at which a lossy JPEG XL is coded for a quality of 1 to 99,
