@@ -28,10 +28,12 @@ std::string ExtensionList(const TImageUtils& utils, bool written) {
 
 } // namespace
 
-BatchLibrary::BatchLibrary(const TImgOpts& options, bool webpLossless)
+BatchLibrary::BatchLibrary(const TImgOpts& options, bool lossless)
     : TImageUtils({.imgOpts = options,
                    .writeWebp = true,
-                   .webpLossless = webpLossless,
+                   .webpLossless = lossless,
+                   .writeJxl = true,
+                   .jxlLossless = lossless,
                    .readByContent = true}) {}
 
 void RequireWritableFormat(const TImageUtils& utils, const std::string& fileName) {

@@ -15,11 +15,11 @@
 #include <vector>
 
 // The image library as the batch tool uses it: the save options the command line gives (the
-// defaults otherwise), WebP written beside the window's formats, lossless or at
+// defaults otherwise), WebP and JPEG XL written beside the window's formats, lossless or at
 // options.JpegQuality, and each input read by the reader its content shows, whatever its name.
 class BatchLibrary : public TImageUtils {
 public:
-    explicit BatchLibrary(const TImgOpts& options = DefaultImgOpts(), bool webpLossless = true);
+    explicit BatchLibrary(const TImgOpts& options = DefaultImgOpts(), bool lossless = true);
 };
 
 // Throws UsageProblem when the library writes no format of the file name's extension.

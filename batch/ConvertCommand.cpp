@@ -16,8 +16,8 @@
 namespace {
 
 // The library with the save options: the defaults, changed only by what the command line says.
-// WebP is lossless unless a quality or --lossy asks for lossy coding; --lossless keeps it
-// lossless regardless.
+// WebP and JPEG XL are lossless unless a quality or --lossy asks for lossy coding; --lossless
+// keeps them lossless regardless.
 BatchLibrary LibraryFrom(const Arguments& args) {
     TImgOpts options = DefaultImgOpts();
     options.JpegQuality = IntegerOption(args, "--quality", options.JpegQuality);
@@ -65,13 +65,14 @@ namespace {
 constexpr BatchOption Options[] = {
     {"quality", 0, OptionValue::Number, "N",
      "JPEG quality 1-100, also of JPEG in TIFF, lossy\n"
-     "JPEG 2000 and WebP (default 92); WebP is lossy\n"
-     "only when it is given"},
+     "JPEG 2000, WebP and JPEG XL (default 92); WebP\n"
+     "and JPEG XL are lossy only when it is given"},
     {"tiff-compression", 0, OptionValue::Number, "N", "TIFF compression code (default 1, none)"},
     {"lossless", 0, OptionValue::None, "",
-     "JPEG 2000 and WebP lossless (the default; WebP\n"
-     "turns lossy with --quality unless this is given)"},
-    {"lossy", 0, OptionValue::None, "", "JPEG 2000 and WebP lossy"},
+     "JPEG 2000, WebP and JPEG XL lossless (the default;\n"
+     "WebP and JPEG XL turn lossy with --quality unless\n"
+     "this is given)"},
+    {"lossy", 0, OptionValue::None, "", "JPEG 2000, WebP and JPEG XL lossy"},
     OutDirOption,
     FormatOption,
     JobsOption,

@@ -2,8 +2,9 @@
 // Writes the seed corpus: small pictures in every format, made with the program's own writers,
 // and kinds our writers never make: tiled JPEG 2000, a run-length bitmap, bitmaps, arbitrary
 // maps, 1-bit Sun raster and GIF files by hand, EXIF blocks, and WebP, HEIC and AVIF files made
-// with libwebp's and libheif's encoders, and the hostile files of the tests' table (headers that
-// ask a library for far more memory than their pixels need), each among its reader's seeds.
+// with libwebp's and libheif's encoders, JPEG XL code streams and one in a container, and the
+// hostile files of the tests' table (headers that ask a library for far more memory than their
+// pixels need), each among its reader's seeds.
 //   MakeSeeds <corpus folder>   (fuzz/corpus); one sub-folder per fuzz target.
 
 #include "imagelib/BmpFile.h"
@@ -11,6 +12,7 @@
 #include "imagelib/Imgdef.h"
 #include "imagelib/JasperFormats.h"
 #include "imagelib/JpegFile.h"
+#include "imagelib/JxlFile.h"
 #include "imagelib/PngFile.h"
 #include "imagelib/TgaFile.h"
 #include "imagelib/TiffFile.h"
@@ -206,7 +208,7 @@ int main(int argc, char** argv) {
     namespace fs = std::filesystem;
     const fs::path root = argv[1];
     for (const char* target : {"Jpeg", "Png", "Tiff", "Bmp", "Tga", "Pnm", "SunRaster", "Jp2",
-                               "CodeStream", "Detect", "Exif", "Webp", "Heif", "Gif"})
+                               "CodeStream", "Detect", "Exif", "Webp", "Heif", "Gif", "Jxl"})
         fs::create_directories(root / target);
     auto in = [&](const char* target, const char* name) { return (root / target / name).string(); };
 
@@ -294,6 +296,22 @@ int main(int argc, char** argv) {
     ok &= Check(WriteFileBytes(in("Gif", "offset-interlaced.gif"), OffsetInterlacedGif()),
                 "offset-interlaced.gif");
     ok &= Check(WriteFileBytes(in("Gif", "animated.gif"), AnimatedGif()), "animated.gif");
+    ok &= Check(WriteJxlFile(in("Jxl", "lossless.jxl"), odd, {}), "lossless.jxl");
+    WriteSettings lossyJxl = JpegAt(60);
+    lossyJxl.jxlLossless = false;
+    ok &= Check(WriteJxlFile(in("Jxl", "lossy.jxl"), picture, lossyJxl), "lossy.jxl");
+    {
+        // The lossy code stream in a container: the signature box, the file type, the stream.
+        const std::string signature = "\0\0\0\x0cJXL \r\n\x87\n"s;
+        const std::string fileType = "\0\0\0\x14"s + "ftypjxl \0\0\0\0jxl "s;
+        const std::string stream = FileText(in("Jxl", "lossy.jxl"));
+        const std::size_t length = stream.size() + 8;
+        const std::string box = {char(length >> 24), char(length >> 16), char(length >> 8),
+                                 char(length)};
+        ok &= Check(WriteSeedBytes(in("Jxl", "container.jxl"),
+                                   signature + fileType + box + "jxlc" + stream),
+                    "container.jxl");
+    }
     // The small ones: a seed of hundreds of kilobytes would slow every run of its target.
     for (const HostileFile& file : HostileFiles()) {
         const Bytes bytes = file.make();

@@ -15,7 +15,7 @@ work=${VELDRA_FUZZ_WORK_DIR:-$build/fuzz-work}
 seconds=${1:?usage: fuzz/run.sh SECONDS [TARGET...]}
 shift
 targets=("$@")
-((${#targets[@]})) || targets=(Jpeg Png Tiff Bmp Tga Pnm SunRaster Jp2 CodeStream Detect Exif Webp Heif Gif)
+((${#targets[@]})) || targets=(Jpeg Png Tiff Bmp Tga Pnm SunRaster Jp2 CodeStream Detect Exif Webp Heif Gif Jxl)
 
 if [[ ! -f $build/CMakeCache.txt ]]; then
     cmake -S "$here" --preset fuzz -B "$build" >/dev/null

@@ -18,6 +18,9 @@ struct ImageLibraryOptions {
     bool writeWebp = false;
     // WebP written lossless, otherwise at imgOpts.JpegQuality.
     bool webpLossless = true;
+    // JPEG XL written beside them too, lossless or at imgOpts.JpegQuality.
+    bool writeJxl = false;
+    bool jxlLossless = true;
     // A load takes the reader the file's first bytes show, the extension's only when they show
     // none (Targa files have no signature); otherwise the one the extension names (the window's
     // way).

@@ -73,6 +73,7 @@ TImageUtils::TImageUtils(ImageLibraryOptions options) : options_(std::move(optio
     for (const PictureFormat& row : PictureFormats())
         if (row.writtenByEveryHost) writtenFormats_.insert(&row);
     if (options_.writeWebp) writtenFormats_.insert(PictureFormatNamed("WebP"));
+    if (options_.writeJxl) writtenFormats_.insert(PictureFormatNamed("JPEG XL"));
     fileFilter_ = FilterFor("Image Files", extensions_);
     add(false, false);
     firstReadOnlyName_ = extensions_.size();
@@ -207,17 +208,19 @@ bool TImageUtils::SaveImageFile(const std::string& fileName, const TImageDef* im
     TakeWriteFailure();
     const Format format = WrittenFormatOf(fileName);
     if (!image || !image->Bits || format == NoFormat) return false;
-    return WriteWhole(fileName, *image, format, {options_.imgOpts, options_.webpLossless});
+    return WriteWhole(fileName, *image, format,
+                      {options_.imgOpts, options_.webpLossless, options_.jxlLossless});
 }
 
 std::function<bool()> TImageUtils::PrepareSave(const std::string& fileName,
                                                std::shared_ptr<TImageDef> image) const {
     const Format format = WrittenFormatOf(fileName);
     if (!image || !image->Bits || format == NoFormat) return {};
-    return [fileName, image = std::move(image), format,
-            settings = WriteSettings{options_.imgOpts, options_.webpLossless}] {
-        return WriteWhole(fileName, *image, format, settings);
-    };
+    return
+        [fileName, image = std::move(image), format,
+         settings = WriteSettings{options_.imgOpts, options_.webpLossless, options_.jxlLossless}] {
+            return WriteWhole(fileName, *image, format, settings);
+        };
 }
 
 bool TImageUtils::WriteWhole(const std::string& fileName, const TImageDef& image, Format format,

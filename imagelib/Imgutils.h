@@ -75,7 +75,8 @@ public:
     // Format code of the file name's extension, case ignored; NoFormat when unknown.
     Format FormatOf(const std::string& fileName) const;
     // True when the file name's extension names a written format (those of the first twelve
-    // extensions, and WebP when the options say so) as that format's own (.ppm, not .pgm).
+    // extensions, and WebP and JPEG XL when the options say so) as that format's own (.ppm, not
+    // .pgm).
     bool CanWrite(const std::string& fileName) const;
 
     // Draw image into the area rect (top-left (0, 0)): stretched over it, fitted with its aspect
@@ -88,8 +89,8 @@ public:
                            bool stretch, bool fill);
 
     // Lower case with the dot: the twelve of the table, read and written, in table order, then
-    // the ones of formats only read (WebP, HEIC/HEIF, AVIF), then further names of files the
-    // readers read but no writer writes (.pgm, .jfif, ...). Folder lists pick pictures by all.
+    // the ones of formats only read (WebP, HEIC/HEIF, AVIF, JPEG XL), then further names of files
+    // the readers read but no writer writes (.pgm, .jfif, ...). Folder lists pick pictures by all.
     const std::vector<std::string>& Extensions() const { return extensions_; }
     const std::string& FileFilter() const { return fileFilter_; } // the twelve read and written
     // Every extension read, for the open dialog's second entry.
@@ -118,8 +119,8 @@ private:
     std::vector<Format> formats_;
     std::string fileFilter_;
     std::string readFilter_;
-    // The formats SaveImageFile writes: those of the first twelve extensions, and WebP when the
-    // options say so.
+    // The formats SaveImageFile writes: those of the first twelve extensions, and WebP and
+    // JPEG XL when the options say so.
     std::set<Format> writtenFormats_;
     // Extensions from here on are read only.
     std::size_t firstReadOnlyName_ = 0;

@@ -42,6 +42,8 @@ struct WriteSettings {
     TImgOpts options = DefaultImgOpts();
     // A WebP is written lossless, otherwise at options.JpegQuality.
     bool webpLossless = true;
+    // A JPEG XL is written lossless, otherwise at options.JpegQuality.
+    bool jxlLossless = true;
 };
 
 using ReadFunction = ReadOutcome (*)(const ByteSource& source, TImageDef& image,

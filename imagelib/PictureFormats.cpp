@@ -7,6 +7,7 @@
 #include "imagelib/JasperFormats.h"
 #include "imagelib/Jpeg2000File.h"
 #include "imagelib/JpegFile.h"
+#include "imagelib/JxlFile.h"
 #include "imagelib/PngFile.h"
 #include "imagelib/PnmFile.h"
 #include "imagelib/SunRasterFile.h"
@@ -30,10 +31,12 @@ const PictureFormat Formats[] = {
     {8, "JPEG 2000 code stream", CodeStreamIdentity, ReadJasPerFamily, WriteCodeStreamFile, true,
      true},
     {9, "Sun raster", SunRasterIdentity, ReadJasPerFamily, WriteSunRasterFile, true, true},
-    // What phones and web pages give people: read by every host, WebP written on request.
+    // What phones and web pages give people: read by every host, WebP and JPEG XL written on
+    // request.
     {10, "WebP", WebpIdentity, ReadWebpFile, WriteWebpFile, false, false},
     {11, "HEIF", HeifIdentity, ReadHeifFile, nullptr, false, false},
     {12, "GIF", GifIdentity, ReadGifFile, nullptr, false, false},
+    {13, "JPEG XL", JxlIdentity, ReadJxlFile, WriteJxlFile, false, false},
 };
 
 } // namespace

@@ -25,7 +25,7 @@ packages=(cmake g++ ninja-build pkg-config qt6-base-dev libjpeg62-turbo-dev libp
           libavcodec-dev libavformat-dev libavfilter-dev libswscale-dev libavutil-dev ffmpeg
           xdg-utils libfile-mimeinfo-perl libglib2.0-bin shared-mime-info
           at-spi2-core python3-pyatspi gir1.2-atspi-2.0 dbus-daemon
-          libgif-dev giflib-tools)
+          libgif-dev giflib-tools libjxl-dev libjxl-tools)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -65,7 +65,8 @@ threads() {
     # The batch tests run the sanitized veldra-batch too: a race there ends it with status 66.
     local suite
     for suite in "${suites[@]}"; do
-        TSAN_OPTIONS=halt_on_error=1:exitcode=66 "$dir/bin/$suite" --gtest_brief=1
+        TSAN_OPTIONS=halt_on_error=1:exitcode=66:suppressions=$here/tests/tsan.supp \
+            "$dir/bin/$suite" --gtest_brief=1
     done
 }
 

@@ -5,6 +5,7 @@
 #include "imagelib/BmpFile.h"
 #include "imagelib/ByteSource.h"
 #include "imagelib/PictureLimits.h"
+#include "imagelib/PnmFile.h"
 #include "imagelib/TgaFile.h"
 #include "imagelib/WebpFile.h"
 #include "platform/Files.h"
@@ -61,6 +62,53 @@ TEST(BatchTool, ConvertsToWebp) {
     }
 }
 
+// A JPEG XL is lossless unless a quality is given, as a WebP; djxl reads what the tool wrote.
+TEST(BatchTool, ConvertsToJxl) {
+    TempFolder folder;
+    const auto source = Colourful(40, 30);
+    const std::string in = folder.File("in.bmp");
+    ASSERT_TRUE(WriteBmpFile(in, *source, {}));
+    const struct {
+        const char* options;
+        bool exact;
+    } cases[] = {
+        {"", true},
+        {"--quality 20", false},
+        {"--lossy", false},
+        {"--lossless --quality 20", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options);
+        const std::string out = folder.File("out.jxl"), decoded = folder.File("djxl.ppm");
+        const ToolRun run = RunTool(folder, "convert " + in + " " + out + " " + c.options);
+        ASSERT_EQ(run.status, 0) << run.errors;
+        ASSERT_EQ(std::system(("djxl " + out + " " + decoded + " >/dev/null 2>&1").c_str()), 0);
+        TImageDef converted;
+        ASSERT_TRUE(ReadPnmFile(ByteSource::FromFile(decoded), converted, {}));
+        EXPECT_EQ(converted.Width, source->Width);
+        EXPECT_EQ(FirstDifference(converted, *source) == "", c.exact);
+    }
+}
+
+// apply reads a JPEG XL as it reads the same picture in PNG, and writes one losslessly.
+TEST(BatchTool, AppliesToAndWritesJxl) {
+    TempFolder folder;
+    const std::string png = folder.File("in.png"), jxl = folder.File("in.jxl");
+    ASSERT_TRUE(WriteBmpFile(folder.File("in.bmp"), *Colourful(64, 48), {}));
+    ASSERT_EQ(RunTool(folder, "convert " + folder.File("in.bmp") + " " + png).status, 0);
+    ASSERT_EQ(std::system(("cjxl -d 0 " + png + " " + jxl + " >/dev/null 2>&1").c_str()), 0);
+    for (const std::string& arguments : {"apply 12 " + png + " " + folder.File("from-png.bmp"),
+                                         "apply 12 " + jxl + " " + folder.File("from-jxl.bmp"),
+                                         "apply 12 " + png + " " + folder.File("to-jxl.jxl")}) {
+        const ToolRun run = RunTool(folder, arguments + " --seed 3");
+        ASSERT_EQ(run.status, 0) << arguments << ": " << run.errors;
+    }
+    const auto fromPng = ReadBmp(folder.File("from-png.bmp"));
+    EXPECT_EQ(FirstDifference(*ReadBmp(folder.File("from-jxl.bmp")), *fromPng), "");
+    RunTool(folder, "convert " + folder.File("to-jxl.jxl") + " " + folder.File("to-jxl.bmp"));
+    EXPECT_EQ(FirstDifference(*ReadBmp(folder.File("to-jxl.bmp")), *fromPng), "");
+}
+
 TEST(BatchTool, ConvertsByExtension) {
     TempFolder folder;
     const auto source = Colourful(21, 13);
@@ -83,7 +131,7 @@ TEST(BatchTool, ConvertsByExtension) {
 }
 
 // Pictures phones and web pages give people convert like any other; a strategy runs on a GIF.
-TEST(BatchTool, ConvertsWebpHeicAvifAndGif) {
+TEST(BatchTool, ConvertsWebpHeicAvifGifAndJxl) {
     TempFolder folder;
     const auto source = Colourful(16, 12);
     const std::string png = folder.File("in.png");
@@ -93,9 +141,10 @@ TEST(BatchTool, ConvertsWebpHeicAvifAndGif) {
          {"cwebp -quiet -lossless " + png + " -o " + folder.File("a.webp"),
           "heif-enc -q 95 " + png + " -o " + folder.File("a.heic"),
           "heif-enc -q 95 " + png + " -o " + folder.File("a.avif"),
-          "convert " + png + " " + folder.File("a.gif")})
+          "convert " + png + " " + folder.File("a.gif"),
+          "cjxl -d 1 " + png + " " + folder.File("a.jxl")})
         ASSERT_EQ(std::system((made + " >/dev/null 2>&1").c_str()), 0) << made;
-    for (const char* name : {"a.webp", "a.heic", "a.avif", "a.gif"}) {
+    for (const char* name : {"a.webp", "a.heic", "a.avif", "a.gif", "a.jxl"}) {
         const ToolRun run =
             RunTool(folder, "convert " + folder.File(name) + " " + folder.File("out.bmp"));
         EXPECT_EQ(run.status, 0) << name << ": " << run.errors;

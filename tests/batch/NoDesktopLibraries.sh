@@ -3,7 +3,7 @@
 # The batch tool runs on machines without a desktop: the libraries it loads at start, as the
 # dynamic loader resolves them, include no toolkit (Qt), graphics (GL, EGL), window system (X11,
 # xcb, Wayland, xkbcommon) or D-Bus library. The video module, loaded only when a video is
-# written, is not among them; nor are libheif and ICU, loaded when first needed.
+# written, is not among them; nor are libheif, libjxl and ICU, loaded when first needed.
 #   NoDesktopLibraries.sh PROGRAM
 set -euo pipefail
 program=$1
@@ -18,8 +18,8 @@ if [[ -n $desktop ]]; then
     exit 1
 fi
 # Nor the libraries loaded when first needed, which cost most of the start-up when they were
-# loaded at start (bench/README.md): libheif with its decoders, and ICU.
-deferred=$(grep -E '^lib(heif|de265|icu)' <<<"$names" || true)
+# loaded at start (bench/README.md): libheif with its decoders, libjxl, and ICU.
+deferred=$(grep -E '^lib(heif|de265|jxl|icu)' <<<"$names" || true)
 if [[ -n $deferred ]]; then
     echo "FAIL: $program loads at start what it loads when needed: $(tr '\n' ' ' <<<"$deferred")" >&2
     exit 1

@@ -10,6 +10,7 @@
 #include "imagelib/ImgOpts.h"
 #include "imagelib/Jpeg2000File.h"
 #include "imagelib/JpegFile.h"
+#include "imagelib/JxlFile.h"
 #include "imagelib/PictureFormats.h"
 #include "imagelib/PngFile.h"
 #include "imagelib/PnmFile.h"
@@ -85,6 +86,12 @@ TEST_F(FormatIdentities, FilesOfEachFormatShowThatFormatAndNoOther) {
          &GifIdentity},
         {"GIF87a", [&](auto& path) { return command("convert " + png + " gif87:" + path); },
          &GifIdentity},
+        {"JPEG XL code stream",
+         [&](auto& path) { return command("cjxl --container=0 " + png + " " + path); },
+         &JxlIdentity},
+        {"JPEG XL container",
+         [&](auto& path) { return command("cjxl --container=1 " + png + " " + path); },
+         &JxlIdentity},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

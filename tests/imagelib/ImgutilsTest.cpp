@@ -47,21 +47,22 @@ TEST(ImageUtils, ExtensionTableAndFilter) {
     EXPECT_EQ(utils.Extensions(),
               (std::vector<std::string>{".jpg",  ".jpeg", ".tif",  ".tiff", ".bmp", ".png",
                                         ".ppm",  ".tga",  ".j2k",  ".jp2",  ".jpc", ".ras",
-                                        ".webp", ".heic", ".heif", ".avif", ".gif", ".jfif",
-                                        ".jpe",  ".pgm",  ".pbm",  ".pnm",  ".pam"}));
+                                        ".webp", ".heic", ".heif", ".avif", ".gif", ".jxl",
+                                        ".jfif", ".jpe",  ".pgm",  ".pbm",  ".pnm", ".pam"}));
     std::vector<int> codes;
     for (const std::string& extension : utils.Extensions())
         codes.push_back(utils.FormatOf("a" + extension)->code);
-    EXPECT_EQ(codes, (std::vector<int>{2,  2,  3,  3,  1,  4, 5, 6, 7, 7, 8, 9,
-                                       10, 11, 11, 11, 12, 2, 2, 5, 5, 5, 5}));
+    EXPECT_EQ(codes, (std::vector<int>{2,  2,  3,  3,  1,  4,  5, 6, 7, 7, 8, 9,
+                                       10, 11, 11, 11, 12, 13, 2, 2, 5, 5, 5, 5}));
     EXPECT_EQ(utils.FileFilter(),
               "Image Files (.jpg,.jpeg,.tif,.tiff,.bmp,.png,.ppm,.tga,.j2k,.jp2,.jpc,.ras)|*.jpg;"
               "*.jpeg;*.tif;*.tiff;*.bmp;*.png;*.ppm;*.tga;*.j2k;*.jp2;*.jpc;*.ras");
-    EXPECT_EQ(utils.ReadFilter(),
-              "All Pictures (.jpg,.jpeg,.tif,.tiff,.bmp,.png,.ppm,.tga,.j2k,.jp2,.jpc,.ras,.webp,"
-              ".heic,.heif,.avif,.gif,.jfif,.jpe,.pgm,.pbm,.pnm,.pam)|*.jpg;*.jpeg;*.tif;*.tiff;"
-              "*.bmp;*.png;*.ppm;*.tga;*.j2k;*.jp2;*.jpc;*.ras;*.webp;*.heic;*.heif;*.avif;*.gif;"
-              "*.jfif;*.jpe;*.pgm;*.pbm;*.pnm;*.pam");
+    EXPECT_EQ(
+        utils.ReadFilter(),
+        "All Pictures (.jpg,.jpeg,.tif,.tiff,.bmp,.png,.ppm,.tga,.j2k,.jp2,.jpc,.ras,.webp,"
+        ".heic,.heif,.avif,.gif,.jxl,.jfif,.jpe,.pgm,.pbm,.pnm,.pam)|*.jpg;*.jpeg;*.tif;*.tiff;"
+        "*.bmp;*.png;*.ppm;*.tga;*.j2k;*.jp2;*.jpc;*.ras;*.webp;*.heic;*.heif;*.avif;*.gif;*.jxl;"
+        "*.jfif;*.jpe;*.pgm;*.pbm;*.pnm;*.pam");
     const std::vector<std::string>& extensions = utils.Extensions();
     for (std::size_t i = 0; i < extensions.size(); ++i)
         EXPECT_EQ(utils.CanWrite("a" + extensions[i]), i < 12) << extensions[i];
@@ -71,6 +72,8 @@ TEST(ImageUtils, ExtensionTableAndFilter) {
     EXPECT_TRUE(webpWriter.CanWrite("a.webp"));
     EXPECT_FALSE(webpWriter.CanWrite("a.PGM"));
     EXPECT_FALSE(webpWriter.CanWrite("a.jfif"));
+    EXPECT_FALSE(webpWriter.CanWrite("a.jxl"));
+    EXPECT_TRUE(TImageUtils({.writeJxl = true}).CanWrite("a.JXL"));
 }
 
 TEST(ImageUtils, FormatFollowsTheLastExtensionOfTheFileName) {

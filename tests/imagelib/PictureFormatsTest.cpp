@@ -28,8 +28,8 @@ class PictureFormatTable : public CodecTest {};
 // none, for a format known by its name alone).
 TEST_F(PictureFormatTable, EveryRowIsOneFormatThatReadsWhatItWrites) {
     const auto picture = GradientPicture(24, 16);
-    // A front that writes WebP too, the one format written only on request.
-    const TImageUtils utils({.writeWebp = true});
+    // A front that writes WebP and JPEG XL too, the formats written only on request.
+    const TImageUtils utils({.writeWebp = true, .writeJxl = true});
     std::set<std::string> names, extensions;
     std::set<int> codes;
     for (const PictureFormat& row : PictureFormats()) {

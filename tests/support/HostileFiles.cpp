@@ -312,6 +312,42 @@ Bytes HeifGridCropped() {
     return HeifGridOfOneTile(60);
 }
 
+// ---- JPEG XL ----
+
+// The headers of a JPEG XL code stream of width x height and nothing after them: the size in its
+// long form (each side one less in a 30-bit field), then image metadata of all defaults. The bits
+// fill each byte from its lowest up.
+Bytes JxlHeaders(std::uint32_t width, std::uint32_t height) {
+    Bytes b = {0xff, 0x0a};
+    int count = 0;
+    const auto put = [&](std::uint32_t value, int width) {
+        for (int i = 0; i < width; ++i, ++count) {
+            if (count % 8 == 0) b.push_back(0);
+            b.back() |= std::uint8_t(((value >> i) & 1) << (count % 8));
+        }
+    };
+    put(0, 1); // not the short form for multiples of 8
+    put(3, 2); // the height as a 30-bit field
+    put(height - 1, 30);
+    put(0, 3); // no fixed aspect ratio: the width follows
+    put(3, 2);
+    put(width - 1, 30);
+    put(1, 1); // image metadata: all defaults
+    return b;
+}
+Bytes JxlTooWide() {
+    return JxlHeaders(40000, 8);
+}
+Bytes JxlOverBudget() {
+    return JxlHeaders(20000, 20000);
+}
+Bytes JxlManyPixels() {
+    return JxlHeaders(16000, 16000);
+}
+Bytes JxlHeadersOnly() {
+    return JxlHeaders(8000, 8000);
+}
+
 // ---- Targa, TIFF, BMP, PNM, Sun raster ----
 
 Bytes GreyTarga() {
@@ -432,6 +468,10 @@ const HostileFile Table[] = {
     {"jpeg-progressive-18000.jpg", "Jpeg", ProgressiveJpeg, "over the budget"},
     {"heic-grid-shown-at-16000.heic", "Heif", HeifGridShownLarge, "grid of 1 x 1 tiles of 64"},
     {"heic-grid-cropped-to-60.heic", "Heif", HeifGridCropped, nullptr},
+    {"jxl-40000-a-side.jxl", "Jxl", JxlTooWide, "30000 pixels a side"},
+    {"jxl-over-budget.jxl", "Jxl", JxlOverBudget, "over the budget"},
+    {"jxl-16000-a-side.jxl", "Jxl", JxlManyPixels, "MiB to decode"},
+    {"jxl-headers-only.jxl", "Jxl", JxlHeadersOnly, "ends before any of the picture"},
     {"targa-grey.tga", "Tga", GreyTarga, "Targa: unsupported colour type (greyscale)"},
     {"tiff-short-strip.tif", "Tiff", TiffShortStrip, "strips hold 64 of"},
     {"bmp-over-budget.bmp", "Bmp", BmpOverBudget, "over the budget"},
