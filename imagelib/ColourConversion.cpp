@@ -424,6 +424,3 @@ ColourConversion ConversionFromCodePoints(int colourPrimaries, int transferChara
     }
 }
 
-void ConvertToSrgb(TImageDef& picture, std::span<const std::uint8_t> icc) {
-    RgbConversionFromIcc(icc).ConvertPicture(picture);
-}

@@ -68,6 +68,3 @@ ColourConversion ConversionFromGammaAndChromaticities(std::optional<double> gamm
 // characteristics); none for codes that mean sRGB or that the program does not know.
 ColourConversion ConversionFromCodePoints(int colourPrimaries, int transferCharacteristics);
 
-// A finished picture of B, G, R bytes through an RGB profile, for readers that take the
-// profile only once they have the pixels.
-void ConvertToSrgb(TImageDef& picture, std::span<const std::uint8_t> icc);

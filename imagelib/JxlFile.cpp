@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "imagelib/JxlFile.h"
 
+#include "imagelib/ColourConversion.h"
 #include "imagelib/JxlLibrary.h"
 #include "imagelib/PictureLimits.h"
 #include "imagelib/WriteFailure.h"
@@ -110,6 +111,31 @@ ShownSize ShownSizeOf(const JxlBasicInfo& info) {
     return {turned ? info.ysize : info.xsize, turned ? info.xsize : info.ysize};
 }
 
+// The conversion to sRGB of the pixels libjxl gives. A space libjxl names is taken by the rule of
+// PNG's numbers: sRGB, or sRGB's primaries with a gamma of about 1/2.2 (what encoders write for
+// sRGB: cjxl keeps a PNG's gAMA so), is read as it is; any other goes through the ICC profile,
+// the file's own or the one libjxl makes of its space.
+ColourConversion PixelConversion(const JxlLibrary& jxl, const JxlDecoder* decoder) {
+    JxlColorEncoding encoding;
+    if (jxl.DecoderGetColorAsEncodedProfile(decoder, nullptr, JXL_COLOR_PROFILE_TARGET_DATA,
+                                            &encoding) == JXL_DEC_SUCCESS &&
+        encoding.color_space == JXL_COLOR_SPACE_RGB &&
+        encoding.white_point == JXL_WHITE_POINT_D65 && encoding.primaries == JXL_PRIMARIES_SRGB) {
+        if (encoding.transfer_function == JXL_TRANSFER_FUNCTION_SRGB) return {};
+        if (encoding.transfer_function == JXL_TRANSFER_FUNCTION_GAMMA)
+            return ConversionFromGammaAndChromaticities(encoding.gamma, std::nullopt);
+    }
+    std::size_t bytes = 0;
+    if (jxl.DecoderGetICCProfileSize(decoder, nullptr, JXL_COLOR_PROFILE_TARGET_DATA, &bytes) !=
+        JXL_DEC_SUCCESS)
+        return {};
+    std::vector<std::uint8_t> profile(bytes);
+    if (jxl.DecoderGetColorAsICCProfile(decoder, nullptr, JXL_COLOR_PROFILE_TARGET_DATA,
+                                        profile.data(), bytes) != JXL_DEC_SUCCESS)
+        return {};
+    return RgbConversionFromIcc(profile);
+}
+
 } // namespace
 
 ReadOutcome ReadJxlFile(const ByteSource& source, TImageDef& image, const ReadRequest&) {
@@ -117,8 +143,8 @@ ReadOutcome ReadJxlFile(const ByteSource& source, TImageDef& image, const ReadRe
     if (!jxl || !source.Readable() || source.Size() == 0) return {};
     const Decoder decoder(jxl->DecoderCreate(nullptr));
     if (!decoder ||
-        jxl->DecoderSubscribeEvents(decoder.get(), JXL_DEC_BASIC_INFO | JXL_DEC_FULL_IMAGE) !=
-            JXL_DEC_SUCCESS ||
+        jxl->DecoderSubscribeEvents(decoder.get(), JXL_DEC_BASIC_INFO | JXL_DEC_COLOR_ENCODING |
+                                                       JXL_DEC_FULL_IMAGE) != JXL_DEC_SUCCESS ||
         jxl->DecoderSetParallelRunner(decoder.get(), RunOnRowSplitter, nullptr) !=
             JXL_DEC_SUCCESS ||
         // Colours stored multiplied by their alpha are given as they were before.
@@ -129,6 +155,7 @@ ReadOutcome ReadJxlFile(const ByteSource& source, TImageDef& image, const ReadRe
     // early, and the picture so far can still be flushed then.
     ShownSize size;
     bool outputSet = false;
+    ColourConversion toSrgb;
     for (;;) {
         switch (jxl->DecoderProcessInput(decoder.get())) {
         case JXL_DEC_BASIC_INFO: {
@@ -140,6 +167,9 @@ ReadOutcome ReadJxlFile(const ByteSource& source, TImageDef& image, const ReadRe
                 return {};
             break;
         }
+        case JXL_DEC_COLOR_ENCODING:
+            toSrgb = PixelConversion(*jxl, decoder.get());
+            break;
         case JXL_DEC_NEED_IMAGE_OUT_BUFFER:
             // The picture is made once its first frame begins, so that a file that ends with
             // its headers costs no picture.
@@ -150,10 +180,12 @@ ReadOutcome ReadJxlFile(const ByteSource& source, TImageDef& image, const ReadRe
             outputSet = true;
             break;
         case JXL_DEC_FULL_IMAGE:
+            toSrgb.ConvertPicture(image);
             return {true};
         case JXL_DEC_NEED_MORE_INPUT:
             if (outputSet && jxl->DecoderFlushImage(decoder.get()) == JXL_DEC_SUCCESS) {
                 NoteReadDamage("the file ends before the picture does");
+                toSrgb.ConvertPicture(image);
                 return {true};
             }
             NoteReadFailure("the file ends before any of the picture");

@@ -28,6 +28,10 @@ bool Load(JxlLibrary& jxl) {
            Find(library, "JxlDecoderCloseInput", jxl.DecoderCloseInput) &&
            Find(library, "JxlDecoderProcessInput", jxl.DecoderProcessInput) &&
            Find(library, "JxlDecoderGetBasicInfo", jxl.DecoderGetBasicInfo) &&
+           Find(library, "JxlDecoderGetColorAsEncodedProfile",
+                jxl.DecoderGetColorAsEncodedProfile) &&
+           Find(library, "JxlDecoderGetICCProfileSize", jxl.DecoderGetICCProfileSize) &&
+           Find(library, "JxlDecoderGetColorAsICCProfile", jxl.DecoderGetColorAsICCProfile) &&
            Find(library, "JxlDecoderSetImageOutCallback", jxl.DecoderSetImageOutCallback) &&
            Find(library, "JxlDecoderFlushImage", jxl.DecoderFlushImage) &&
            Find(library, "JxlEncoderCreate", jxl.EncoderCreate) &&

@@ -18,6 +18,9 @@ struct JxlLibrary {
     decltype(&JxlDecoderCloseInput) DecoderCloseInput;
     decltype(&JxlDecoderProcessInput) DecoderProcessInput;
     decltype(&JxlDecoderGetBasicInfo) DecoderGetBasicInfo;
+    decltype(&JxlDecoderGetColorAsEncodedProfile) DecoderGetColorAsEncodedProfile;
+    decltype(&JxlDecoderGetICCProfileSize) DecoderGetICCProfileSize;
+    decltype(&JxlDecoderGetColorAsICCProfile) DecoderGetColorAsICCProfile;
     decltype(&JxlDecoderSetImageOutCallback) DecoderSetImageOutCallback;
     decltype(&JxlDecoderFlushImage) DecoderFlushImage;
 

@@ -6,6 +6,7 @@
 #include "imagelib/HeifFile.h"
 #include "imagelib/Jpeg2000File.h"
 #include "imagelib/JpegFile.h"
+#include "imagelib/JxlFile.h"
 #include "imagelib/PngFile.h"
 #include "imagelib/PnmFile.h"
 #include "imagelib/ReadFailure.h"
@@ -95,6 +96,7 @@ protected:
                                     : extension == ".tif"  ? ReadTiffFile
                                     : extension == ".webp" ? ReadWebpFile
                                     : extension == ".heic" ? ReadHeifFile
+                                    : extension == ".jxl"  ? ReadJxlFile
                                                            : ReadPnmFile;
         if (!reader(bytes, *picture, {})) return nullptr;
         return picture;
@@ -205,6 +207,23 @@ TEST_F(ColourProfile, TaggedTiffReadsAsLcmsConvertsIt) {
         ASSERT_TRUE(read && converted);
         EXPECT_EQ(FirstDifference(*read, *converted, 2), "");
         EXPECT_NE(FirstDifference(*read, *Read(source), 2), "");
+    }
+}
+
+// cjxl keeps a PNG's profile in a lossless JPEG XL file: its pixels read as the tagged PNG's,
+// whose conversion is checked against ImageMagick's above.
+TEST_F(ColourProfile, LosslessJxlReadsAsItsTaggedPng) {
+    for (const std::string& profile : {File("p3.icc"), ColordProfiles + "AdobeRGB1998.icc",
+                                       ColordProfiles + "ProPhotoRGB.icc"}) {
+        SCOPED_TRACE(profile);
+        const std::string png = File("tagged.png"), jxl = File("tagged.jxl");
+        ASSERT_EQ(RunCommand("convert " + source + " -profile " + profile + " " + png), 0);
+        ASSERT_EQ(RunCommand("cjxl -d 0 " + png + " " + jxl), 0);
+        const auto read = Read(jxl), converted = Read(png);
+        ASSERT_TRUE(read && converted);
+        EXPECT_EQ(FirstDifference(*read, *converted, 1), "");
+        EXPECT_NE(FirstDifference(*read, *Read(source), 2), "");
+        EXPECT_EQ(TakeReadDamage(), "");
     }
 }
 
