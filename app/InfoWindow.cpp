@@ -122,7 +122,7 @@ TLinkLabel* TInfoWindow::AddLink(QWidget* parent, const char* name, const QRect&
     link->setGeometry(place);
     link->setFont(InfoFont(false, true));
     link->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    link->setToolTip(QStringLiteral("Click to visit out site!"));
+    link->setToolTip(QCoreApplication::translate("InfoWindow", "Click to visit out site!"));
     SetTextColour(link, InfoGold);
     return link;
 }
