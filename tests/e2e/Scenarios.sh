@@ -628,7 +628,7 @@ window_in_language() {
     keys Return
     wait_title_gone "$(title_pattern "$about")"
     sleep 0.5
-    keys alt
+    keys Alt_L
     sleep 0.3
     keys o
     wait_for_title "$(title_pattern "$open")"
