@@ -407,7 +407,7 @@ Try &apos;veldra --help&apos;.
     </message>
     <message>
         <source>See</source>
-        <translation>Siehe</translation>
+        <translation>s.</translation>
     </message>
     <message>
         <source>HELP</source>

@@ -416,7 +416,7 @@ Essayez «&#xa0;veldra --help&#xa0;».
     </message>
     <message>
         <source>for more info</source>
-        <translation>pour en savoir plus</translation>
+        <translation>pour plus</translation>
     </message>
     <message>
         <source>Exit</source>

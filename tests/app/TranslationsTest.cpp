@@ -6,14 +6,21 @@
 #include "app/Translations.h"
 #include "app/MainMenus.h"
 #include "app/QtMessages.h"
+#include "app/VDAbout.h"
+#include "app/VDStart.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QKeySequence>
+#include <QLabel>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSet>
+#include <QTextEdit>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -62,6 +69,29 @@ struct Menus {
     QMenu popup;
     MainMenus menus;
 };
+
+// Every label and button of a small window shows its whole text in the place it was laid out
+// for, and its text box needs no scrolling.
+void ExpectWholeTexts(QDialog& window) {
+    window.show();
+    for (const QWidget* control : window.findChildren<QWidget*>()) {
+        QString text;
+        int room = control->contentsRect().width();
+        if (const auto* label = qobject_cast<const QLabel*>(control)) text = label->text();
+        if (const auto* button = qobject_cast<const QAbstractButton*>(control)) {
+            text = button->text();
+            // A check box's text stands beside its box.
+            if (qobject_cast<const QCheckBox*>(control)) room -= 20;
+        }
+        if (text.isEmpty()) continue;
+        EXPECT_LE(control->fontMetrics().horizontalAdvance(text), room)
+            << text.toStdString() << " is cut in " << window.windowTitle().toStdString();
+    }
+    for (const QTextEdit* box : window.findChildren<QTextEdit*>()) {
+        EXPECT_LE(box->document()->idealWidth(), box->viewport()->width());
+        EXPECT_LE(box->document()->size().height(), box->viewport()->height());
+    }
+}
 
 // The mnemonic letter of a text ("Save &As..." gives 'a'), or a null character.
 QChar MnemonicOf(const QString& text) {
@@ -129,5 +159,19 @@ TEST(TranslationsTest, EveryMenuItemHasAMnemonicOfItsOwnInEveryLanguage) {
             ExpectMnemonicsOfTheirOwn(*title->menu());
         }
         ExpectMnemonicsOfTheirOwn(m.popup);
+    }
+}
+
+TEST(TranslationsTest, TheSmallWindowsShowTheirWholeTextsInEveryLanguage) {
+    for (const char* name : {"C", "de_DE", "fr_FR"}) {
+        SCOPED_TRACE(name);
+        const SessionLocale locale(name);
+        Translations texts;
+        texts.Install();
+        bool showStart = true;
+        TVDStartInfo start(nullptr, showStart);
+        ExpectWholeTexts(start);
+        TAboutVeldra about(nullptr);
+        ExpectWholeTexts(about);
     }
 }
