@@ -392,7 +392,7 @@ Essayez «&#xa0;veldra --help&#xa0;».
     </message>
     <message>
         <source>Starting the Tessival Duvuzizov</source>
-        <translation>Démarrer avec Tessival Duvuzizov</translation>
+        <translation>Lancer Tessival Duvuzizov</translation>
     </message>
     <message>
         <source>Version 1.8</source>

@@ -651,6 +651,6 @@ scenario_window_in_german() {
 }
 
 scenario_window_in_french() {
-    window_in_language fr_FR.UTF-8 'Démarrer avec Tessival Duvuzizov' 'À propos de VELDRA' \
+    window_in_language fr_FR.UTF-8 'Lancer Tessival Duvuzizov' 'À propos de VELDRA' \
         'Ouvrir un fichier image' 'Erreur de fichier Targa' e p
 }
