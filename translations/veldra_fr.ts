@@ -202,7 +202,7 @@ Essayez «&#xa0;veldra --help&#xa0;».
     </message>
     <message>
         <source>&amp;Revert</source>
-        <translation>&amp;Rétablir</translation>
+        <translation>&amp;Revenir à l’original</translation>
     </message>
     <message>
         <source>&amp;Save</source>
