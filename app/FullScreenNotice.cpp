@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/FullScreenNotice.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QLabel>
 
@@ -24,10 +25,12 @@ FullScreenNotice::FullScreenNotice(QWidget* parent) : QFrame(parent) {
     setStyleSheet(QStringLiteral("QFrame#FullScrMsg { background: black; }"
                                  "QLabel { color: rgb(249, 207, 120); }"));
     setFont(NoticeFont());
-    auto* top = new QLabel(QStringLiteral("Right Mouse Button for Menu"), this);
+    auto* top = new QLabel(
+        QCoreApplication::translate("FullScreenNotice", "Right Mouse Button for Menu"), this);
     top->setObjectName(QStringLiteral("FSM_a"));
     top->move(12, 16);
-    auto* bottom = new QLabel(QStringLiteral("Opening Full Screen Image..."), this);
+    auto* bottom = new QLabel(
+        QCoreApplication::translate("FullScreenNotice", "Opening Full Screen Image..."), this);
     bottom->setObjectName(QStringLiteral("FSM_b"));
     bottom->move(11, 42);
     setAccessibleName(tr("Full screen notice"));

@@ -30,9 +30,19 @@ namespace {
 
 FileDialogAnswerer answerer;
 
-// The library's filter ("description|*.a;*.b") in the form Qt's dialog reads.
+QString Tr(const char* text) {
+    return QCoreApplication::translate("ImageDialogs", text);
+}
+
+// The library's filter ("description (.a,.b)|*.a;*.b") in the form Qt's dialog reads, its
+// description in the user's language.
 QString QtFilter(const std::string& filter) {
-    const QString text = QString::fromStdString(filter);
+    const auto open = filter.find(" (");
+    const QString text =
+        open == std::string::npos
+            ? QString::fromStdString(filter)
+            : QCoreApplication::translate("Formats", filter.substr(0, open).c_str()) +
+                  QString::fromStdString(filter.substr(open));
     const auto bar = text.indexOf('|');
     if (bar < 0) return text;
     QString patterns = text.mid(bar + 1);
@@ -154,7 +164,8 @@ std::string TImageFileDialog::FileName() const {
 }
 
 TOpenImgDlg::TOpenImgDlg(QWidget* owner, TImageUtils* utils_, const ImageOptionsSettings& settings_)
-    : TImageFileDialog(owner, utils_, settings_, QStringLiteral("Open Image File")) {
+    : TImageFileDialog(owner, utils_, settings_,
+                       Tr(QT_TRANSLATE_NOOP("ImageDialogs", "Open Image File"))) {
     setAcceptMode(QFileDialog::AcceptOpen);
     setFileMode(QFileDialog::ExistingFile);
     // The designed filter first; then every type the library reads, written or not.
@@ -167,7 +178,8 @@ TOpenImgDlg::TOpenImgDlg(QWidget* owner, TImageUtils* utils_, const ImageOptions
     previewBox->setAutoFillBackground(true);
     previewBox->setPalette(QPalette(Qt::black));
     previewBox->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    previewCheck = Named(new QCheckBox(QStringLiteral("Preview"), panel), "EI_Preview");
+    previewCheck =
+        Named(new QCheckBox(Tr(QT_TRANSLATE_NOOP("ImageDialogs", "Preview")), panel), "EI_Preview");
     previewCheck->setChecked(utils->Options().ShowPreview != 0);
     dimensionsLabel = Named(new QLabel(panel), "EI_ImgDims");
     dimensionsLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -263,11 +275,13 @@ void TOpenImgDlg::DialogClosed() {
 }
 
 TSaveImgDlg::TSaveImgDlg(QWidget* owner, TImageUtils* utils_, const ImageOptionsSettings& settings_)
-    : TImageFileDialog(owner, utils_, settings_, QStringLiteral("Save Image File")) {
+    : TImageFileDialog(owner, utils_, settings_,
+                       Tr(QT_TRANSLATE_NOOP("ImageDialogs", "Save Image File"))) {
     setAcceptMode(QFileDialog::AcceptSave);
     setFileMode(QFileDialog::AnyFile);
     panel = MakePanel(this, QFrame::Raised);
-    title = Named(new QLabel(QStringLiteral("Image Save Options"), panel), "EI_Title");
+    title = Named(new QLabel(Tr(QT_TRANSLATE_NOOP("ImageDialogs", "Image Save Options")), panel),
+                  "EI_Title");
     title->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     title->setAlignment(Qt::AlignCenter);
     QFont bold = title->font();
@@ -275,15 +289,20 @@ TSaveImgDlg::TSaveImgDlg(QWidget* owner, TImageUtils* utils_, const ImageOptions
     title->setFont(bold);
     title->setStyleSheet(QStringLiteral("color: navy;"));
 
-    defFmtBox = Named(new QGroupBox(QStringLiteral("Default Image Format"), panel), "EI_DefFmtBox");
+    defFmtBox =
+        Named(new QGroupBox(Tr(QT_TRANSLATE_NOOP("ImageDialogs", "Default Image Format")), panel),
+              "EI_DefFmtBox");
     defFmtBox->setFont(bold);
     QFont plain = bold;
     plain.setBold(false);
-    origFmt =
-        Named(new QRadioButton(QStringLiteral("Use Orig Image Format"), defFmtBox), "EI_OrigFmt");
+    origFmt = Named(
+        new QRadioButton(Tr(QT_TRANSLATE_NOOP("ImageDialogs", "Use Orig Image Format")), defFmtBox),
+        "EI_OrigFmt");
     origFmt->setFont(plain);
     origFmt->setChecked(true);
-    defFmt = Named(new QRadioButton(QStringLiteral("Use Format:"), defFmtBox), "EI_DefFmt");
+    defFmt =
+        Named(new QRadioButton(Tr(QT_TRANSLATE_NOOP("ImageDialogs", "Use Format:")), defFmtBox),
+              "EI_DefFmt");
     defFmt->setFont(plain);
     defFormat = Named(new QComboBox(defFmtBox), "EI_DefFormat");
     defFormat->setFont(plain);
@@ -296,17 +315,20 @@ TSaveImgDlg::TSaveImgDlg(QWidget* owner, TImageUtils* utils_, const ImageOptions
     formats->addLayout(Row(defFmt, defFormat));
 
     jpgQualLab =
-        Named(new QLabel(QStringLiteral("JPEG Quality (1 - 100)"), panel), "EI_JpgQualLab");
+        Named(new QLabel(Tr(QT_TRANSLATE_NOOP("ImageDialogs", "JPEG Quality (1 - 100)")), panel),
+              "EI_JpgQualLab");
     jpgQuality = Named(new QLineEdit(panel), "EI_JpgQuality");
     // Room for three digits in the font the panel uses.
     jpgQuality->setFixedWidth(jpgQuality->fontMetrics().horizontalAdvance(QStringLiteral("0000")) +
                               12);
     SetColours(jpgQuality, QColor(192, 192, 192), Qt::black);
-    j2kLossless = Named(new QCheckBox(QStringLiteral("Lossless JPEG2000 (j2k/jp2)"), panel),
-                        "EI_J2kLossless");
+    j2kLossless = Named(
+        new QCheckBox(Tr(QT_TRANSLATE_NOOP("ImageDialogs", "Lossless JPEG2000 (j2k/jp2)")), panel),
+        "EI_J2kLossless");
     j2kLossless->setChecked(true);
     tiffCompLab =
-        Named(new QLabel(QStringLiteral("TIFF Compression Type"), panel), "EI_TiffCompLab");
+        Named(new QLabel(Tr(QT_TRANSLATE_NOOP("ImageDialogs", "TIFF Compression Type")), panel),
+              "EI_TiffCompLab");
     tiffCompLab->setAlignment(Qt::AlignCenter);
     tiffComp = Named(new QComboBox(panel), "EI_TiffComp");
     SetColours(tiffComp, QColor(192, 192, 192), Qt::black);
@@ -353,7 +375,7 @@ void TSaveImgDlg::DialogShown() {
     tiffComp->clear();
     int tiffIndex = 0;
     for (int i = 0; i < int(std::size(TiffCompressions)); ++i) {
-        tiffComp->addItem(QString::fromLatin1(TiffCompressions[i].name));
+        tiffComp->addItem(QCoreApplication::translate("Formats", TiffCompressions[i].name));
         if (TiffCompressions[i].code == o.TiffCompression) tiffIndex = i;
     }
     tiffComp->setCurrentIndex(tiffIndex);

@@ -164,7 +164,7 @@ TLinkLabel* TInfoWindow::AddLink(QWidget* parent, const char* name, const QRect&
     link->setGeometry(Placed(parent, place));
     link->setFont(InfoFont(false, true));
     link->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    link->setToolTip(QStringLiteral("Click to visit out site!"));
+    link->setToolTip(QCoreApplication::translate("InfoWindow", "Click to visit out site!"));
     link->setAccessibleDescription(tr("Opens the help page"));
     SetTextColour(link, InfoGold);
     return link;

@@ -18,18 +18,37 @@ KeyboardRouting::KeyboardRouting(QWidget& window, const QMenuBar& menuBar, Windo
     setObjectName(QStringLiteral("VD_AppEvents"));
 }
 
+namespace {
+
+// A key held with Alt is the menus' (a mnemonic): the key table has no Alt keys. Alt alone stays
+// the window's, so the menu bar never steps into its titles by it and takes the letter typed
+// next: the window's commands keep every single key.
+bool IsMnemonic(const QEvent* event) {
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    return key->key() != Qt::Key_Alt && (key->modifiers() & Qt::AltModifier);
+}
+
+bool IsAlt(const QEvent* event) {
+    return static_cast<const QKeyEvent*>(event)->key() == Qt::Key_Alt;
+}
+
+} // namespace
+
 bool KeyboardRouting::eventFilter(QObject* receiver, QEvent* event) {
     switch (event->type()) {
     case QEvent::ShortcutOverride:
         // Menu short cuts show their keys, but the keys are carried out here, in the framed and
         // the full-screen state alike.
-        if (!KeysAreForTheWindow(receiver)) return false;
+        if (IsMnemonic(event) || !KeysAreForTheWindow(receiver)) return false;
         event->accept();
         return true;
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (!hooks_.takesKeys() || !KeysAreForTheWindow(receiver)) return false;
+        if (IsMnemonic(event) || !hooks_.takesKeys() || !KeysAreForTheWindow(receiver))
+            return false;
         hooks_.endTitle();
+        // Alt alone runs nothing; it goes on to the style, which underlines the mnemonics.
+        if (IsAlt(event)) return false;
         hooks_.carryOut(CommandForKey(KeyEventOf(*key)), key->isAutoRepeat());
         return true;
     }

@@ -4,12 +4,16 @@
 #include <QApplication>
 #include <QMessageBox>
 
-void QtMessages::ShowMessage(const std::string& text) {
-    QMessageBox::information(QApplication::activeWindow(), QApplication::applicationDisplayName(),
-                             QString::fromStdString(text));
+QString Translated(const UserText& text) {
+    const QString pattern = QCoreApplication::translate(MessageContext, text.pattern.c_str());
+    return QString::fromStdString(UserText::FillParts(pattern.toStdString(), text.parts));
 }
 
-void QtMessages::ShowError(const std::string& title, const std::string& text) {
-    QMessageBox::critical(QApplication::activeWindow(), QString::fromStdString(title),
-                          QString::fromStdString(text));
+void QtMessages::ShowMessage(const UserText& text) {
+    QMessageBox::information(QApplication::activeWindow(), QApplication::applicationDisplayName(),
+                             Translated(text));
+}
+
+void QtMessages::ShowError(const UserText& title, const UserText& text) {
+    QMessageBox::critical(QApplication::activeWindow(), Translated(title), Translated(text));
 }

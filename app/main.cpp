@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up: the application object, its title, the main window, the message loop.
 
+#include "app/MnemonicStyle.h"
 #include "app/QtMessages.h"
+#include "app/Translations.h"
 #include "app/VDWind.h"
 
 #include <QApplication>
@@ -19,35 +21,38 @@
 
 namespace {
 
-// The man page veldra(1) is made from this text and the version line at build time.
-constexpr const char* HelpText =
-    "Usage: veldra [PICTURE | file:URI]\n"
-    "Turn one picture into new pictures with numbered creative strategies.\n"
-    "\n"
-    "The window opens PICTURE once its title picture is over, or starts\n"
-    "without one; a file: URI names a picture as a file manager passes it.\n"
-    "One picture opens at a time: of several, the first opens. Its keys,\n"
-    "menus and strategies are described in its help page (Help > Help...).\n"
-    "veldra-batch runs the same strategies from scripts.\n"
-    "\n"
-    "Options:\n"
-    "  -h, --help     print this help and exit\n"
-    "      --version  print the version and exit\n"
-    "\n"
-    "Files:\n"
-    "  ~/.config/VELDRA/veldra.ini\n"
-    "      the settings (below $XDG_CONFIG_HOME when it is set)\n"
-    "  ~/.local/share/veldra/Stencils/\n"
-    "      your own stencil pictures, used beside the installed ones (below\n"
-    "      $XDG_DATA_HOME when it is set)\n"
-    "  $XDG_RUNTIME_DIR/veldra/\n"
-    "      short-lived files (~/.cache/veldra/ without a runtime folder)\n"
-    "  PREFIX/share/veldra/\n"
-    "      the help page and the installed stencils, found from the\n"
-    "      program's own folder PREFIX/bin\n";
+// The man page veldra(1) is made from this text (in the C locale) and the version line at build
+// time.
+constexpr const char* HelpText = QT_TRANSLATE_NOOP(
+    "CommandLine", "Usage: veldra [PICTURE | file:URI]\n"
+                   "Turn one picture into new pictures with numbered creative strategies.\n"
+                   "\n"
+                   "The window opens PICTURE once its title picture is over, or starts\n"
+                   "without one; a file: URI names a picture as a file manager passes it.\n"
+                   "One picture opens at a time: of several, the first opens. Its keys,\n"
+                   "menus and strategies are described in its help page (Help > Help...).\n"
+                   "veldra-batch runs the same strategies from scripts.\n"
+                   "\n"
+                   "Options:\n"
+                   "  -h, --help     print this help and exit\n"
+                   "      --version  print the version and exit\n"
+                   "\n"
+                   "Files:\n"
+                   "  ~/.config/VELDRA/veldra.ini\n"
+                   "      the settings (below $XDG_CONFIG_HOME when it is set)\n"
+                   "  ~/.local/share/veldra/Stencils/\n"
+                   "      your own stencil pictures, used beside the installed ones (below\n"
+                   "      $XDG_DATA_HOME when it is set)\n"
+                   "  $XDG_RUNTIME_DIR/veldra/\n"
+                   "      short-lived files (~/.cache/veldra/ without a runtime folder)\n"
+                   "  PREFIX/share/veldra/\n"
+                   "      the help page and the installed stencils, found from the\n"
+                   "      program's own folder PREFIX/bin\n");
 
 // An exception escaping a command is shown in the standard error box and the run goes on.
 class VeldraApplication final : public QApplication {
+    Q_DECLARE_TR_FUNCTIONS(VeldraApplication)
+
 public:
     using QApplication::QApplication;
     bool notify(QObject* receiver, QEvent* event) override {
@@ -56,8 +61,7 @@ public:
         } catch (const std::exception& e) {
             QMessageBox::critical(activeWindow(), applicationDisplayName(), e.what());
         } catch (...) {
-            QMessageBox::critical(activeWindow(), applicationDisplayName(),
-                                  QStringLiteral("Unknown error"));
+            QMessageBox::critical(activeWindow(), applicationDisplayName(), tr("Unknown error"));
         }
         return false;
     }
@@ -84,7 +88,15 @@ bool IsToolkitOption(std::string_view argument, bool& takesValue) {
     return takesValue || std::find(std::begin(Flags), std::end(Flags), argument) != std::end(Flags);
 }
 
-CommandLine ReadCommandLine(int argc, char** argv) {
+// Writes a text of the command line in the session's language, its parts (names as typed, byte
+// for byte) put in for %1.
+void Say(std::FILE* stream, const Translations& texts, const char* text,
+         const std::vector<std::string>& parts = {}) {
+    const std::string pattern = texts.Translate("CommandLine", text).toStdString();
+    std::fputs(UserText::FillParts(pattern, parts).c_str(), stream);
+}
+
+CommandLine ReadCommandLine(int argc, char** argv, const Translations& texts) {
     CommandLine line;
     std::vector<std::string> pictures;
     bool options = true, platformNamed = false, takesValue = false;
@@ -96,7 +108,7 @@ CommandLine ReadCommandLine(int argc, char** argv) {
         } else if (options && argument == "--") {
             options = false;
         } else if (options && (argument == "--help" || argument == "-h")) {
-            std::fputs(HelpText, stdout);
+            Say(stdout, texts, HelpText);
             line.exitStatus = 0;
             return line;
         } else if (options && argument == "--version") {
@@ -104,7 +116,10 @@ CommandLine ReadCommandLine(int argc, char** argv) {
             line.exitStatus = 0;
             return line;
         } else if (options && argument.size() > 1 && argument.front() == '-') {
-            std::fprintf(stderr, "veldra: unknown option '%s'\nTry 'veldra --help'.\n", argv[i]);
+            Say(stderr, texts,
+                QT_TRANSLATE_NOOP("CommandLine",
+                                  "veldra: unknown option '%1'\nTry 'veldra --help'.\n"),
+                {argv[i]});
             line.exitStatus = 2;
             return line;
         } else if (argument.substr(0, 5) == "file:" ||
@@ -112,7 +127,8 @@ CommandLine ReadCommandLine(int argc, char** argv) {
             const QUrl url(QString::fromLocal8Bit(argv[i]));
             const QString host = url.host();
             if (!url.isLocalFile() || !(host.isEmpty() || host == QLatin1String("localhost"))) {
-                std::fprintf(stderr, "veldra: not a local file: %s\n", argv[i]);
+                Say(stderr, texts,
+                    QT_TRANSLATE_NOOP("CommandLine", "veldra: not a local file: %1\n"), {argv[i]});
                 line.exitStatus = 2;
                 return line;
             }
@@ -122,15 +138,16 @@ CommandLine ReadCommandLine(int argc, char** argv) {
         }
     }
     if (pictures.size() > 1)
-        std::fprintf(stderr, "veldra: one picture opens at a time; opening %s\n",
-                     pictures.front().c_str());
+        Say(stderr, texts,
+            QT_TRANSLATE_NOOP("CommandLine", "veldra: one picture opens at a time; opening %1\n"),
+            {pictures.front()});
     if (!pictures.empty()) line.picture = pictures.front();
     // Said plainly here rather than by the toolkit's abort.
     if (!platformNamed && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
         !std::getenv("QT_QPA_PLATFORM")) {
-        std::fputs("veldra: no display to show the window on (neither DISPLAY nor "
-                   "WAYLAND_DISPLAY is set)\n",
-                   stderr);
+        Say(stderr, texts,
+            QT_TRANSLATE_NOOP("CommandLine", "veldra: no display to show the window on (neither "
+                                             "DISPLAY nor WAYLAND_DISPLAY is set)\n"));
         line.exitStatus = 1;
     }
     return line;
@@ -139,9 +156,13 @@ CommandLine ReadCommandLine(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const CommandLine line = ReadCommandLine(argc, argv);
+    Translations texts;
+    const CommandLine line = ReadCommandLine(argc, argv, texts);
     if (line.exitStatus >= 0) return line.exitStatus;
     VeldraApplication app(argc, argv);
+    texts.Install();
+    // Mnemonics are underlined only while Alt is held, so the menus look as they always did.
+    QApplication::setStyle(new MnemonicStyle);
     // The application's title; left out of the window captions, which the window sets itself.
     QApplication::setApplicationName(QStringLiteral("VELDRA"));
     // The desktop entry's name: Wayland's app id and the X11 class, by which the desktop finds

@@ -58,9 +58,10 @@ public:
     JobMessages() { SetMessageService(this); }
     ~JobMessages() override { SetMessageService(nullptr); }
 
-    void ShowMessage(const std::string& text) override { Print(text); }
-    void ShowError(const std::string& title, const std::string& text) override {
-        Print(title + ": " + text);
+    // The batch tool speaks English: its output is read by scripts.
+    void ShowMessage(const UserText& text) override { Print(text.English()); }
+    void ShowError(const UserText& title, const UserText& text) override {
+        Print(title.English() + ": " + text.English());
     }
 
 private:

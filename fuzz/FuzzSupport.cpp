@@ -12,8 +12,8 @@ namespace {
 
 class SwallowMessages final : public MessageService {
 public:
-    void ShowMessage(const std::string&) override {}
-    void ShowError(const std::string&, const std::string&) override {}
+    void ShowMessage(const UserText&) override {}
+    void ShowError(const UserText&, const UserText&) override {}
 };
 
 void SwallowAllMessages() {

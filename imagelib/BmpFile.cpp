@@ -452,7 +452,7 @@ bool ReadWithFallback(const ByteSource& source, TImageDef* image) {
     if (!in.IsOpen()) return false;
     std::uint8_t fileHeader[FileHeaderSize];
     if (!in.ReadExact(fileHeader, FileHeaderSize) || !ShowsFormat(BmpIdentity, fileHeader)) {
-        ShowMessage("Not a Bitmap File!");
+        ShowMessage(VD_TEXT("Messages", "Not a Bitmap File!"));
         return false;
     }
 
@@ -473,7 +473,7 @@ bool ReadWithFallback(const ByteSource& source, TImageDef* image) {
         }
     }
     if (width == 0 || bitCount != 24) {
-        ShowMessage("Unsupported Bitmap File!");
+        ShowMessage(VD_TEXT("Messages", "Unsupported Bitmap File!"));
         return false;
     }
 

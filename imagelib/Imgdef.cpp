@@ -27,7 +27,7 @@ bool TImageDef::MakeBitmap() {
     // A bitmap made always has its pixel memory: one check covers both.
     Bitmap = CreateDIBSection(BmpInfo, &Bits);
     if (!Bitmap) {
-        ShowMessage("Image creation failure!");
+        ShowMessage(VD_TEXT("Messages", "Image creation failure!"));
         return false;
     }
     OldBitmap = SelectObject(MemDC, Bitmap);

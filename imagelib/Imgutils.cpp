@@ -74,12 +74,12 @@ TImageUtils::TImageUtils(ImageLibraryOptions options) : options_(std::move(optio
         if (row.writtenByEveryHost) writtenFormats_.insert(&row);
     if (options_.writeWebp) writtenFormats_.insert(PictureFormatNamed("WebP"));
     if (options_.writeJxl) writtenFormats_.insert(PictureFormatNamed("JPEG XL"));
-    fileFilter_ = FilterFor("Image Files", extensions_);
+    fileFilter_ = FilterFor(VD_TEXT("Formats", "Image Files"), extensions_);
     add(false, false);
     firstReadOnlyName_ = extensions_.size();
     add(true, true);
     add(false, true);
-    readFilter_ = FilterFor("All Pictures", extensions_);
+    readFilter_ = FilterFor(VD_TEXT("Formats", "All Pictures"), extensions_);
     SilenceTiffLibrary();
 }
 

@@ -67,7 +67,7 @@ void LimitScans(j_common_ptr cinfo) {
 void ShowLibraryMessage(j_common_ptr cinfo) {
     char text[JMSG_LENGTH_MAX];
     (*cinfo->err->format_message)(cinfo, text);
-    Messages().ShowError("JPEG Library Error", text);
+    Messages().ShowError(VD_TEXT("Messages", "JPEG Library Error"), std::string(text));
 }
 
 // The smallest reduction that keeps the limiting side of the picture at least as large as the

@@ -61,7 +61,7 @@ bool PictureFitsLimits(std::int64_t width, std::int64_t height);
 // Shows the message of a failed picture sizing and returns false: the refusal of a file that
 // asks for more than the limits allow.
 inline bool RefuseOversizedPicture(const std::string& reason) {
-    ShowMessage("Image creation failure!");
+    ShowMessage(VD_TEXT("Messages", "Image creation failure!"));
     NoteReadFailure(reason);
     return false;
 }

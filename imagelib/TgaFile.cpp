@@ -45,11 +45,12 @@ constexpr std::uint16_t MaxTargaSide = 0xFFFF;
 
 // The reader's own words. A file refused for what it holds rather than for damage gives its
 // words as the reason the load failed too; a damaged one is said to be damaged.
-const char* const ErrorTitle = "Targa File Error";
-const char* const PrematureEnd = "Targa: the file ends early";
-const char* const InvalidFile = "Targa: invalid or unsupported header";
-const char* const UnsupportedMap = "Targa: unsupported colour map";
-const char* const GreyscaleRefused = "Targa: unsupported colour type (greyscale)";
+const char* const ErrorTitle = VD_TEXT("Messages", "Targa File Error");
+const char* const PrematureEnd = VD_TEXT("Messages", "Targa: the file ends early");
+const char* const InvalidFile = VD_TEXT("Messages", "Targa: invalid or unsupported header");
+const char* const UnsupportedMap = VD_TEXT("Messages", "Targa: unsupported colour map");
+const char* const GreyscaleRefused =
+    VD_TEXT("Messages", "Targa: unsupported colour type (greyscale)");
 
 // Five-bit channels widened to eight: round(v * 255 / 31).
 constexpr std::uint8_t Widen5[32] = {0,   8,   16,  25,  33,  41,  49,  58,  66,  74,  82,

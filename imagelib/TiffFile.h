@@ -14,6 +14,7 @@
 
 #include "imagelib/FormatIdentity.h"
 #include "imagelib/PictureCodec.h"
+#include "platform/UserText.h"
 
 #include <string>
 
@@ -26,8 +27,11 @@ struct TiffCompression {
     const char* name;
     int code;
 };
-inline constexpr TiffCompression TiffCompressions[] = {
-    {"None", 1}, {"Deflate", 32946}, {"JPEG", 7}, {"Packbits", 32773}, {"PixarLog", 32909}};
+inline constexpr TiffCompression TiffCompressions[] = {{VD_TEXT("Formats", "None"), 1},
+                                                       {"Deflate", 32946},
+                                                       {"JPEG", 7},
+                                                       {"Packbits", 32773},
+                                                       {"PixarLog", 32909}};
 
 // Discards libtiff's warnings and errors for the whole process.
 void SilenceTiffLibrary();

@@ -9,11 +9,11 @@ namespace {
 
 class StderrMessages final : public MessageService {
 public:
-    void ShowMessage(const std::string& text) override {
-        std::fprintf(stderr, "%s\n", text.c_str());
+    void ShowMessage(const UserText& text) override {
+        std::fprintf(stderr, "%s\n", text.English().c_str());
     }
-    void ShowError(const std::string& title, const std::string& text) override {
-        std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+    void ShowError(const UserText& title, const UserText& text) override {
+        std::fprintf(stderr, "%s: %s\n", title.English().c_str(), text.English().c_str());
     }
 };
 
@@ -23,7 +23,7 @@ thread_local MessageCapture* capture = nullptr;
 
 class CountingMessages final : public MessageService {
 public:
-    void ShowMessage(const std::string& text) override {
+    void ShowMessage(const UserText& text) override {
         if (capture) {
             capture->Keep({{}, text});
             return;
@@ -31,7 +31,7 @@ public:
         ++shown;
         target->ShowMessage(text);
     }
-    void ShowError(const std::string& title, const std::string& text) override {
+    void ShowError(const UserText& title, const UserText& text) override {
         if (capture) {
             capture->Keep({title, text});
             return;

@@ -3,6 +3,8 @@
 // The message service: what the program has to tell its user at once. The window shows a modal
 // box, the batch tool prints to stderr, tests record.
 
+#include "platform/UserText.h"
+
 #include <string>
 #include <vector>
 
@@ -10,9 +12,9 @@ class MessageService {
 public:
     virtual ~MessageService() = default;
     // A plain message box with the application's title and an OK button.
-    virtual void ShowMessage(const std::string& text) = 0;
+    virtual void ShowMessage(const UserText& text) = 0;
     // An error box with its own title (for example "JPEG Library Error").
-    virtual void ShowError(const std::string& title, const std::string& text) = 0;
+    virtual void ShowError(const UserText& title, const UserText& text) = 0;
 };
 
 // The installed service, reached through a counter of what it was asked to show.
@@ -25,8 +27,8 @@ unsigned MessagesShown();
 
 // A message asked for while a MessageCapture stood; title is empty for a plain message.
 struct CapturedMessage {
-    std::string title;
-    std::string text;
+    UserText title;
+    UserText text;
 };
 
 // While it stands, what the thread that made it asks to show is kept instead of shown (and not
@@ -51,6 +53,6 @@ private:
 // Shows a kept message as it was asked for: a plain message or an error box with its title.
 void ShowCaptured(const CapturedMessage& message);
 
-inline void ShowMessage(const std::string& text) {
+inline void ShowMessage(const UserText& text) {
     Messages().ShowMessage(text);
 }

@@ -88,10 +88,11 @@ bool SettingsStore::OpenKey(const std::string& key, bool canCreate) {
             if (!canCreate) return false;
             const std::string aside = FreeFileName(FilePath(), ".too-large");
             if (!QFile::rename(path, QString::fromStdString(aside))) return false;
-            ShowMessage("The settings file " + FilePath() +
-                        " is too large to be the program's own (" + std::to_string(info.size()) +
-                        " bytes); it was set aside as " + aside +
-                        " and the default settings are used.");
+            ShowMessage(
+                {VD_TEXT("Messages",
+                         "The settings file %1 is too large to be the program's own (%2 "
+                         "bytes); it was set aside as %3 and the default settings are used."),
+                 {FilePath(), std::to_string(info.size()), aside}});
         }
     } else {
         if (!canCreate) return false;

@@ -11,7 +11,8 @@ OpeningLoad::OpeningLoad(const TImageUtils& utils, const std::string& fileName, 
     loaded_ = placing_ ? utils.LoadPlacedImageFile(fileName, placed_, placedRect_)
                        : utils.LoadImageFile(fileName);
     if (!loaded_ && MessagesShown() == messagesBefore)
-        ShowMessage("The picture could not be opened: " + fileName + " (" + loaded_.failure + ")");
+        ShowMessage({VD_TEXT("Messages", "The picture could not be opened: %1 (%2)"),
+                     {fileName, loaded_.failure}});
 }
 
 const TImageDef* OpeningLoad::PlacedFor(int width, int height) const {

@@ -15,9 +15,11 @@ namespace {
 constexpr int SealMargin = 30;
 
 // The message for a picture not saved, with the reason where the save was refused.
-std::string CannotSave(const std::string& name) {
+UserText CannotSave(const std::string& name) {
     const std::string refusal = RefusalOf(name);
-    return "The picture could not be saved as " + name + (refusal.empty() ? "" : ": " + refusal);
+    if (refusal.empty())
+        return {VD_TEXT("Messages", "The picture could not be saved as %1"), {name}};
+    return {VD_TEXT("Messages", "The picture could not be saved as %1: %2"), {name, refusal}};
 }
 } // namespace
 

@@ -47,8 +47,10 @@ void ScreenSaves::SaveAs(const TImageDef& screen, const std::string& openedFileN
         host_.AskSaveFile(folder, "VD" + CurrentClock().LocalTimeStamp() + ext, ext.substr(1));
     if (!chosen) return;
     if (!utils_.CanWrite(*chosen)) {
-        ShowMessage("The picture could not be saved as " + *chosen + ": the program writes " +
-                    "no \"" + ExtractFileExt(*chosen) + "\" files");
+        ShowMessage(
+            {VD_TEXT("Messages",
+                     "The picture could not be saved as %1: the program writes no \"%2\" files"),
+             {*chosen, ExtractFileExt(*chosen)}});
         return;
     }
     saves_.SaveAs(*chosen);

@@ -162,7 +162,8 @@ void Session::SwitchSaveFolder() {
 
 void Session::SwitchSeal() {
     switches_.ChopOn = !switches_.ChopOn;
-    ShowMessage(switches_.ChopOn ? "VELDRA logo on" : "VELDRA logo off");
+    ShowMessage(switches_.ChopOn ? VD_TEXT("Messages", "VELDRA logo on")
+                                 : VD_TEXT("Messages", "VELDRA logo off"));
 }
 
 // ---- saving
@@ -311,7 +312,7 @@ void Session::SwitchQuickMode() {
 void Session::StartSlideshow(bool random) {
     if (Saves().Saved().empty()) {
         StopSlideshow();
-        ShowMessage("No images have been saved for the Slideshow!");
+        ShowMessage(VD_TEXT("Messages", "No images have been saved for the Slideshow!"));
         return;
     }
     modes_.StartSlideshow(random, Now());

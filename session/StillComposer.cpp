@@ -54,10 +54,13 @@ void StillComposer::SayNoStencil(const std::string& unread) {
     if (noStencilSaid_) return;
     noStencilSaid_ = true;
     if (stencils_.empty())
-        ShowMessage("No stencil pictures are installed, and strategies 07, 08 and 09 need one. "
-                    "Pictures in " +
-                    UserStencilFolder() + " serve as stencils.");
+        ShowMessage(
+            {VD_TEXT("Messages", "No stencil pictures are installed, and strategies 07, 08 and 09 "
+                                 "need one. Pictures in %1 serve as stencils."),
+             {UserStencilFolder()}});
     else
-        ShowMessage("The stencil picture " + unread +
-                    " could not be read; the picture stays as it was.");
+        ShowMessage(
+            {VD_TEXT("Messages",
+                     "The stencil picture %1 could not be read; the picture stays as it was."),
+             {unread}});
 }

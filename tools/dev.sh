@@ -15,7 +15,8 @@ set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${VELDRA_BUILD_DIR:-$here/build}
-packages=(cmake g++ ninja-build pkg-config qt6-base-dev libjpeg62-turbo-dev libpng-dev libtiff-dev
+packages=(cmake g++ ninja-build pkg-config qt6-base-dev qt6-tools-dev qt6-l10n-tools
+          qt6-translations-l10n libjpeg62-turbo-dev libpng-dev libtiff-dev
           libopenjp2-7-dev libexif-dev libwebp-dev libheif-dev libicu-dev libgtest-dev libgmock-dev
           liblcms2-dev liblcms2-utils icc-profiles-free colord-data libgs-common
           libbenchmark-dev xvfb xauth x11-utils xdotool openbox x11-xkb-utils fonts-dejavu-core

@@ -34,6 +34,11 @@ std::string TitleFile(const TempEnvironment& env) {
     return env.TemporaryDir() + "Title-" + std::to_string(::getpid()) + ".jpg";
 }
 
+// A menu item's text as it reads, its mnemonic's mark taken out.
+QString WithoutMnemonic(QString text) {
+    return text.remove(QLatin1Char('&'));
+}
+
 QAction* Item(QWidget& w, const char* name) {
     return w.findChild<QAction*>(QString::fromLatin1(name));
 }
@@ -289,10 +294,10 @@ TEST_F(VeldraWindowTest, MenusHoldTheSameItemsAndEnableByState) {
     }
     EXPECT_FALSE(Item(*w, "VD_StratFrag")->isVisible());
     EXPECT_FALSE(Item(*w, "VDPU_StratFrag")->isVisible());
-    EXPECT_EQ(Item(*w, "VDPU_StratDisquise")->text(), "10 Disguise");
+    EXPECT_EQ(WithoutMnemonic(Item(*w, "VDPU_StratDisquise")->text()), "10 Disguise");
     EXPECT_EQ(Item(*w, "VD_StratTrnmut")->property("Tag").toInt(), 4);
     EXPECT_EQ(Item(*w, "VDPU_ViewSldRnd")->shortcut(), QKeySequence(Qt::Key_F10));
-    EXPECT_EQ(Item(*w, "VDPU_Minimize")->text(), "Minimize");
+    EXPECT_EQ(WithoutMnemonic(Item(*w, "VDPU_Minimize")->text()), "Minimize");
     EXPECT_FALSE(Item(*w, "VD_FileOpen")->icon().isNull()) << "menu bar items carry glyphs";
     EXPECT_TRUE(Item(*w, "VDPU_FileOpen")->icon().isNull()) << "the pop-up's carry none";
 
@@ -317,7 +322,7 @@ TEST_F(VeldraWindowTest, StrategyMenusFollowTheStrategyTable) {
             const StrategyRow& row = rows[i];
             const QAction* item = items[qsizetype(i)];
             EXPECT_EQ(item->objectName(), popup ? row.popupItem : row.menuItem);
-            EXPECT_EQ(item->text(), row.caption);
+            EXPECT_EQ(WithoutMnemonic(item->text()), row.caption);
             EXPECT_EQ(item->property("Tag").toInt(), row.number);
             EXPECT_EQ(item->isVisible(), !row.hiddenInMenus) << row.caption;
         }

@@ -43,6 +43,8 @@ scenario picture_on_the_command_line x11 wayland
 scenario uri_and_several_pictures_on_the_command_line x11 wayland
 scenario notice_centred_on_the_screen x11 wayland
 scenario dropped_picture x11
+scenario window_in_german x11 wayland
+scenario window_in_french x11 wayland
 scenario scale_two_stays_sharp wayland
 scenario accessibility_tree x11 wayland
 
@@ -654,4 +656,64 @@ run_scenario() {
     start_desktop
     "scenario_$scenario"
     echo "passed: $scenario"
+}
+
+# A title's pattern for a window search: every run of other than printable ASCII matches anything.
+title_pattern() { printf '^%s$' "$(LC_ALL=C sed 's/[^ -~]\{1,\}/.*/g' <<<"$1")"; }
+
+# The window in the language of the session's LANG: the quick-start window's, About's, the open
+# dialog's and an image library's error box's (a damaged picture's preview) titles; Alt with a menu title's mnemonic opens the menu and the item's own mnemonic picks About
+# in it; a letter typed after Alt alone is still the window's command. Arguments: LANG, the four titles, the Help menu's and About's mnemonics.
+# A window is looked for by its title's ASCII letters (a window system may hand the others to a
+# search in another encoding), and the caption then compared whole.
+window_in_language() {
+    local start=$2 about=$3 open=$4 targa=$5 help_mnemonic=$6 about_mnemonic=$7
+    unset LC_ALL LC_MESSAGES LANGUAGE
+    export LANG=$1 XDG_CONFIG_HOME=$work/config HOME=$work/home QT_QPA_PLATFORM=$qt_platform
+    mkdir -p "$HOME/Pictures"
+    printf 'not a Targa picture' >"$pictures/damaged.tga"
+    "$program" >"$work/app.log" 2>&1 &
+    app_pid=$!
+    wait_for_title '^VELDRA Tessival Duvuzizov$'
+    sleep 0.5
+    keys space
+    wait_for_title "$(title_pattern "$start")"
+    expect_caption "$start"
+    keys Return
+    wait_title_gone "$(title_pattern "$start")"
+    sleep 0.5
+    keys "alt+$help_mnemonic"
+    sleep 0.5
+    shot help-menu >/dev/null
+    keys "$about_mnemonic"
+    wait_for_title "$(title_pattern "$about")"
+    expect_caption "$about"
+    keys Return
+    wait_title_gone "$(title_pattern "$about")"
+    sleep 0.5
+    keys Alt_L
+    sleep 0.3
+    keys o
+    wait_for_title "$(title_pattern "$open")"
+    expect_caption "$open"
+    sleep 0.5
+    # The preview reads the file as soon as its name is typed.
+    type_text "$pictures/damaged.tga"
+    wait_for_title "$(title_pattern "$targa")"
+    expect_caption "$targa"
+    keys Return
+    wait_title_gone "$(title_pattern "$targa")"
+    sleep 0.5
+    keys Escape
+    wait_title_gone "$(title_pattern "$open")"
+}
+
+scenario_window_in_german() {
+    window_in_language de_DE.UTF-8 'Start mit Tessival Duvuzizov' 'Über VELDRA' 'Bilddatei öffnen' \
+        'Fehler in Targa-Datei' h b
+}
+
+scenario_window_in_french() {
+    window_in_language fr_FR.UTF-8 'Lancer Tessival Duvuzizov' 'À propos de VELDRA' \
+        'Ouvrir un fichier image' 'Erreur de fichier Targa' e p
 }

@@ -36,9 +36,9 @@ class RecordingMessages final : public MessageService {
 public:
     RecordingMessages() { SetMessageService(this); }
     ~RecordingMessages() override { SetMessageService(nullptr); }
-    void ShowMessage(const std::string& text) override { shown.push_back(text); }
-    void ShowError(const std::string& title, const std::string& text) override {
-        errors.emplace_back(title, text);
+    void ShowMessage(const UserText& text) override { shown.push_back(text.English()); }
+    void ShowError(const UserText& title, const UserText& text) override {
+        errors.emplace_back(title.English(), text.English());
     }
     void Clear() {
         shown.clear();

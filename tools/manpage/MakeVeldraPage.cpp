@@ -17,9 +17,10 @@
 
 namespace {
 
-// What the program prints for one option; empty when it fails.
+// What the program prints for one option, in English (the C locale, no list of languages);
+// empty when it fails.
 std::string Output(const std::string& program, const char* option) {
-    std::string quoted = "'";
+    std::string quoted = "env -u LANGUAGE LC_ALL=C '";
     for (const char c : program)
         quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
     quoted += "' ";
