@@ -33,7 +33,7 @@ struct MenuRow {
     int level;
     const char* mainName;
     const char* popupName;
-    const char* caption; // in the context "Menus"; a strategy's in "Strategies"
+    const char* caption; // in the context "Menus"; a strategy's name is the same in every language
     Command command;
     int number; // a strategy item's number
     unsigned flags;
@@ -173,9 +173,7 @@ void MainMenus::Build(QWidget& top, bool popup) {
             QSet<QChar> taken;
             for (const StrategyRow& strategy : StrategyRows())
                 addItem(menu, StrategyItem(strategy),
-                        WithMnemonic(QCoreApplication::translate("Strategies", strategy.caption),
-                                     taken),
-                        popup);
+                        WithMnemonic(QString::fromUtf8(strategy.caption), taken), popup);
             continue;
         }
         if (!row.caption) {

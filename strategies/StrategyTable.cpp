@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "strategies/StrategyTable.h"
 
-#include "platform/UserText.h"
 #include "strategies/Disguise.h"
 #include "strategies/Distort.h"
 #include "strategies/Fragmenter.h"
@@ -33,33 +32,33 @@ using P = Preparation;
 
 // clang-format off
 const StrategyRow Rows[] = {
-    {1, VD_TEXT("Strategies", "01 Serialization"), Still<Serialization>, nullptr, P::Nothing, "VD_StratSerial", "VDPU_StratSerial", false,
+    {1, "01 Serialization", Still<Serialization>, nullptr, P::Nothing, "VD_StratSerial", "VDPU_StratSerial", false,
      "Rebuilds the picture as a grid of 4 × 4 tiles, each cut from the picture at its own random place.", 8},
-    {2, VD_TEXT("Strategies", "02 Transfer"), Still<Transfer>, nullptr, P::Nothing, "VD_StratTrans", "VDPU_StratTrans", false,
+    {2, "02 Transfer", Still<Transfer>, nullptr, P::Nothing, "VD_StratTrans", "VDPU_StratTrans", false,
      "Rebuilds the picture as a fine grid of 31 × 11 tiles, each cut from the picture at its own random place.", 4},
-    {3, VD_TEXT("Strategies", "03 Reproduce"), Still<Reproduce>, nullptr, P::Nothing, "VD_StratRepro", "VDPU_StratRepro", false,
+    {3, "03 Reproduce", Still<Reproduce>, nullptr, P::Nothing, "VD_StratRepro", "VDPU_StratRepro", false,
      "Repeats one piece, cut from the picture at a random place, in a grid of 7 × 3 tiles.", 6},
-    {4, VD_TEXT("Strategies", "04 Transmutation"), nullptr, Animated<Transmuter, TransmuterId>, P::OwnAnimation, "VD_StratTrnmut", "VDPU_StratTrnsmut", false,
+    {4, "04 Transmutation", nullptr, Animated<Transmuter, TransmuterId>, P::OwnAnimation, "VD_StratTrnmut", "VDPU_StratTrnsmut", false,
      "Animated: squares of the picture are stamped in again and again, from the four corners towards and across the centre.", 1},
-    {5, VD_TEXT("Strategies", "05 Distort"), Still<Distort>, nullptr, P::Nothing, "VD_StratDistort", "VDPU_StratDistort", false,
+    {5, "05 Distort", Still<Distort>, nullptr, P::Nothing, "VD_StratDistort", "VDPU_StratDistort", false,
      "Bends the picture with a wave through its columns and then one through its rows.", 6},
-    {6, VD_TEXT("Strategies", "06 Metamorphosis"), Still<Metamorphosis>, nullptr, P::Nothing, "VD_StratMetam", "VDPU_StratMetam", false,
+    {6, "06 Metamorphosis", Still<Metamorphosis>, nullptr, P::Nothing, "VD_StratMetam", "VDPU_StratMetam", false,
      "Shifts the picture's columns in pairs along a rising and falling zigzag.", 6},
-    {7, VD_TEXT("Strategies", "07 Infix"), Still<InOutFix>, nullptr, P::StencilAndSecondPicture, "VD_StratInfix", "VDPU_StratInfix", false,
+    {7, "07 Infix", Still<InOutFix>, nullptr, P::StencilAndSecondPicture, "VD_StratInfix", "VDPU_StratInfix", false,
      "Shows a second picture (a random one of the source folder, else the opened picture) where a random stencil is bright, the current picture where it is dark.", 8},
-    {8, VD_TEXT("Strategies", "08 Outfix"), Still<InOutFix>, nullptr, P::StencilAndSecondPicture, "VD_StratOutfix", "VDPU_StratOutfix", false,
+    {8, "08 Outfix", Still<InOutFix>, nullptr, P::StencilAndSecondPicture, "VD_StratOutfix", "VDPU_StratOutfix", false,
      "Shows a second picture (a random one of the source folder, else the opened picture) where a random stencil is dark, the current picture where it is bright.", 8},
-    {9, VD_TEXT("Strategies", "09 Offset"), Still<Offset>, nullptr, P::Stencil, "VD_StratOffset", "VDPU_StratOffset", false,
+    {9, "09 Offset", Still<Offset>, nullptr, P::Stencil, "VD_StratOffset", "VDPU_StratOffset", false,
      "Lays a random stencil over the picture, which shows through where the stencil is bright.", 2},
-    {10, VD_TEXT("Strategies", "10 Disguise"), Still<Disguise>, nullptr, P::Nothing, "VD_StratDisguise", "VDPU_StratDisquise", false,
+    {10, "10 Disguise", Still<Disguise>, nullptr, P::Nothing, "VD_StratDisguise", "VDPU_StratDisquise", false,
      "Slices the picture into vertical strips and shifts every second one down, then into horizontal strips and shifts every second one right.", 6},
-    {11, VD_TEXT("Strategies", "11 Miniaturize"), Still<Miniaturize>, nullptr, P::Nothing, "VD_StratMini", "VDPU_StratMini", false,
+    {11, "11 Miniaturize", Still<Miniaturize>, nullptr, P::Nothing, "VD_StratMini", "VDPU_StratMini", false,
      "Shrinks the picture into itself, leaving the previous picture around it as a frame.", 8},
-    {12, VD_TEXT("Strategies", "12 Fine Weave"), Still<WeaveFine>, nullptr, P::Nothing, "VD_StratFineWeave", "VDPU_StratFineWeave", false,
+    {12, "12 Fine Weave", Still<WeaveFine>, nullptr, P::Nothing, "VD_StratFineWeave", "VDPU_StratFineWeave", false,
      "Keeps a one-pixel checkerboard of the picture on black.", 1},
-    {13, VD_TEXT("Strategies", "13 Fragment"), nullptr, Animated<Fragmenter, FragmenterId>, P::OwnAnimation, "VD_StratFrag", "VDPU_StratFrag", true,
+    {13, "13 Fragment", nullptr, Animated<Fragmenter, FragmenterId>, P::OwnAnimation, "VD_StratFrag", "VDPU_StratFrag", true,
      "Animated: the picture breaks into ever more repeated fragments while a band of the untouched picture widens across the middle.", 2},
-    {14, VD_TEXT("Strategies", "14 Coarse Weave"), Still<WeaveCourse>, nullptr, P::Nothing, "VD_StratCoarseWeave", "VDPU_StratCoarseWeave", false,
+    {14, "14 Coarse Weave", Still<WeaveCourse>, nullptr, P::Nothing, "VD_StratCoarseWeave", "VDPU_StratCoarseWeave", false,
      "Keeps two-pixel stripes of the picture every four pixels in both directions, on black.", 2},
 };
 // clang-format on

@@ -29,7 +29,7 @@ using AnimationMaker = std::unique_ptr<VDTransition> (*)(bool randomize);
 struct StrategyRow {
     int number;
     const char* caption;          // "01 Serialization": two-digit number, a space, the name
-                                  // (marked for the window's translations, context "Strategies")
+                                  // (the program's vocabulary, the same in every language)
     StillMaker makeStill;         // the still strategies; null for the animated ones
     AnimationMaker makeAnimation; // the animated strategies; null for the still ones
     Preparation needs;

@@ -134,6 +134,10 @@ Try &apos;veldra --help&apos;.
         <source>Opening Full Screen Image...</source>
         <translation>Bild wird im Vollbild geöffnet…</translation>
     </message>
+    <message>
+        <source>Full screen notice</source>
+        <translation>Hinweis zum Vollbild</translation>
+    </message>
 </context>
 <context>
     <name>ImageDialogs</name>
@@ -423,62 +427,70 @@ Try &apos;veldra --help&apos;.
     </message>
 </context>
 <context>
-    <name>Strategies</name>
+    <name>TInfoWindow</name>
     <message>
-        <source>01 Serialization</source>
-        <translation>01 Serialisierung</translation>
+        <source>The help page cannot be shown: %1 is missing.</source>
+        <translation>Die Hilfeseite kann nicht angezeigt werden: %1 fehlt.</translation>
     </message>
     <message>
-        <source>02 Transfer</source>
-        <translation>02 Übertragung</translation>
+        <source>No program could be started to show the help page.
+
+Open %1 in a web browser to read it.</source>
+        <translation>Es konnte kein Programm gestartet werden, das die Hilfeseite anzeigt.
+
+Öffnen Sie %1 in einem Webbrowser, um sie zu lesen.</translation>
     </message>
     <message>
-        <source>03 Reproduce</source>
-        <translation>03 Vervielfältigen</translation>
+        <source>VELDRA logo</source>
+        <translation>VELDRA-Logo</translation>
     </message>
     <message>
-        <source>04 Transmutation</source>
-        <translation>04 Transmutation</translation>
+        <source>Opens the help page</source>
+        <translation>Öffnet die Hilfeseite</translation>
+    </message>
+</context>
+<context>
+    <name>TOpenImgDlg</name>
+    <message>
+        <source>Preview</source>
+        <translation>Vorschau</translation>
     </message>
     <message>
-        <source>05 Distort</source>
-        <translation>05 Verzerren</translation>
+        <source>Previewed file</source>
+        <translation>Angezeigte Datei</translation>
     </message>
     <message>
-        <source>06 Metamorphosis</source>
-        <translation>06 Metamorphose</translation>
+        <source>Preview picture</source>
+        <translation>Vorschaubild</translation>
     </message>
     <message>
-        <source>07 Infix</source>
-        <translation>07 Infix</translation>
+        <source>Picture size</source>
+        <translation>Bildgröße</translation>
+    </message>
+</context>
+<context>
+    <name>TSaveImgDlg</name>
+    <message>
+        <source>Default image format</source>
+        <translation>Standard-Bildformat</translation>
+    </message>
+</context>
+<context>
+    <name>TVDStartInfo</name>
+    <message>
+        <source>Keys</source>
+        <translation>Tasten</translation>
+    </message>
+</context>
+<context>
+    <name>TVeldraWind</name>
+    <message>
+        <source>Menu bar</source>
+        <translation>Menüleiste</translation>
     </message>
     <message>
-        <source>08 Outfix</source>
-        <translation>08 Outfix</translation>
-    </message>
-    <message>
-        <source>09 Offset</source>
-        <translation>09 Versatz</translation>
-    </message>
-    <message>
-        <source>10 Disguise</source>
-        <translation>10 Verkleidung</translation>
-    </message>
-    <message>
-        <source>11 Miniaturize</source>
-        <translation>11 Verkleinern</translation>
-    </message>
-    <message>
-        <source>12 Fine Weave</source>
-        <translation>12 Feines Gewebe</translation>
-    </message>
-    <message>
-        <source>13 Fragment</source>
-        <translation>13 Zersplittern</translation>
-    </message>
-    <message>
-        <source>14 Coarse Weave</source>
-        <translation>14 Grobes Gewebe</translation>
+        <source>Menu</source>
+        <translation>Menü</translation>
     </message>
 </context>
 <context>
@@ -486,6 +498,13 @@ Try &apos;veldra --help&apos;.
     <message>
         <source>Unknown error</source>
         <translation>Unbekannter Fehler</translation>
+    </message>
+</context>
+<context>
+    <name>VeldraCanvas</name>
+    <message>
+        <source>The picture and what the strategies make of it; the right mouse button or the Menu key opens the menu</source>
+        <translation>Das Bild und was die Strategien daraus machen; die rechte Maustaste oder die Menütaste öffnet das Menü</translation>
     </message>
 </context>
 </TS>

@@ -135,6 +135,10 @@ Essayez «&#xa0;veldra --help&#xa0;».
         <source>Opening Full Screen Image...</source>
         <translation>Ouverture de l’image en plein écran…</translation>
     </message>
+    <message>
+        <source>Full screen notice</source>
+        <translation>Avis de plein écran</translation>
+    </message>
 </context>
 <context>
     <name>ImageDialogs</name>
@@ -424,62 +428,70 @@ Essayez «&#xa0;veldra --help&#xa0;».
     </message>
 </context>
 <context>
-    <name>Strategies</name>
+    <name>TInfoWindow</name>
     <message>
-        <source>01 Serialization</source>
-        <translation>01 Sérialisation</translation>
+        <source>The help page cannot be shown: %1 is missing.</source>
+        <translation>La page d’aide ne peut pas être affichée&#xa0;: %1 est introuvable.</translation>
     </message>
     <message>
-        <source>02 Transfer</source>
-        <translation>02 Transfert</translation>
+        <source>No program could be started to show the help page.
+
+Open %1 in a web browser to read it.</source>
+        <translation>Aucun programme n’a pu être lancé pour afficher la page d’aide.
+
+Ouvrez %1 dans un navigateur web pour la lire.</translation>
     </message>
     <message>
-        <source>03 Reproduce</source>
-        <translation>03 Reproduire</translation>
+        <source>VELDRA logo</source>
+        <translation>Logo VELDRA</translation>
     </message>
     <message>
-        <source>04 Transmutation</source>
-        <translation>04 Transmutation</translation>
+        <source>Opens the help page</source>
+        <translation>Ouvre la page d’aide</translation>
+    </message>
+</context>
+<context>
+    <name>TOpenImgDlg</name>
+    <message>
+        <source>Preview</source>
+        <translation>Aperçu</translation>
     </message>
     <message>
-        <source>05 Distort</source>
-        <translation>05 Déformer</translation>
+        <source>Previewed file</source>
+        <translation>Fichier en aperçu</translation>
     </message>
     <message>
-        <source>06 Metamorphosis</source>
-        <translation>06 Métamorphose</translation>
+        <source>Preview picture</source>
+        <translation>Image d’aperçu</translation>
     </message>
     <message>
-        <source>07 Infix</source>
-        <translation>07 Infix</translation>
+        <source>Picture size</source>
+        <translation>Taille de l’image</translation>
+    </message>
+</context>
+<context>
+    <name>TSaveImgDlg</name>
+    <message>
+        <source>Default image format</source>
+        <translation>Format d’image par défaut</translation>
+    </message>
+</context>
+<context>
+    <name>TVDStartInfo</name>
+    <message>
+        <source>Keys</source>
+        <translation>Touches</translation>
+    </message>
+</context>
+<context>
+    <name>TVeldraWind</name>
+    <message>
+        <source>Menu bar</source>
+        <translation>Barre de menus</translation>
     </message>
     <message>
-        <source>08 Outfix</source>
-        <translation>08 Outfix</translation>
-    </message>
-    <message>
-        <source>09 Offset</source>
-        <translation>09 Décalage</translation>
-    </message>
-    <message>
-        <source>10 Disguise</source>
-        <translation>10 Déguisement</translation>
-    </message>
-    <message>
-        <source>11 Miniaturize</source>
-        <translation>11 Miniaturiser</translation>
-    </message>
-    <message>
-        <source>12 Fine Weave</source>
-        <translation>12 Tissage fin</translation>
-    </message>
-    <message>
-        <source>13 Fragment</source>
-        <translation>13 Fragmenter</translation>
-    </message>
-    <message>
-        <source>14 Coarse Weave</source>
-        <translation>14 Tissage grossier</translation>
+        <source>Menu</source>
+        <translation>Menu</translation>
     </message>
 </context>
 <context>
@@ -487,6 +499,13 @@ Essayez «&#xa0;veldra --help&#xa0;».
     <message>
         <source>Unknown error</source>
         <translation>Erreur inconnue</translation>
+    </message>
+</context>
+<context>
+    <name>VeldraCanvas</name>
+    <message>
+        <source>The picture and what the strategies make of it; the right mouse button or the Menu key opens the menu</source>
+        <translation>L’image et ce que les stratégies en font&#x202f;; le bouton droit de la souris ou la touche Menu ouvre le menu</translation>
     </message>
 </context>
 </TS>

@@ -31,7 +31,7 @@ struct LanguageCase {
     const char* locale;
     const char* language; // loaded, or empty for the source texts
     const char* fileMenu;
-    const char* strategy05;
+    const char* strategy05; // a strategy caption: its name is the same in every language
     const char* cannotOpen; // "The picture could not be opened: %1 (%2)" filled in
     const char* qtCancel;   // Qt's own word for its dialogs' Cancel button
     const char* notLocal;   // the command line's "veldra: not a local file: %1\n"
@@ -44,10 +44,10 @@ constexpr LanguageCase Cases[] = {
      "Cancel", "veldra: not a local file: %1\n"},
     {"sv_SE", "", "&File", "05 Distort", "The picture could not be opened: 50%2.png (%1 damaged)",
      "Cancel", "veldra: not a local file: %1\n"},
-    {"de_DE", "de", "&Datei", "05 Verzerren",
+    {"de_DE", "de", "&Datei", "05 Distort",
      "Das Bild konnte nicht geöffnet werden: 50%2.png (%1 damaged)", "Abbrechen",
      "veldra: keine lokale Datei: %1\n"},
-    {"fr_FR", "fr", "&Fichier", "05 Déformer",
+    {"fr_FR", "fr", "&Fichier", "05 Distort",
      "L’image n’a pas pu être ouverte\u00a0: 50%2.png (%1 damaged)", "Annuler",
      "veldra\u00a0: ce n’est pas un fichier local\u00a0: %1\n"},
 };
