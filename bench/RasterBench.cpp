@@ -9,11 +9,11 @@
 #include "imagelib/PictureFit.h"
 #include "imagelib/PngFile.h"
 #include "platform/RowSplitter.h"
+#include "support/DisplayP3Profile.h"
 
 #include <benchmark/benchmark.h>
 
 #include <jpeglib.h>
-#include <lcms2.h>
 #include <png.h>
 
 #include <chrono>
@@ -211,24 +211,6 @@ void BM_OpenPngToScreen4000x3000(benchmark::State& state) {
     AgainstBound(
         state, "x_decode", [&] { DecodePngOnly(file); }, [&] { OpenToScreen(library, file); });
     std::filesystem::remove(file);
-}
-
-// Display P3 as phones describe it (P3 primaries, D65 white, sRGB's curve), made here: Debian
-// has no such profile.
-std::vector<std::uint8_t> DisplayP3Profile() {
-    const cmsCIExyY d65{0.3127, 0.3290, 1.0};
-    const cmsCIExyYTRIPLE p3{{0.680, 0.320, 1.0}, {0.265, 0.690, 1.0}, {0.150, 0.060, 1.0}};
-    const cmsFloat64Number srgbCurve[] = {2.4, 1 / 1.055, 0.055 / 1.055, 1 / 12.92, 0.04045};
-    cmsToneCurve* curve = cmsBuildParametricToneCurve(nullptr, 4, srgbCurve);
-    cmsToneCurve* curves[3] = {curve, curve, curve};
-    cmsHPROFILE profile = cmsCreateRGBProfile(&d65, &p3, curves);
-    cmsFreeToneCurve(curve);
-    cmsUInt32Number size = 0;
-    cmsSaveProfileToMem(profile, nullptr, &size);
-    std::vector<std::uint8_t> bytes(size);
-    cmsSaveProfileToMem(profile, bytes.data(), &size);
-    cmsCloseProfile(profile);
-    return bytes;
 }
 
 // The same JPEG with the P3 profile in an APP2 marker after its start, as phones write it.

@@ -12,6 +12,7 @@
 #include "imagelib/ReadFailure.h"
 #include "imagelib/TiffFile.h"
 #include "imagelib/WebpFile.h"
+#include "support/DisplayP3Profile.h"
 #include "support/HeifWriter.h"
 
 #include <lcms2.h>
@@ -47,29 +48,6 @@ void WritePpm(const std::string& path, const TImageDef& picture) {
             file.insert(file.end(), {p.r, p.g, p.b});
         }
     ASSERT_TRUE(WriteFileBytes(path, file));
-}
-
-// Display P3 as phones describe it: P3 primaries, D65 white and sRGB's curve. Debian has no such
-// profile. Padding, a private tag of that many bytes, makes the profile span several markers.
-Bytes DisplayP3Profile(std::size_t padding = 0) {
-    const cmsCIExyY d65{0.3127, 0.3290, 1.0};
-    const cmsCIExyYTRIPLE p3{{0.680, 0.320, 1.0}, {0.265, 0.690, 1.0}, {0.150, 0.060, 1.0}};
-    const cmsFloat64Number srgbCurve[] = {2.4, 1 / 1.055, 0.055 / 1.055, 1 / 12.92, 0.04045};
-    cmsToneCurve* curve = cmsBuildParametricToneCurve(nullptr, 4, srgbCurve);
-    cmsToneCurve* curves[3] = {curve, curve, curve};
-    cmsHPROFILE profile = cmsCreateRGBProfile(&d65, &p3, curves);
-    cmsFreeToneCurve(curve);
-    if (padding > 0) {
-        const Bytes filler(padding, 0x5A);
-        cmsWriteRawTag(profile, cmsTagSignature(0x7A7A7A7A), filler.data(),
-                       cmsUInt32Number(padding));
-    }
-    cmsUInt32Number size = 0;
-    cmsSaveProfileToMem(profile, nullptr, &size);
-    Bytes bytes(size);
-    cmsSaveProfileToMem(profile, bytes.data(), &size);
-    cmsCloseProfile(profile);
-    return bytes;
 }
 
 int RunCommand(const std::string& command) {
