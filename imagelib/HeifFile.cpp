@@ -54,13 +54,16 @@ ColourConversion ColoursOf(const heif_image_handle* handle) {
             return {};
         return RgbConversionFromIcc(icc);
     }
+    if (type != heif_color_profile_type_nclx) return {};
+    // libheif gives the box it read also with an error about its values: it is freed either way.
     heif_color_profile_nclx* nclx = nullptr;
-    if (type != heif_color_profile_type_nclx ||
-        heif->image_handle_get_nclx_color_profile(handle, &nclx).code != heif_error_Ok || !nclx)
-        return {};
+    const bool read =
+        heif->image_handle_get_nclx_color_profile(handle, &nclx).code == heif_error_Ok;
     const ColourConversion conversion =
-        ConversionFromCodePoints(nclx->color_primaries, nclx->transfer_characteristics);
-    heif->nclx_color_profile_free(nclx);
+        read && nclx
+            ? ConversionFromCodePoints(nclx->color_primaries, nclx->transfer_characteristics)
+            : ColourConversion();
+    if (nclx) heif->nclx_color_profile_free(nclx);
     return conversion;
 }
 
