@@ -107,17 +107,17 @@ TEST(BatchTool, LosslessWebpShowsTheNumberedFrames) {
     const StrategyFolder f;
     const std::string screen = " --width 48 --height 36 --seed 5";
     const std::string commands[] = {
-        "animate fade:" + f.folder.File("sources/other.bmp") + " " + f.In() + " OUT" + screen,
-        "animate scroll:U " + f.In() + " OUT --frames 8 --width 160 --height 120 --seed 5",
-        "auto " + f.In() + " OUT --steps 3 --stencils " + f.folder.File("stencils") + " --source " +
-            f.folder.File("sources") + screen,
+        "animate fade:" + f.folder.File("sources/other.bmp") + " " + f.In() + " {out}" + screen,
+        "animate scroll:U " + f.In() + " {out} --frames 8 --width 160 --height 120 --seed 5",
+        "auto " + f.In() + " {out} --steps 3 --stencils " + f.folder.File("stencils") +
+            " --source " + f.folder.File("sources") + screen,
     };
     for (const std::string& command : commands) {
         SCOPED_TRACE(command);
         TempFolder out;
         for (const std::string& file : {out.File("f%04d.bmp"), out.File("all.webp")}) {
             std::string line = command;
-            line.replace(line.find("OUT"), 3, file);
+            line.replace(line.find("{out}"), 5, file);
             const ToolRun run = RunTool(out, line);
             ASSERT_EQ(run.status, 0) << run.errors;
         }

@@ -379,9 +379,9 @@ TEST(BmpFile, RefusedFilesGiveTheirMessages) {
 
 // Bitmaps as ImageMagick and netpbm write them, each compared with the same tool's own reading
 // of the file it wrote (netpbm's for the 16-bit files with alpha, whose four-bit colours
-// ImageMagick widens as v x 16). "IN" is a picture of many colours, "IN16" of 16 and "IN2" of two
-// (so that ppmtobmp can give it fewer bits), "OUT" the bitmap made and "EXPECTED" the tool's
-// reading.
+// ImageMagick widens as v x 16). "{in}" is a picture of many colours, "{in16}" of 16 and "{in2}" of
+// two (so that ppmtobmp can give it fewer bits), "{out}" the bitmap made and "{expected}" the
+// tool's reading.
 TEST(BmpFile, FilesFromImageMagickAndNetpbmLoadAsTheyReadThem) {
     TempFolder folder;
     const std::string in = folder.File("in.ppm"), in16 = folder.File("in16.ppm"),
@@ -391,51 +391,57 @@ TEST(BmpFile, FilesFromImageMagickAndNetpbmLoadAsTheyReadThem) {
                      " -colors 16 " + in16 + " && convert " + in + " -colors 2 " + in2)
                         .c_str()),
         0);
-    const std::string magickReads = " && convert OUT -depth 8 ppm:EXPECTED";
-    const std::string netpbmReads = " && bmptopnm OUT > EXPECTED 2>/dev/null";
+    const std::string magickReads = " && convert {out} -depth 8 ppm:{expected}";
+    const std::string netpbmReads = " && bmptopnm {out} > {expected} 2>/dev/null";
     struct Case {
         const char* what;
-        std::string make; // the shell command that writes OUT and EXPECTED
+        std::string make; // the shell command that writes {out} and {expected}
         int tolerance;    // 16-bit colours widen with rounding that may differ by one
     };
     const Case cases[] = {
-        {"24 bits", "convert IN -type TrueColor BMP3:OUT" + magickReads, 0},
-        {"24 bits, version 5 header", "convert IN -type TrueColor BMP:OUT" + magickReads, 0},
-        {"24 bits, old core header", "convert IN -type TrueColor BMP2:OUT" + magickReads, 0},
-        {"8-bit palette", "convert IN -type Palette BMP3:OUT" + magickReads, 0},
-        {"8-bit palette, version 5 header", "convert IN -type Palette BMP:OUT" + magickReads, 0},
-        {"8-bit palette, old core header", "convert IN -type Palette BMP2:OUT" + magickReads, 0},
-        {"8-bit run-length", "convert IN -type Palette -compress RLE BMP3:OUT" + magickReads, 0},
+        {"24 bits", "convert {in} -type TrueColor BMP3:{out}" + magickReads, 0},
+        {"24 bits, version 5 header", "convert {in} -type TrueColor BMP:{out}" + magickReads, 0},
+        {"24 bits, old core header", "convert {in} -type TrueColor BMP2:{out}" + magickReads, 0},
+        {"8-bit palette", "convert {in} -type Palette BMP3:{out}" + magickReads, 0},
+        {"8-bit palette, version 5 header", "convert {in} -type Palette BMP:{out}" + magickReads,
+         0},
+        {"8-bit palette, old core header", "convert {in} -type Palette BMP2:{out}" + magickReads,
+         0},
+        {"8-bit run-length", "convert {in} -type Palette -compress RLE BMP3:{out}" + magickReads,
+         0},
         {"8-bit run-length, version 5 header",
-         "convert IN -type Palette -compress RLE BMP:OUT" + magickReads, 0},
-        {"4-bit palette", "convert IN16 -type Palette BMP3:OUT" + magickReads, 0},
-        {"4-bit palette, old core header", "convert IN16 -type Palette BMP2:OUT" + magickReads, 0},
-        {"1 bit", "convert IN2 -type Bilevel BMP3:OUT" + magickReads, 0},
-        {"1 bit, version 5 header", "convert IN2 -type Bilevel BMP:OUT" + magickReads, 0},
-        {"16 bits 5-6-5", "convert IN -define bmp:subtype=RGB565 BMP:OUT" + magickReads, 1},
-        {"16 bits 5-5-5", "convert IN -define bmp:subtype=RGB555 BMP:OUT" + magickReads, 1},
+         "convert {in} -type Palette -compress RLE BMP:{out}" + magickReads, 0},
+        {"4-bit palette", "convert {in16} -type Palette BMP3:{out}" + magickReads, 0},
+        {"4-bit palette, old core header", "convert {in16} -type Palette BMP2:{out}" + magickReads,
+         0},
+        {"1 bit", "convert {in2} -type Bilevel BMP3:{out}" + magickReads, 0},
+        {"1 bit, version 5 header", "convert {in2} -type Bilevel BMP:{out}" + magickReads, 0},
+        {"16 bits 5-6-5", "convert {in} -define bmp:subtype=RGB565 BMP:{out}" + magickReads, 1},
+        {"16 bits 5-5-5", "convert {in} -define bmp:subtype=RGB555 BMP:{out}" + magickReads, 1},
         {"16 bits 4-4-4 with alpha",
-         "convert IN -alpha on -channel A -fx i/w -define bmp:subtype=ARGB4444 BMP:OUT" +
+         "convert {in} -alpha on -channel A -fx i/w -define bmp:subtype=ARGB4444 BMP:{out}" +
              netpbmReads,
          1},
         {"16 bits 5-5-5 with alpha",
-         "convert IN -alpha on -channel A -fx i/w -define bmp:subtype=ARGB1555 BMP:OUT" +
+         "convert {in} -alpha on -channel A -fx i/w -define bmp:subtype=ARGB1555 BMP:{out}" +
              netpbmReads,
          1},
-        {"32 bits with alpha", "convert IN -alpha on -channel A -fx i/w BMP:OUT" + magickReads, 0},
-        {"netpbm 24 bits", "ppmtobmp -quiet -bpp 24 IN > OUT" + netpbmReads, 0},
-        {"netpbm 8 bits", "ppmtobmp -quiet -bpp 8 IN16 > OUT" + netpbmReads, 0},
-        {"netpbm 4 bits", "ppmtobmp -quiet -bpp 4 IN16 > OUT" + netpbmReads, 0},
-        {"netpbm 1 bit", "ppmtobmp -quiet -bpp 1 IN2 > OUT" + netpbmReads, 0},
-        {"netpbm 24 bits, old core header", "ppmtobmp -quiet -os2 -bpp 24 IN > OUT" + netpbmReads,
+        {"32 bits with alpha", "convert {in} -alpha on -channel A -fx i/w BMP:{out}" + magickReads,
          0},
-        {"netpbm 8 bits, old core header", "ppmtobmp -quiet -os2 -bpp 8 IN16 > OUT" + netpbmReads,
+        {"netpbm 24 bits", "ppmtobmp -quiet -bpp 24 {in} > {out}" + netpbmReads, 0},
+        {"netpbm 8 bits", "ppmtobmp -quiet -bpp 8 {in16} > {out}" + netpbmReads, 0},
+        {"netpbm 4 bits", "ppmtobmp -quiet -bpp 4 {in16} > {out}" + netpbmReads, 0},
+        {"netpbm 1 bit", "ppmtobmp -quiet -bpp 1 {in2} > {out}" + netpbmReads, 0},
+        {"netpbm 24 bits, old core header",
+         "ppmtobmp -quiet -os2 -bpp 24 {in} > {out}" + netpbmReads, 0},
+        {"netpbm 8 bits, old core header",
+         "ppmtobmp -quiet -os2 -bpp 8 {in16} > {out}" + netpbmReads, 0},
+        {"netpbm 4 bits, old core header",
+         "ppmtobmp -quiet -os2 -bpp 4 {in16} > {out}" + netpbmReads, 0},
+        {"netpbm 1 bit, old core header", "ppmtobmp -quiet -os2 -bpp 1 {in2} > {out}" + netpbmReads,
          0},
-        {"netpbm 4 bits, old core header", "ppmtobmp -quiet -os2 -bpp 4 IN16 > OUT" + netpbmReads,
-         0},
-        {"netpbm 1 bit, old core header", "ppmtobmp -quiet -os2 -bpp 1 IN2 > OUT" + netpbmReads, 0},
         {"netpbm 8 bits, Windows header",
-         "ppmtobmp -quiet -windows -bpp 8 IN16 > OUT" + netpbmReads, 0},
+         "ppmtobmp -quiet -windows -bpp 8 {in16} > {out}" + netpbmReads, 0},
     };
     const std::string out = folder.File("out.bmp"), expected = folder.File("expected.pnm");
     auto replace = [](std::string text, const std::string& word, const std::string& by) {
@@ -446,9 +452,9 @@ TEST(BmpFile, FilesFromImageMagickAndNetpbmLoadAsTheyReadThem) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::string command = replace(c.make, "EXPECTED", expected);
-        command = replace(replace(replace(command, "IN16", in16), "IN2", in2), "IN", in);
-        ASSERT_EQ(std::system(replace(command, "OUT", out).c_str()), 0);
+        std::string command = replace(c.make, "{expected}", expected);
+        command = replace(replace(replace(command, "{in16}", in16), "{in2}", in2), "{in}", in);
+        ASSERT_EQ(std::system(replace(command, "{out}", out).c_str()), 0);
         TImageDef tool;
         ASSERT_TRUE(ReadPnmFile(ByteSource::FromFile(expected), tool, {}));
         const Loaded loaded = Load(folder, ReadFileBytes(out));

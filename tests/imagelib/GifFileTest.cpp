@@ -95,7 +95,7 @@ protected:
     }
 };
 
-// "IN" is a picture of many colours, "IN2" another one, "OUT" the GIF made.
+// "{in}" is a picture of many colours, "{in2}" another one, "{out}" the GIF made.
 TEST_F(GifFile, FilesFromOtherToolsLoadAsImageMagickShowsThem) {
     const std::string in = File("in.ppm"), in2 = File("in2.ppm");
     ASSERT_EQ(std::system(("convert -size 37x23 gradient:red-blue -swirl 90 " + in +
@@ -106,29 +106,29 @@ TEST_F(GifFile, FilesFromOtherToolsLoadAsImageMagickShowsThem) {
     std::ofstream(File("interlaced.txt")) << InterlacedSpec;
     const struct {
         const char* what;
-        std::string make; // the shell command that writes OUT
+        std::string make; // the shell command that writes {out}
     } cases[] = {
-        {"a palette of 200 colours", "convert IN -colors 200 OUT"},
-        {"two colours", "convert IN -colors 2 OUT"},
-        {"grey", "convert IN -colorspace Gray OUT"},
-        {"interlaced", "convert IN -colors 100 -interlace GIF OUT"},
-        {"GIF87a", "convert IN -colors 64 GIF87:OUT"},
+        {"a palette of 200 colours", "convert {in} -colors 200 {out}"},
+        {"two colours", "convert {in} -colors 2 {out}"},
+        {"grey", "convert {in} -colorspace Gray {out}"},
+        {"interlaced", "convert {in} -colors 100 -interlace GIF {out}"},
+        {"GIF87a", "convert {in} -colors 64 GIF87:{out}"},
         {"transparent: the pixels keep their colours",
-         "convert IN -colors 30 -fuzz 10% -transparent 'rgb(128,0,128)' OUT"},
-        {"animated: the first frame", "convert -delay 10 IN IN2 -loop 0 OUT"},
+         "convert {in} -colors 30 -fuzz 10% -transparent 'rgb(128,0,128)' {out}"},
+        {"animated: the first frame", "convert -delay 10 {in} {in2} -loop 0 {out}"},
         {"animated, the first frame at its place on a larger screen",
-         "convert -page 60x40+10+5 IN -colors 64 -page +0+0 IN2 OUT"},
+         "convert -page 60x40+10+5 {in} -colors 64 -page +0+0 {in2} {out}"},
         {"netpbm, interlaced",
-         "pnmquant 64 IN 2>/dev/null | pamtogif -interlace > OUT 2>/dev/null"},
+         "pnmquant 64 {in} 2>/dev/null | pamtogif -interlace > {out} 2>/dev/null"},
         {"gifbuild: a frame with its own table at its place, transparent pixels",
-         "gifbuild " + File("offset.txt") + " > OUT"},
-        {"gifbuild: interlaced, eleven rows", "gifbuild " + File("interlaced.txt") + " > OUT"},
+         "gifbuild " + File("offset.txt") + " > {out}"},
+        {"gifbuild: interlaced, eleven rows", "gifbuild " + File("interlaced.txt") + " > {out}"},
     };
     const std::string out = File("out.gif");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string command =
-            Replaced(Replaced(Replaced(c.make, "IN2", in2), "IN", in), "OUT", out);
+            Replaced(Replaced(Replaced(c.make, "{in2}", in2), "{in}", in), "{out}", out);
         ASSERT_EQ(std::system(command.c_str()), 0);
         const auto expected = MagickReading(out);
         auto loaded = NewPicture();

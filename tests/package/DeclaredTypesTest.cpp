@@ -84,37 +84,37 @@ protected:
     RecordingMessages messages;
 };
 
-// Other programs' files under each extension, made from the PNG IN as OUT. A format the table
+// Other programs' files under each extension, made from the PNG {in} as {out}. A format the table
 // does not have yet leaves its rows unused.
 const std::multimap<std::string, std::string> OtherMakers = {
-    {".jpg", "convert IN JPEG:OUT"},
-    {".jpeg", "convert IN -interlace Plane JPEG:OUT"},
-    {".jfif", "convert IN JPEG:OUT"},
-    {".jpe", "convert IN -colorspace Gray JPEG:OUT"},
-    {".tif", "convert IN TIFF:OUT"},
-    {".tiff", "pngtopnm IN | pnmtotiff > OUT"},
-    {".bmp", "convert IN BMP3:OUT"},
-    {".bmp", "pngtopnm IN | ppmtobmp > OUT"},
-    {".png", "convert IN -colorspace Gray PNG:OUT"},
-    {".ppm", "pngtopnm IN > OUT"},
-    {".pgm", "pngtopnm IN | ppmtopgm > OUT"},
-    {".pbm", "pngtopnm IN | ppmtopgm | pgmtopbm > OUT"},
-    {".pnm", "pngtopnm IN > OUT"},
-    {".pnm", "convert IN -colorspace Gray PGM:OUT"},
-    {".pam", "convert IN PAM:OUT"},
-    {".tga", "convert IN TGA:OUT"},
+    {".jpg", "convert {in} JPEG:{out}"},
+    {".jpeg", "convert {in} -interlace Plane JPEG:{out}"},
+    {".jfif", "convert {in} JPEG:{out}"},
+    {".jpe", "convert {in} -colorspace Gray JPEG:{out}"},
+    {".tif", "convert {in} TIFF:{out}"},
+    {".tiff", "pngtopnm {in} | pnmtotiff > {out}"},
+    {".bmp", "convert {in} BMP3:{out}"},
+    {".bmp", "pngtopnm {in} | ppmtobmp > {out}"},
+    {".png", "convert {in} -colorspace Gray PNG:{out}"},
+    {".ppm", "pngtopnm {in} > {out}"},
+    {".pgm", "pngtopnm {in} | ppmtopgm > {out}"},
+    {".pbm", "pngtopnm {in} | ppmtopgm | pgmtopbm > {out}"},
+    {".pnm", "pngtopnm {in} > {out}"},
+    {".pnm", "convert {in} -colorspace Gray PGM:{out}"},
+    {".pam", "convert {in} PAM:{out}"},
+    {".tga", "convert {in} TGA:{out}"},
     // The front reads a .j2k file as a JP2 file, as the program writes it.
-    {".j2k", "convert IN JP2:OUT"},
-    {".jp2", "convert IN JP2:OUT"},
-    {".jpc", "convert IN JPC:OUT"},
-    {".ras", "convert IN SUN:OUT"},
-    {".ras", "pngtopnm IN | pnmtorast > OUT"},
-    {".webp", "cwebp -quiet IN -o OUT"},
-    {".heic", "heif-enc IN -o OUT"},
-    {".heif", "heif-enc IN -o OUT"},
-    {".avif", "heif-enc -A IN -o OUT"},
-    {".gif", "convert IN GIF:OUT"},
-    {".jxl", "cjxl IN OUT"},
+    {".j2k", "convert {in} JP2:{out}"},
+    {".jp2", "convert {in} JP2:{out}"},
+    {".jpc", "convert {in} JPC:{out}"},
+    {".ras", "convert {in} SUN:{out}"},
+    {".ras", "pngtopnm {in} | pnmtorast > {out}"},
+    {".webp", "cwebp -quiet {in} -o {out}"},
+    {".heic", "heif-enc {in} -o {out}"},
+    {".heif", "heif-enc {in} -o {out}"},
+    {".avif", "heif-enc -A {in} -o {out}"},
+    {".gif", "convert {in} GIF:{out}"},
+    {".jxl", "cjxl {in} {out}"},
 };
 
 std::string Replaced(std::string text, const std::string& field, const std::string& value) {
@@ -159,7 +159,7 @@ TEST_F(DeclaredTypes, EveryReadExtensionsFilesGetItsRowsType) {
             for (auto maker = first; maker != last; ++maker) {
                 files.push_back(folder.File("made" + std::to_string(files.size()) + extension));
                 const std::string command =
-                    Replaced(Replaced(maker->second, "IN", png), "OUT", files.back());
+                    Replaced(Replaced(maker->second, "{in}", png), "{out}", files.back());
                 ASSERT_TRUE(Runs(command)) << command;
             }
             ASSERT_FALSE(files.empty()) << "no file is made under " << extension;
